@@ -1,0 +1,47 @@
+#pragma once
+// A surface is a 32-bit pixel picture: every shown window owns one, and memory contexts,
+// bitmaps and printer pages are surfaces without a window. Pixels are stored row by row,
+// top row first, each as 0xFFRRGGBB.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Rgb fill = Rgb{255, 255, 255});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {width_, height_}; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    // Reads a pixel; outside the surface gives black.
+    std::uint32_t Pixel(int x, int y) const;
+    Rgb Color(int x, int y) const { return UnpackPixel(Pixel(x, y)); }
+    // Writes a pixel; outside the surface nothing happens.
+    void SetPixel(int x, int y, std::uint32_t pixel);
+
+    // Changes the size, keeping the overlapping pixels and filling new ones.
+    void Resize(int width, int height, Rgb fill = Rgb{255, 255, 255});
+    void Fill(Rgb fill);
+
+    std::span<std::uint32_t> Row(int y) { return {pixels_.data() + std::size_t(y) * width_, std::size_t(width_)}; }
+    std::span<const std::uint32_t> Row(int y) const {
+        return {pixels_.data() + std::size_t(y) * width_, std::size_t(width_)};
+    }
+    std::span<std::uint32_t> Pixels() { return pixels_; }
+    std::span<const std::uint32_t> Pixels() const { return pixels_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds what is missing and runs the whole test suite through CTest.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" test
+cd "$root/build/test"
+ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"

@@ -1,0 +1,2 @@
+// Terravex: the program entry.
+int main() { return 0; }
