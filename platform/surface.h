@@ -5,11 +5,18 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
 
 namespace platform {
+
+// A text drawn into a surface, kept so that tests can list what a window shows in words.
+struct DrawnText {
+    std::string text;  // UTF-8
+    Point at;          // the reference point it was drawn at
+};
 
 class Surface {
 public:
@@ -38,7 +45,12 @@ public:
     std::span<std::uint32_t> Pixels() { return pixels_; }
     std::span<const std::uint32_t> Pixels() const { return pixels_; }
 
+    // Every text drawn since the log was last cleared, in drawing order.
+    std::vector<DrawnText>& TextLog() { return text_log_; }
+    const std::vector<DrawnText>& TextLog() const { return text_log_; }
+
 private:
+    std::vector<DrawnText> text_log_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

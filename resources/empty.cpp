@@ -1,0 +1,1 @@
+// Keeps a folder without sources of its own a valid library.
