@@ -1,0 +1,11 @@
+#pragma once
+// The commands of tvx. Each takes its own arguments (without the command word), writes its
+// results to `out` and its problems to `err`, and returns the process exit status.
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+using Args = std::span<const std::string_view>;
+
+int RunHelp(Args args, std::ostream& out, std::ostream& err);

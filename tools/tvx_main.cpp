@@ -1,0 +1,34 @@
+// tvx: the command-line tool for people who prepare maps. Dispatches to one command.
+#include <array>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "tools/commands.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(Args, std::ostream&, std::ostream&);
+};
+
+// One row per command; keep them in the order `tvx help` lists them.
+constexpr std::array kCommands{
+    Command{"help", RunHelp},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        RunHelp({}, std::cerr, std::cerr);
+        return 2;
+    }
+    for (const Command& c : kCommands) {
+        if (c.name == args.front()) return c.run(Args(args).subspan(1), std::cout, std::cerr);
+    }
+    std::cerr << "tvx: unknown command '" << args.front() << "' (see tvx help)\n";
+    return 2;
+}
