@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the real program under X twice: once in a working directory with the title picture
+# (its main window must appear, and a screenshot is kept), once without it (one message box,
+# dismissed by a key press, then exit status 0).
+set -u
+program=$1
+data=$2
+out=$3
+fail() { echo "FAIL: $*"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+export TERRAVEX_WININI="$work/win.ini"
+
+wait_window() {  # name pattern, seconds
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# 1. With a title picture: the main window appears with its caption.
+mkdir -p "$work/with"
+cp "$data/title.bmp" "$work/with/"
+(cd "$work/with" && exec "$program") &
+pid=$!
+win=$(wait_window '^Terravex' 20) || fail "the main window did not appear"
+sleep 0.5
+import -window root "$out/e2e-startup.png" 2>/dev/null || true
+kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+xdotool windowactivate --sync "$win" 2>/dev/null
+xdotool key --window "$win" alt+F4 2>/dev/null || true
+for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=""
+
+# 2. Without a title picture: one message box, a key dismisses it, exit status 0.
+mkdir -p "$work/without"
+(cd "$work/without" && exec "$program") &
+pid=$!
+box=$(wait_window 'Terravex Fatal Error' 20) || fail "no message box appeared"
+xdotool windowactivate --sync "$box" 2>/dev/null
+xdotool key --window "$box" Return
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the message box"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "e2e startup: 2 passed, 0 failed"
