@@ -1,0 +1,423 @@
+#include "platform/base/profile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <span>
+
+#include "platform/base/file.h"
+
+namespace platform {
+
+namespace {
+
+enum class LineKind { Other, Section, Entry };
+
+// One line of a settings file as it lies in the file, with what it means.
+struct Line {
+    std::string_view raw;     // the line without its line end
+    std::string_view ending;  // "\n", "\r\n" or "" (last line without a line end)
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section name or key, trimmed
+    std::string_view value;  // entry value, trimmed and unquoted
+};
+
+enum class LoadState { Missing, Loaded, Refused };
+
+struct Loaded {
+    LoadState state = LoadState::Missing;
+    std::string bytes;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view Unquote(std::string_view s) {
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
+        return s.substr(1, s.size() - 2);
+    }
+    return s;
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+Line Classify(std::string_view raw, std::string_view ending) {
+    Line line;
+    line.raw = raw;
+    line.ending = ending;
+    const std::string_view t = Trim(raw);
+    if (t.empty() || t.front() == ';')
+        return line;
+    if (t.front() == '[') {
+        const auto close = t.find(']');
+        if (close == std::string_view::npos)
+            return line;
+        line.kind = LineKind::Section;
+        line.name = Trim(t.substr(1, close - 1));
+        return line;
+    }
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return line;
+    const std::string_view key = Trim(t.substr(0, eq));
+    if (key.empty())
+        return line;
+    line.kind = LineKind::Entry;
+    line.name = key;
+    line.value = Unquote(Trim(t.substr(eq + 1)));
+    return line;
+}
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view raw = text.substr(0, nl);
+        std::string_view ending;
+        if (nl == std::string_view::npos) {
+            text = {};
+        } else {
+            ending = text.substr(nl, 1);
+            text.remove_prefix(nl + 1);
+        }
+        if (!raw.empty() && raw.back() == '\r') {
+            // The CR belongs to the line end; `raw` and `ending` stay views into the same bytes.
+            ending = std::string_view(raw.data() + raw.size() - 1, ending.size() + 1);
+            raw.remove_suffix(1);
+        }
+        lines.push_back(Classify(raw, ending));
+    }
+    return lines;
+}
+
+Loaded Load(std::string_view path) {
+    Loaded result;
+    if (!FileExists(path))
+        return result;
+    auto file = File::Open(path, FileMode::Read);
+    if (!file) {
+        result.state = LoadState::Refused;
+        return result;
+    }
+    // One byte more than the bound tells an oversized file from one of exactly 1 MiB.
+    std::string bytes(kMaxProfileBytes + 1, '\0');
+    const std::int64_t n =
+        file->Read(std::as_writable_bytes(std::span(bytes.data(), bytes.size())));
+    if (n < 0 || static_cast<std::size_t>(n) > kMaxProfileBytes) {
+        result.state = LoadState::Refused;
+        return result;
+    }
+    bytes.resize(static_cast<std::size_t>(n));
+    result.state = LoadState::Loaded;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+// Lines [first, last) of the first section named `section`; nullopt when there is none.
+struct Extent {
+    std::size_t header;
+    std::size_t first;
+    std::size_t last;
+};
+
+std::optional<Extent> FindSection(const std::vector<Line>& lines, std::string_view section) {
+    const std::string_view wanted = Trim(section);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != LineKind::Section || !SameName(lines[i].name, wanted))
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end].kind != LineKind::Section)
+            ++end;
+        return Extent{i, i + 1, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const Extent& extent,
+                                   std::string_view key) {
+    const std::string_view wanted = Trim(key);
+    for (std::size_t i = extent.first; i < extent.last; ++i) {
+        if (lines[i].kind == LineKind::Entry && SameName(lines[i].name, wanted))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LookUp(std::string_view section, std::string_view key,
+                                  std::string_view path) {
+    const Loaded file = Load(path);
+    if (file.state != LoadState::Loaded)
+        return std::nullopt;
+    const auto lines = SplitLines(file.bytes);
+    const auto extent = FindSection(lines, section);
+    if (!extent)
+        return std::nullopt;
+    const auto at = FindKey(lines, *extent, key);
+    if (!at)
+        return std::nullopt;
+    return std::string(lines[*at].value);
+}
+
+// The line end for new lines: that of the file's first line, LF for a file without one.
+std::string_view NewLineOf(const std::vector<Line>& lines) {
+    for (const Line& l : lines) {
+        if (!l.ending.empty())
+            return l.ending.size() == 2 ? "\r\n" : "\n";
+    }
+    return "\n";
+}
+
+// An edit of the line list: the lines in order, some replaced or inserted as new text.
+struct OutLine {
+    std::string raw;
+    std::string ending;
+};
+
+std::vector<OutLine> Copy(const std::vector<Line>& lines) {
+    std::vector<OutLine> out;
+    out.reserve(lines.size() + 3);
+    for (const Line& l : lines)
+        out.push_back({std::string(l.raw), std::string(l.ending)});
+    return out;
+}
+
+std::string Join(std::vector<OutLine>& out, std::string_view newline) {
+    std::string text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // A line that had no line end gets one as soon as another line follows it.
+        if (out[i].ending.empty() && i + 1 < out.size())
+            out[i].ending = newline;
+        text += out[i].raw;
+        text += out[i].ending;
+    }
+    return text;
+}
+
+bool Store(std::string_view path, const std::string& old_text, const std::string& new_text) {
+    if (new_text == old_text && FileExists(path))
+        return true;
+    return ReplaceFileContents(path, std::string_view(new_text));
+}
+
+bool ValidSection(std::string_view section) {
+    return section.find_first_of("]\r\n") == std::string_view::npos;
+}
+
+bool ValidKey(std::string_view key) {
+    return !Trim(key).empty() && key.find_first_of("=\r\n") == std::string_view::npos &&
+           Trim(key).front() != ';' && Trim(key).front() != '[';
+}
+
+std::string_view FirstLine(std::string_view value) {
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
+bool EnsureParentFolder(std::string_view path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty())
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int ProfileIntFromText(std::string_view text, int fallback) {
+    text = Trim(text);
+    if (text.empty())
+        return fallback;
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = std::min(kLimit, value * 10 + (c - '0'));
+    }
+    if (negative)
+        value = -value;
+    value = std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max());
+    return static_cast<int>(value);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view fallback, std::string_view path) {
+    auto value = LookUp(section, key, path);
+    return value ? std::move(*value) : std::string(fallback);
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int fallback,
+                         std::string_view path) {
+    const auto value = LookUp(section, key, path);
+    return value ? ProfileIntFromText(*value, fallback) : fallback;
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view path) {
+    if (!ValidSection(section) || !ValidKey(key))
+        return false;
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const std::string_view newline = NewLineOf(lines);
+    const std::string entry = std::string(Trim(key)) + "=" + std::string(FirstLine(value));
+    auto out = Copy(lines);
+    const auto extent = FindSection(lines, section);
+    if (!extent) {
+        if (!out.empty() && !Trim(out.back().raw).empty())
+            out.push_back({"", ""});
+        out.push_back({"[" + std::string(Trim(section)) + "]", ""});
+        out.push_back({entry, std::string(newline)});
+    } else if (const auto at = FindKey(lines, *extent, key)) {
+        out[*at].raw = entry;
+    } else {
+        std::size_t after = extent->header;
+        for (std::size_t i = extent->first; i < extent->last; ++i) {
+            if (lines[i].kind == LineKind::Entry)
+                after = i;
+        }
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(after + 1),
+                   OutLine{entry, std::string(newline)});
+    }
+    if (out.back().ending.empty())
+        out.back().ending = newline;
+    return Store(path, file.bytes, Join(out, newline));
+}
+
+bool DeletePrivateProfileKey(std::string_view section, std::string_view key,
+                             std::string_view path) {
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Missing)
+        return true;
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const auto extent = FindSection(lines, section);
+    if (!extent)
+        return true;
+    const auto at = FindKey(lines, *extent, key);
+    if (!at)
+        return true;
+    auto out = Copy(lines);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(*at));
+    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+}
+
+bool DeletePrivateProfileSection(std::string_view section, std::string_view path) {
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Missing)
+        return true;
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const auto extent = FindSection(lines, section);
+    if (!extent)
+        return true;
+    auto out = Copy(lines);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(extent->header),
+              out.begin() + static_cast<std::ptrdiff_t>(extent->last));
+    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+}
+
+std::vector<std::string> GetPrivateProfileSectionNames(std::string_view path) {
+    std::vector<std::string> names;
+    const Loaded file = Load(path);
+    if (file.state != LoadState::Loaded)
+        return names;
+    for (const Line& l : SplitLines(file.bytes)) {
+        if (l.kind != LineKind::Section)
+            continue;
+        const bool seen = std::any_of(names.begin(), names.end(),
+                                      [&](const std::string& n) { return SameName(n, l.name); });
+        if (!seen)
+            names.emplace_back(l.name);
+    }
+    return names;
+}
+
+std::vector<ProfileEntry> GetPrivateProfileSection(std::string_view section,
+                                                   std::string_view path) {
+    std::vector<ProfileEntry> entries;
+    const Loaded file = Load(path);
+    if (file.state != LoadState::Loaded)
+        return entries;
+    const auto lines = SplitLines(file.bytes);
+    const auto extent = FindSection(lines, section);
+    if (!extent)
+        return entries;
+    for (std::size_t i = extent->first; i < extent->last; ++i) {
+        if (lines[i].kind != LineKind::Entry)
+            continue;
+        const bool seen = std::any_of(entries.begin(), entries.end(), [&](const ProfileEntry& e) {
+            return SameName(e.key, lines[i].name);
+        });
+        if (!seen)
+            entries.push_back({std::string(lines[i].name), std::string(lines[i].value)});
+    }
+    return entries;
+}
+
+std::vector<std::string> GetPrivateProfileKeys(std::string_view section, std::string_view path) {
+    std::vector<std::string> keys;
+    for (auto& e : GetPrivateProfileSection(section, path))
+        keys.push_back(std::move(e.key));
+    return keys;
+}
+
+std::string UserProfilePath() {
+    if (const char* explicit_path = std::getenv("TERRAVEX_WININI");
+        explicit_path != nullptr && *explicit_path != '\0') {
+        return explicit_path;
+    }
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME");
+        config != nullptr && config[0] == '/') {
+        return std::string(config) + "/terravex/win.ini";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.config/terravex/win.ini";
+}
+
+std::string GetProfileString(std::string_view section, std::string_view key,
+                             std::string_view fallback) {
+    return GetPrivateProfileString(section, key, fallback, UserProfilePath());
+}
+
+int GetProfileInt(std::string_view section, std::string_view key, int fallback) {
+    return GetPrivateProfileInt(section, key, fallback, UserProfilePath());
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string path = UserProfilePath();
+    if (!EnsureParentFolder(path))
+        return false;
+    return WritePrivateProfileString(section, key, value, path);
+}
+
+}  // namespace platform

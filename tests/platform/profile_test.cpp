@@ -1,0 +1,293 @@
+#include "platform/base/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "platform/base/file.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+std::string Slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const std::string& p, std::string_view text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+struct ReadCase {
+    const char* what;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::string text;  // expected GetPrivateProfileString with fallback "dflt"
+    int number;        // expected GetPrivateProfileInt with fallback 77
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProfileRead, FollowsTheClassicRules) {
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("test.ini");
+    Put(path, c.file);
+    EXPECT_EQ(platform::GetPrivateProfileString(c.section, c.key, "dflt", path), c.text) << c.what;
+    EXPECT_EQ(platform::GetPrivateProfileInt(c.section, c.key, 77, path), c.number) << c.what;
+}
+
+const std::string kLong(5000, 'x');
+const std::string kBinary = std::string("[b]\nk=a\0b\xff\x01", 11) + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"plain", "[setup]\nscale=40\n", "setup", "scale", "40", 40},
+        ReadCase{"section case", "[Setup]\nscale=40\n", "SETUP", "scale", "40", 40},
+        ReadCase{"key case", "[setup]\nZoom=3\n", "setup", "zoom", "3", 3},
+        ReadCase{"blanks around", "  [ setup ]  \n  scale  =  40  \n", "setup", "scale", "40", 40},
+        ReadCase{"missing key", "[setup]\nscale=40\n", "setup", "width", "dflt", 77},
+        ReadCase{"missing section", "[setup]\nscale=40\n", "other", "scale", "dflt", 77},
+        ReadCase{"empty file", "", "setup", "scale", "dflt", 77},
+        ReadCase{"empty value", "[setup]\nscale=\n", "setup", "scale", "", 77},
+        ReadCase{"leading digits", "[s]\nk=12abc\n", "s", "k", "12abc", 12},
+        ReadCase{"no digits", "[s]\nk=abc\n", "s", "k", "abc", 0},
+        ReadCase{"negative", "[s]\nk=-7\n", "s", "k", "-7", -7},
+        ReadCase{"plus sign", "[s]\nk=+15x\n", "s", "k", "+15x", 15},
+        ReadCase{"sign alone", "[s]\nk=-\n", "s", "k", "-", 0},
+        ReadCase{"huge number", "[s]\nk=99999999999999999999\n", "s", "k", "99999999999999999999",
+                 2147483647},
+        ReadCase{"huge negative", "[s]\nk=-99999999999999999999\n", "s", "k",
+                 "-99999999999999999999", -2147483647 - 1},
+        ReadCase{"quoted", "[s]\nk=\" a b \"\n", "s", "k", " a b ", 0},
+        ReadCase{"one quote kept", "[s]\nk=\"abc\n", "s", "k", "\"abc", 0},
+        ReadCase{"value with equals", "[s]\nk=a=b\n", "s", "k", "a=b", 0},
+        ReadCase{"crlf", "[setup]\r\nname=Lakeside\r\nscale=5\r\n", "setup", "name", "Lakeside", 0},
+        ReadCase{"crlf number", "[setup]\r\nscale=5\r\n", "setup", "scale", "5", 5},
+        ReadCase{"no final newline", "[setup]\nscale=40", "setup", "scale", "40", 40},
+        ReadCase{"comment skipped", "[s]\n;k=1\nk=2\n", "s", "k", "2", 2},
+        ReadCase{"junk lines", "garbage\n[s]\n]]]\n=5\nnothing here\nk=9\n[broken\n", "s", "k", "9",
+                 9},
+        ReadCase{"entry before any section", "k=1\n[s]\nj=2\n", "s", "k", "dflt", 77},
+        ReadCase{"unclosed header is junk", "[s]\n[t\nk=3\n", "s", "k", "3", 3},
+        ReadCase{"duplicate section: first wins", "[s]\nk=1\n[t]\nk=5\n[S]\nk=2\nj=4\n", "s", "k",
+                 "1", 1},
+        ReadCase{"duplicate section: later keys unseen", "[s]\nk=1\n[s]\nj=4\n", "s", "j", "dflt",
+                 77},
+        ReadCase{"duplicate key: first wins", "[s]\nk=1\nK=2\n", "s", "k", "1", 1},
+        ReadCase{"key in other section", "[a]\nk=1\n[b]\nj=2\n", "b", "k", "dflt", 77},
+        ReadCase{"very long line", "[s]\nk=" + kLong + "\n", "s", "k", kLong, 0},
+        ReadCase{"binary bytes", kBinary, "b", "k", std::string("a\0b\xff\x01", 5), 0},
+        ReadCase{"lone cr", "[s]\rk=1\n", "s", "k", "dflt", 77}));
+
+TEST(Profile, MissingFileGivesDefaults) {
+    TempDir dir;
+    const std::string path = dir.File("none.ini");
+    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "def", path), "def");
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", -3, path), -3);
+    EXPECT_TRUE(platform::GetPrivateProfileSectionNames(path).empty());
+}
+
+TEST(Profile, OversizedFileReadsAsEmptyAndRefusesWrites) {
+    TempDir dir;
+    const std::string path = dir.File("big.ini");
+    std::string text = "[s]\nk=1\n";
+    text.resize(platform::kMaxProfileBytes + 1, ';');
+    Put(path, text);
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 5, path), 5);
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", "2", path));
+    EXPECT_EQ(Slurp(path), text);
+
+    text.resize(platform::kMaxProfileBytes);  // exactly the bound is still read
+    Put(path, text);
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 5, path), 1);
+}
+
+TEST(Profile, ADirectoryIsNoSettingsFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "d.ini");
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 4, dir.File("d.ini")), 4);
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", "1", dir.File("d.ini")));
+}
+
+struct WriteCase {
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWrite, KeepsEveryOtherLine) {
+    const WriteCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("w.ini");
+    if (!c.before.empty())
+        Put(path, c.before);
+    ASSERT_TRUE(platform::WritePrivateProfileString(c.section, c.key, c.value, path)) << c.what;
+    EXPECT_EQ(Slurp(path), c.after) << c.what;
+    EXPECT_EQ(platform::GetPrivateProfileString(c.section, c.key, "?", path), c.value) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"new file", "", "setup", "name", "Lakeside", "[setup]\nname=Lakeside\n"},
+        WriteCase{"replace in place", "; top\n[setup]\nname=Old\n; mid\nscale=3\n", "SETUP", "NAME",
+                  "New", "; top\n[setup]\nNAME=New\n; mid\nscale=3\n"},
+        WriteCase{"new key after last entry", "[a]\nx=1\n; about b\n\n[b]\ny=2\n", "a", "z", "3",
+                  "[a]\nx=1\nz=3\n; about b\n\n[b]\ny=2\n"},
+        WriteCase{"new key in empty section", "[a]\n[b]\ny=2\n", "a", "z", "3",
+                  "[a]\nz=3\n[b]\ny=2\n"},
+        WriteCase{"new section at end", "[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
+        WriteCase{"no final newline", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
+        WriteCase{"no final newline new section", "[a]\nx=1", "b", "y", "2",
+                  "[a]\nx=1\n\n[b]\ny=2\n"},
+        WriteCase{"crlf kept", "[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
+        WriteCase{"crlf replace", "[a]\r\nx=1\r\n", "a", "x", "5", "[a]\r\nx=5\r\n"},
+        WriteCase{"unknown lines kept", "junk\n\x01\x02\n[a]\nx=1\nfoo bar\n", "a", "x", "2",
+                  "junk\n\x01\x02\n[a]\nx=2\nfoo bar\n"},
+        WriteCase{"duplicate section: first is written", "[a]\nx=1\n[a]\ny=1\n", "a", "y", "2",
+                  "[a]\nx=1\ny=2\n[a]\ny=1\n"},
+        WriteCase{"empty value", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"}));
+
+TEST(Profile, ValueIsWrittenUpToItsFirstLineBreak) {
+    TempDir dir;
+    const std::string path = dir.File("w.ini");
+    ASSERT_TRUE(platform::WritePrivateProfileString("a", "x", "one\n[evil]\ny=2", path));
+    EXPECT_EQ(Slurp(path), "[a]\nx=one\n");
+    EXPECT_TRUE(platform::GetPrivateProfileSectionNames(path) == std::vector<std::string>{"a"});
+}
+
+TEST(Profile, NamesThatCannotBeReadBackAreRefused) {
+    TempDir dir;
+    const std::string path = dir.File("w.ini");
+    EXPECT_FALSE(platform::WritePrivateProfileString("a]b", "x", "1", path));
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", "x=y", "1", path));
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", "", "1", path));
+    EXPECT_FALSE(platform::WritePrivateProfileString("a\nb", "x", "1", path));
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", ";x", "1", path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(Profile, SeveralWritesBuildAMapSetupFile) {
+    TempDir dir;
+    const std::string path = dir.File("ab.ini");
+    const char* keys[][2] = {{"name", "Test"}, {"unit", "<none>"}, {"bitmap", "0"},  {"Zoom", "1"},
+                             {"scale", "1"},   {"height", "1341"}, {"width", "1650"}};
+    for (const auto& kv : keys) {
+        ASSERT_TRUE(platform::WritePrivateProfileString("setup", kv[0], kv[1], path));
+    }
+    EXPECT_EQ(Slurp(path),
+              "[setup]\nname=Test\nunit=<none>\nbitmap=0\nZoom=1\nscale=1\nheight=1341\n"
+              "width=1650\n");
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "height", 1, path), 1341);
+    EXPECT_TRUE(
+        platform::GetPrivateProfileKeys("setup", path) ==
+        (std::vector<std::string>{"name", "unit", "bitmap", "Zoom", "scale", "height", "width"}));
+    // No stray replacement file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Profile, EnumeratesSectionsAndKeysOnce) {
+    TempDir dir;
+    const std::string path = dir.File("e.ini");
+    Put(path, "[One]\na=1\nB=2\nb=3\n;c=4\n[two]\n[ONE]\nd=5\n");
+    EXPECT_TRUE(platform::GetPrivateProfileSectionNames(path) ==
+                (std::vector<std::string>{"One", "two"}));
+    EXPECT_TRUE(platform::GetPrivateProfileKeys("one", path) ==
+                (std::vector<std::string>{"a", "B"}));
+    const auto entries = platform::GetPrivateProfileSection("one", path);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].key, "B");
+    EXPECT_EQ(entries[1].value, "2");
+    EXPECT_TRUE(platform::GetPrivateProfileKeys("two", path).empty());
+    EXPECT_TRUE(platform::GetPrivateProfileKeys("three", path).empty());
+}
+
+TEST(Profile, DeletesKeysAndSections) {
+    TempDir dir;
+    const std::string path = dir.File("d.ini");
+    Put(path, "; keep\n[a]\nx=1\ny=2\n[b]\nz=3\n");
+    ASSERT_TRUE(platform::DeletePrivateProfileKey("A", "X", path));
+    EXPECT_EQ(Slurp(path), "; keep\n[a]\ny=2\n[b]\nz=3\n");
+    ASSERT_TRUE(platform::DeletePrivateProfileSection("a", path));
+    EXPECT_EQ(Slurp(path), "; keep\n[b]\nz=3\n");
+    EXPECT_TRUE(platform::DeletePrivateProfileKey("none", "x", path));
+    EXPECT_EQ(Slurp(path), "; keep\n[b]\nz=3\n");
+}
+
+TEST(Profile, FailedWriteLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string path = dir.File("f.ini");
+    Put(path, "[a]\nx=1\n");
+    platform::testing::SetWriteBudget(3);
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
+    platform::testing::SetWriteBudget(-1);
+    EXPECT_EQ(Slurp(path), "[a]\nx=1\n");
+}
+
+// Sets an environment variable for the test's lifetime and restores the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Profile, UserProfileLocation) {
+    TempDir dir;
+    const std::string xdg = dir.path().string();
+    {
+        ScopedEnv wininit("TERRAVEX_WININI", nullptr);
+        ScopedEnv config("XDG_CONFIG_HOME", xdg.c_str());
+        EXPECT_EQ(platform::UserProfilePath(), xdg + "/terravex/win.ini");
+        ASSERT_TRUE(platform::WriteProfileString("Terravex", "code", "oak"));
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "terravex" / "win.ini"));
+        EXPECT_EQ(platform::GetProfileString("terravex", "CODE", "usc"), "oak");
+    }
+    {
+        ScopedEnv wininit("TERRAVEX_WININI", nullptr);
+        ScopedEnv config("XDG_CONFIG_HOME", "relative/path");
+        ScopedEnv home("HOME", xdg.c_str());
+        EXPECT_EQ(platform::UserProfilePath(), xdg + "/.config/terravex/win.ini");
+    }
+    {
+        ScopedEnv wininit("TERRAVEX_WININI", dir.File("mine.ini").c_str());
+        EXPECT_EQ(platform::UserProfilePath(), dir.File("mine.ini"));
+        ASSERT_TRUE(platform::WriteProfileString("Terravex", "MiniWnd", "0"));
+        EXPECT_EQ(platform::GetProfileInt("Terravex", "MiniWnd", 1), 0);
+        EXPECT_EQ(platform::GetProfileInt("Terravex", "Alt", 0), 0);
+        EXPECT_EQ(Slurp(dir.File("mine.ini")), "[Terravex]\nMiniWnd=0\n");
+    }
+}
+
+}  // namespace
