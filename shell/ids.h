@@ -1,0 +1,55 @@
+#pragma once
+// Command identifiers shared by the menu, the command ribbon and the dispatcher, and the
+// identifiers of the notifications the program's windows send each other as WM_COMMAND.
+
+namespace cmd {
+
+inline constexpr int kMiniView = 10;
+inline constexpr int kCommandRibbon = 13;
+inline constexpr int kSelectDatabase = 14;
+inline constexpr int kChangeDbAttributes = 15;
+inline constexpr int kChangeMap = 16;
+inline constexpr int kSaveSetup = 17;
+inline constexpr int kExit = 18;
+inline constexpr int kZoomBase = 19;  // zoom factor z is command kZoomBase + z
+inline constexpr int kZoomNormal = 20;
+inline constexpr int kZoomOut5 = 24;
+inline constexpr int kAlternateTools = 25;
+inline constexpr int kClickOnLabels = 27;
+inline constexpr int kInitializeNewMap = 30;
+inline constexpr int kFindAddress = 31;
+inline constexpr int kPasteToClipboard = 32;
+inline constexpr int kShowCoordinates = 35;
+inline constexpr int kShowScale = 36;
+inline constexpr int kShowLegend = 37;
+inline constexpr int kSetScale = 45;
+inline constexpr int kShowAllLabels = 50;
+inline constexpr int kSelectOverlay = 51;
+inline constexpr int kSaveOverlay = 52;
+inline constexpr int kSetRange = 55;
+inline constexpr int kUpdateMap = 62;
+inline constexpr int kUpdateDatabase = 65;
+inline constexpr int kQueryDatabase = 70;
+inline constexpr int kQueryMap = 75;
+inline constexpr int kResetDistance = 80;
+inline constexpr int kHelp = 85;
+inline constexpr int kWipeClear = 90;
+inline constexpr int kPrintMap = 95;
+inline constexpr int kPrintSetup = 96;
+inline constexpr int kRepaintNow = 998;  // the mini view's drag has ended
+
+}  // namespace cmd
+
+// Notifications, sent as WM_COMMAND with the identifier in wParam.
+namespace note {
+
+inline constexpr int kShowCoordinates = 35;  // ribbon: lParam the pointer in map client pixels
+inline constexpr int kShowZoom = 40;         // ribbon: show the zoom factor
+inline constexpr int kStatusLine3 = 993;     // ribbon: lParam the text of status line 3
+inline constexpr int kStatusLine4 = 994;
+inline constexpr int kStatusLine2 = 995;
+inline constexpr int kStatusLine1 = 996;
+inline constexpr int kRecordPicked = 997;    // ribbon / update dialog: database; road window: point
+inline constexpr int kRedrawDatabase = 999;  // ribbon: redraw the database box; road window: points
+
+}  // namespace note
