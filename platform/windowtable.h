@@ -1,0 +1,101 @@
+#pragma once
+// Inside the layer only: the window table and the class table. Entries are looked up by handle
+// at every step, never kept across a call into a procedure, since any procedure may destroy
+// any window.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/queue.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "platform/windowhost.h"
+
+namespace platform::detail {
+
+struct ScrollBarState {
+    bool has_style = false;  // WS_HSCROLL / WS_VSCROLL: the bar exists
+    int min = 0;
+    int max = 0;
+    int pos = 0;
+    bool Shown() const { return has_style && max > min; }
+};
+
+struct WindowEntry {
+    HWND handle = 0;
+    WindowClass window_class;
+    std::string caption;
+    UINT style = 0;
+    HWND parent = 0;
+    int id = 0;
+    Rect rect;                   // parent client (child) or screen (top-level) pixels
+    bool visible = false;
+    bool maximized = false;
+    bool minimized = false;
+    bool destroying = false;
+    std::shared_ptr<Surface> surface;  // the client picture; shared with open contexts
+    Rect invalid;                      // client pixels; empty when valid
+    bool erase_pending = false;
+    ScrollBarState hbar;
+    ScrollBarState vbar;
+    HMENU menu = 0;
+    std::vector<HWND> children;        // creation order; later ones lie on top
+    std::unique_ptr<WindowHost> host;  // top-level windows only
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool HasCaption() const { return (style & WS_CAPTION) == WS_CAPTION; }
+};
+
+// The entry of a live window (also while its WM_DESTROY runs), or nullptr.
+WindowEntry* FindWindow(HWND hwnd);
+// Every live window in creation order.
+std::vector<HWND> AllWindows();
+// The top-level window that holds `hwnd` (itself when it is one), or 0.
+HWND TopLevelOf(HWND hwnd);
+// The client rectangle of a child in its parent's client coordinates.
+Rect ChildClientRect(const WindowEntry& child);
+// The frame parts of a top-level window: the insets from its rectangle to its client area.
+struct FrameInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;  // caption and menu are in `top`
+    int caption = 0;                               // the caption strip (drawn by the desktop)
+    int border = 0;                                // each side's border or sizing frame
+    int menu = 0;
+    int hscroll = 0;
+    int vscroll = 0;
+};
+FrameInsets FrameInsetsOf(const WindowEntry& entry);
+// Recomputes the client size from the rectangle and frame; resizes the surface and sends
+// WM_SIZE when it changed.
+void UpdateClientSize(HWND hwnd);
+// Where the frame host reports what the user did to the window on the screen: these post a
+// message handled by the layer when the loop reaches it.
+void ReportFrameResized(HWND hwnd, Size frame_size);
+void ReportFrameMoved(HWND hwnd, Point frame_position);
+// Tells the host of `hwnd`'s top-level window that its picture changed.
+void NotifyPictureChanged(HWND hwnd);
+// Erases the rectangle of the window's surface with its class background, if it has one.
+void EraseBackground(WindowEntry& entry, Rect rect);
+// Removes every window, class and queued message (for a fresh start in tests).
+void ResetWindows();
+
+// Layer messages handled by DispatchMessage itself, never seen by procedures.
+inline constexpr UINT kFrameResizedMessage = 0xF001;  // lParam MakeLong(width, height)
+inline constexpr UINT kFrameMovedMessage = 0xF002;    // lParam MakeLong(x, y)
+bool HandleLayerMessage(const MSG& msg);
+
+// The queue (queue.cpp): drops messages for a destroyed window; empties for a reset.
+void DropMessagesFor(HWND hwnd);
+void ClearQueue();
+// The filter installed with SetMessageFilter (empty when none).
+const MessageFilter& CurrentMessageFilter();
+
+// The Qt side (qtwindow.cpp): lets Qt deliver its pending events (input, repaints, menu
+// choices), which post messages; with `wait`, sleeps until at least one arrives.
+void ProcessPlatformEvents(bool wait);
+// A modal loop found nothing to do: asks the test's idle handler, or waits for input. False
+// when nothing can come any more.
+bool WaitInModalLoop();
+
+}  // namespace platform::detail
