@@ -206,6 +206,7 @@ FileBytes ReadWholeFile(std::string_view path) {
         return result;
     }
     const std::int64_t length = file->Length();
+    result.length = length;
     if (length < 0) {
         result.error = RecordError::Read;
     } else if (length > kMaxRecordFileBytes ||

@@ -130,6 +130,7 @@ std::optional<platform::File> OpenRecordFileForWriting(std::string_view path);
 // A whole record file in memory, for the routines that walk every record.
 struct FileBytes {
     RecordError error = RecordError::None;
+    std::int64_t length = -1;  // the file's length, once it was opened
     std::vector<std::byte> bytes;
 };
 // Reads the file at `path` whole: Open when it does not exist, Memory when it is larger than a
