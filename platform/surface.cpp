@@ -10,18 +10,21 @@ Surface::Surface(int width, int height, Rgb fill)
       pixels_(std::size_t(width_) * std::size_t(height_), PackPixel(fill)) {}
 
 std::uint32_t Surface::Pixel(int x, int y) const {
-    if (!Contains(x, y)) return PackPixel(Rgb{});
+    if (!Contains(x, y))
+        return PackPixel(Rgb{});
     return pixels_[std::size_t(y) * width_ + x];
 }
 
 void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
-    if (Contains(x, y)) pixels_[std::size_t(y) * width_ + x] = pixel;
+    if (Contains(x, y))
+        pixels_[std::size_t(y) * width_ + x] = pixel;
 }
 
 void Surface::Resize(int width, int height, Rgb fill) {
     width = std::max(0, width);
     height = std::max(0, height);
-    if (width == width_ && height == height_) return;
+    if (width == width_ && height == height_)
+        return;
     std::vector<std::uint32_t> next(std::size_t(width) * std::size_t(height), PackPixel(fill));
     const int w = std::min(width, width_);
     const int h = std::min(height, height_);
@@ -34,6 +37,8 @@ void Surface::Resize(int width, int height, Rgb fill) {
     height_ = height;
 }
 
-void Surface::Fill(Rgb fill) { std::fill(pixels_.begin(), pixels_.end(), PackPixel(fill)); }
+void Surface::Fill(Rgb fill) {
+    std::fill(pixels_.begin(), pixels_.end(), PackPixel(fill));
+}
 
 }  // namespace platform

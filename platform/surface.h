@@ -38,7 +38,9 @@ public:
     void Resize(int width, int height, Rgb fill = Rgb{255, 255, 255});
     void Fill(Rgb fill);
 
-    std::span<std::uint32_t> Row(int y) { return {pixels_.data() + std::size_t(y) * width_, std::size_t(width_)}; }
+    std::span<std::uint32_t> Row(int y) {
+        return {pixels_.data() + std::size_t(y) * width_, std::size_t(width_)};
+    }
     std::span<const std::uint32_t> Row(int y) const {
         return {pixels_.data() + std::size_t(y) * width_, std::size_t(width_)};
     }

@@ -1,0 +1,703 @@
+#include "platform/dc.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/font_qt.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+Rect Intersect(Rect a, Rect b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.IsEmpty())
+        return {};
+    return r;
+}
+
+Rect Normalised(Rect r) {
+    if (r.right < r.left)
+        std::swap(r.left, r.right);
+    if (r.bottom < r.top)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+// On and off runs of the styled pens, in pixels along the path.
+bool StyleOn(PenStyle style, int step) {
+    auto in_runs = [step](std::initializer_list<int> runs) {
+        int period = 0;
+        for (int run : runs)
+            period += run;
+        int at = step % period;
+        bool on = true;
+        for (int run : runs) {
+            if (at < run)
+                return on;
+            at -= run;
+            on = !on;
+        }
+        return on;
+    };
+    switch (style) {
+        case PenStyle::Dash:
+            return in_runs({18, 6});
+        case PenStyle::Dot:
+            return in_runs({3, 3});
+        case PenStyle::DashDot:
+            return in_runs({9, 6, 3, 6});
+        case PenStyle::DashDotDot:
+            return in_runs({9, 3, 3, 3, 3, 3});
+        case PenStyle::Solid:
+        case PenStyle::Null:
+            break;
+    }
+    return true;
+}
+
+bool HatchBit(HatchStyle hatch, int x, int y) {
+    const int hx = x & 7;
+    const int hy = y & 7;
+    const bool horizontal = hy == 0;
+    const bool vertical = hx == 0;
+    const bool forward = ((hx - hy) & 7) == 0;
+    const bool backward = ((hx + hy) & 7) == 7;
+    switch (hatch) {
+        case HatchStyle::Horizontal:
+            return horizontal;
+        case HatchStyle::Vertical:
+            return vertical;
+        case HatchStyle::ForwardDiagonal:
+            return forward;
+        case HatchStyle::BackwardDiagonal:
+            return backward;
+        case HatchStyle::Cross:
+            return horizontal || vertical;
+        case HatchStyle::DiagonalCross:
+            return forward || backward;
+    }
+    return false;
+}
+
+std::uint32_t Combine(RasterOp op, std::uint32_t s, std::uint32_t p, std::uint32_t d) {
+    switch (op) {
+        case RasterOp::SrcCopy:
+            return s;
+        case RasterOp::SrcPaint:
+            return s | d;
+        case RasterOp::SrcAnd:
+            return s & d;
+        case RasterOp::SrcInvert:
+            return (s ^ d) | kOpaque;
+        case RasterOp::NotSrcCopy:
+            return ~s | kOpaque;
+        case RasterOp::DstInvert:
+            return ~d | kOpaque;
+        case RasterOp::PatCopy:
+            return p;
+        case RasterOp::PatInvert:
+            return (p ^ d) | kOpaque;
+        case RasterOp::Blackness:
+            return PackPixel(Rgb{0, 0, 0});
+        case RasterOp::Whiteness:
+            return PackPixel(Rgb{255, 255, 255});
+    }
+    return d;
+}
+
+bool UsesPattern(RasterOp op) {
+    return op == RasterOp::PatCopy || op == RasterOp::PatInvert;
+}
+
+// Calls visit(k, x, y) for the pixels k = 0 .. n-1 of the line from `a` towards `b` (the end
+// pixel excluded) that may fall inside `bounds`; pixels far outside are skipped without being
+// walked, so that long lines off the surface cost nothing. Pixel k lies k steps along the
+// major axis and round(k * minor / major) along the minor one, ties going away from `a`.
+template <typename Visit>
+void ForEachLinePixel(Point a, Point b, Rect bounds, Visit visit) {
+    if (bounds.IsEmpty())
+        return;
+    const std::int64_t dx = std::int64_t{b.x} - a.x;
+    const std::int64_t dy = std::int64_t{b.y} - a.y;
+    const std::int64_t adx = dx < 0 ? -dx : dx;
+    const std::int64_t ady = dy < 0 ? -dy : dy;
+    const bool x_major = adx >= ady;
+    const std::int64_t n = x_major ? adx : ady;
+    if (n == 0)
+        return;
+    const std::int64_t minor = x_major ? ady : adx;
+    const int smaj = (x_major ? dx : dy) < 0 ? -1 : 1;
+    const int smin = (x_major ? dy : dx) < 0 ? -1 : (minor == 0 ? 0 : 1);
+    const std::int64_t amaj = x_major ? a.x : a.y;
+    const std::int64_t amin = x_major ? a.y : a.x;
+    const std::int64_t lo_maj = x_major ? bounds.left : bounds.top;
+    const std::int64_t hi_maj = (x_major ? bounds.right : bounds.bottom) - 1;
+    const std::int64_t lo_min = x_major ? bounds.top : bounds.left;
+    const std::int64_t hi_min = (x_major ? bounds.bottom : bounds.right) - 1;
+
+    auto offset = [&](std::int64_t k) { return (2 * k * minor + n) / (2 * n); };
+
+    // Steps whose major coordinate lies inside the bounds.
+    std::int64_t k0 = 0;
+    std::int64_t k1 = n - 1;
+    if (smaj > 0) {
+        k0 = std::max(k0, lo_maj - amaj);
+        k1 = std::min(k1, hi_maj - amaj);
+    } else {
+        k0 = std::max(k0, amaj - hi_maj);
+        k1 = std::min(k1, amaj - lo_maj);
+    }
+    if (k0 > k1)
+        return;
+    // Steps whose minor coordinate lies inside: the offset grows with k, so search for the ends.
+    std::int64_t want_lo = 0;
+    std::int64_t want_hi = 0;
+    if (smin > 0) {
+        want_lo = lo_min - amin;
+        want_hi = hi_min - amin;
+    } else if (smin < 0) {
+        want_lo = amin - hi_min;
+        want_hi = amin - lo_min;
+    } else {
+        if (amin < lo_min || amin > hi_min)
+            return;
+        want_lo = 0;
+        want_hi = 0;
+    }
+    auto first_at_least = [&](std::int64_t value) {
+        std::int64_t lo = k0;
+        std::int64_t hi = k1 + 1;
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (offset(mid) >= value) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return lo;
+    };
+    const std::int64_t from = first_at_least(want_lo);
+    const std::int64_t to = first_at_least(want_hi + 1) - 1;
+    for (std::int64_t k = from; k <= to; ++k) {
+        const std::int64_t major = amaj + smaj * k;
+        const std::int64_t minor_at = amin + smin * offset(k);
+        const int x = static_cast<int>(x_major ? major : minor_at);
+        const int y = static_cast<int>(x_major ? minor_at : major);
+        visit(static_cast<int>(k), x, y);
+    }
+}
+
+// The outline of the ellipse in a box, one quarter at a time: for each column i (0 at the
+// centre) the rows j (0 at the centre) it covers, from the top of the quarter to its right end.
+struct QuarterPixel {
+    int i;
+    int j;
+};
+
+struct EllipseGeometry {
+    std::vector<QuarterPixel> quarter;  // outline of the top-right quarter, in path order
+    std::vector<int> inner_rows;        // per column: rows 0 .. inner_rows[i]-1 lie inside
+    bool odd_width = false;
+    bool odd_height = false;
+};
+
+EllipseGeometry MakeEllipse(int width, int height) {
+    EllipseGeometry g;
+    g.odd_width = width % 2 == 1;
+    g.odd_height = height % 2 == 1;
+    const double a = (width - 1) / 2.0;
+    const double b = (height - 1) / 2.0;
+    const double fx = g.odd_width ? 0.0 : 0.5;
+    const double fy = g.odd_height ? 0.0 : 0.5;
+    const int columns = (width - 1) / 2 + 1;
+    auto curve = [a, b](double x) {
+        if (x <= 0)
+            return b;
+        if (x >= a)
+            return 0.0;
+        const double t = x / a;
+        return b * std::sqrt(1.0 - t * t);
+    };
+    auto round_row = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    std::vector<int> top(static_cast<std::size_t>(columns));
+    std::vector<int> bottom(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        const double x = i + fx;
+        top[i] = round_row(curve(std::max(0.0, x - 0.5)) - fy);
+        bottom[i] = std::max(0, std::min(top[i], round_row(curve(x + 0.5) - fy)));
+    }
+    g.inner_rows.resize(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        // A column that runs down to where the next one starts stops one row short of it, so
+        // the outline stays one pixel thin.
+        int low = bottom[i];
+        if (i + 1 < columns && top[i] > low && top[i + 1] == low)
+            ++low;
+        for (int j = top[i]; j >= low; --j)
+            g.quarter.push_back({i, j});
+        g.inner_rows[i] = low;
+    }
+    return g;
+}
+
+}  // namespace
+
+DrawingContext::DrawingContext(Surface& surface, Rect clip)
+    : surface_(&surface), clip_(Intersect(clip, Rect{0, 0, surface.width(), surface.height()})) {}
+
+DrawingContext::DrawingContext(Surface& surface)
+    : DrawingContext(surface, Rect{0, 0, surface.width(), surface.height()}) {}
+
+Pen DrawingContext::SelectPen(const Pen& pen) {
+    return std::exchange(pen_, pen);
+}
+Brush DrawingContext::SelectBrush(const Brush& brush) {
+    return std::exchange(brush_, brush);
+}
+Font DrawingContext::SelectFont(const Font& font) {
+    return std::exchange(font_, font);
+}
+DrawMode DrawingContext::SetDrawMode(DrawMode mode) {
+    return std::exchange(mode_, mode);
+}
+Rgb DrawingContext::SetTextColor(Rgb color) {
+    return std::exchange(text_color_, color);
+}
+Rgb DrawingContext::SetBkColor(Rgb color) {
+    return std::exchange(bk_color_, color);
+}
+BkMode DrawingContext::SetBkMode(BkMode mode) {
+    return std::exchange(bk_mode_, mode);
+}
+
+void DrawingContext::IntersectClipRect(Rect r) {
+    clip_ = Intersect(clip_, Normalised(r));
+}
+
+void DrawingContext::SelectClipRegion(std::optional<Region> region) {
+    region_ = std::move(region);
+}
+
+bool DrawingContext::Visible(int x, int y) const {
+    return clip_.Contains(Point{x, y}) && (!region_ || region_->Contains(Point{x, y}));
+}
+
+void DrawingContext::Plot(int x, int y, std::uint32_t pen_pixel) {
+    if (!Visible(x, y))
+        return;
+    const std::uint32_t d = surface_->Pixel(x, y);
+    std::uint32_t out = pen_pixel;
+    switch (mode_) {
+        case DrawMode::CopyPen:
+            break;
+        case DrawMode::Not:
+            out = ~d | kOpaque;
+            break;
+        case DrawMode::XorPen:
+            out = (d ^ pen_pixel) | kOpaque;
+            break;
+        case DrawMode::NotXorPen:
+            out = ~(d ^ pen_pixel) | kOpaque;
+            break;
+    }
+    surface_->SetPixel(x, y, out);
+}
+
+// Strokes the path pixels with the pen: a styled pen shows its dashes (gaps in the background
+// colour when opaque), a wide pen a square of its width around each pixel. In a mode other than
+// copy each pixel is touched once, so that drawing a figure twice in the inverting mode
+// restores the picture.
+void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled) {
+    if (pen_.style == PenStyle::Null)
+        return;
+    const std::uint32_t ink = PackPixel(pen_.color);
+    const std::uint32_t gap = PackPixel(bk_color_);
+    const int width = std::max(1, pen_.width);
+    if (width == 1) {
+        for (std::size_t k = 0; k < pixels.size(); ++k) {
+            const Point p = pixels[k];
+            if (!styled || StyleOn(pen_.style, style_step_ + static_cast<int>(k))) {
+                Plot(p.x, p.y, ink);
+            } else if (bk_mode_ == BkMode::Opaque) {
+                Plot(p.x, p.y, gap);
+            }
+        }
+        return;
+    }
+    const int before = (width - 1) / 2;
+    std::vector<Point> covered;
+    covered.reserve(pixels.size() * std::size_t(width) * std::size_t(width));
+    for (const Point p : pixels) {
+        for (int oy = -before; oy < width - before; ++oy) {
+            for (int ox = -before; ox < width - before; ++ox) {
+                covered.push_back({p.x + ox, p.y + oy});
+            }
+        }
+    }
+    if (mode_ != DrawMode::CopyPen) {
+        std::sort(covered.begin(), covered.end(),
+                  [](Point l, Point r) { return l.y != r.y ? l.y < r.y : l.x < r.x; });
+        covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+    }
+    for (const Point p : covered)
+        Plot(p.x, p.y, ink);
+}
+
+void DrawingContext::DrawLine(Point from, Point to) {
+    const int margin = std::max(1, pen_.width);
+    const Rect bounds{clip_.left - margin, clip_.top - margin, clip_.right + margin,
+                      clip_.bottom + margin};
+    const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
+    std::vector<Point> pixels;
+    int first_step = -1;
+    ForEachLinePixel(from, to, bounds, [&](int k, int x, int y) {
+        if (first_step < 0)
+            first_step = k;
+        pixels.push_back({x, y});
+    });
+    const std::int64_t length =
+        std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
+    if (styled && !pixels.empty()) {
+        // Skipped pixels still count along the dash pattern.
+        const int saved = style_step_;
+        style_step_ = saved + first_step;
+        PlotFigure(pixels, true);
+        style_step_ = saved;
+    } else {
+        PlotFigure(pixels, styled);
+    }
+    style_step_ = static_cast<int>((style_step_ + length) % 1'000'000'000);
+}
+
+Point DrawingContext::MoveTo(Point p) {
+    style_step_ = 0;
+    return std::exchange(position_, p);
+}
+
+void DrawingContext::LineTo(Point p) {
+    DrawLine(position_, p);
+    position_ = p;
+}
+
+void DrawingContext::Polyline(std::span<const Point> points) {
+    const int saved = style_step_;
+    style_step_ = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1], points[i]);
+    style_step_ = saved;
+}
+
+void DrawingContext::SetPixel(int x, int y, Rgb color) {
+    if (Visible(x, y))
+        surface_->SetPixel(x, y, PackPixel(color));
+}
+
+Rgb DrawingContext::GetPixel(int x, int y) const {
+    return surface_->Color(x, y);
+}
+
+std::uint32_t DrawingContext::PatternPixel(int x, int y, bool& present) const {
+    present = true;
+    switch (brush_.style) {
+        case BrushStyle::Solid:
+            return PackPixel(brush_.color);
+        case BrushStyle::Hatched:
+            if (HatchBit(brush_.hatch, x, y))
+                return PackPixel(brush_.color);
+            if (bk_mode_ == BkMode::Opaque)
+                return PackPixel(bk_color_);
+            break;
+        case BrushStyle::Hollow:
+            break;
+    }
+    present = false;
+    return 0;
+}
+
+void DrawingContext::FillRect(Rect r, const Brush& brush) {
+    const Rect area = Intersect(Normalised(r), clip_);
+    if (area.IsEmpty() || brush.style == BrushStyle::Hollow)
+        return;
+    const Brush saved = std::exchange(brush_, brush);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            bool present = false;
+            const std::uint32_t p = PatternPixel(x, y, present);
+            if (present && (!region_ || region_->Contains(Point{x, y})))
+                surface_->SetPixel(x, y, p);
+        }
+    }
+    brush_ = saved;
+}
+
+void DrawingContext::InvertRect(Rect r) {
+    PatBlt(r, RasterOp::DstInvert);
+}
+
+void DrawingContext::Rectangle(Rect r) {
+    r = Normalised(r);
+    if (r.IsEmpty())
+        return;
+    const bool outlined = pen_.style != PenStyle::Null;
+    // The inside, in the draw mode; without a pen the whole figure is one pixel smaller.
+    const Rect inside = outlined ? Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}
+                                 : Rect{r.left, r.top, r.right - 1, r.bottom - 1};
+    const Rect fill = Intersect(inside, clip_);
+    for (int y = fill.top; y < fill.bottom; ++y) {
+        for (int x = fill.left; x < fill.right; ++x) {
+            bool present = false;
+            const std::uint32_t p = PatternPixel(x, y, present);
+            if (present)
+                Plot(x, y, p);
+        }
+    }
+    if (!outlined)
+        return;
+    std::vector<Point> ring;
+    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+    if (l == rr || t == b) {
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= rr; ++x)
+                ring.push_back({x, y});
+    } else {
+        for (int x = l; x < rr; ++x)
+            ring.push_back({x, t});
+        for (int y = t; y < b; ++y)
+            ring.push_back({rr, y});
+        for (int x = rr; x > l; --x)
+            ring.push_back({x, b});
+        for (int y = b; y > t; --y)
+            ring.push_back({l, y});
+    }
+    const int saved = std::exchange(style_step_, 0);
+    PlotFigure(ring, pen_.width <= 1 && pen_.style != PenStyle::Solid);
+    style_step_ = saved;
+}
+
+void DrawingContext::Ellipse(Rect box) {
+    box = Normalised(box);
+    if (box.IsEmpty())
+        return;
+    const std::int64_t w64 = std::int64_t{box.right} - box.left;
+    const std::int64_t h64 = std::int64_t{box.bottom} - box.top;
+    // A figure far larger than any surface is cut to what could show; beyond that size the
+    // outline is invisible anyway.
+    constexpr std::int64_t kLargest = 1 << 20;
+    if (w64 > kLargest || h64 > kLargest)
+        return;
+    const int width = static_cast<int>(w64);
+    const int height = static_cast<int>(h64);
+    const EllipseGeometry g = MakeEllipse(width, height);
+    auto right_x = [&](int i) { return box.left + width / 2 + i; };
+    auto left_x = [&](int i) { return box.left + (width - 1) / 2 - i; };
+    auto top_y = [&](int j) { return box.top + (height - 1) / 2 - j; };
+    auto bottom_y = [&](int j) { return box.top + height / 2 + j; };
+
+    if (brush_.style != BrushStyle::Hollow) {
+        for (std::size_t i = 0; i < g.inner_rows.size(); ++i) {
+            const int col = static_cast<int>(i);
+            const int rows = g.inner_rows[i];
+            if (rows <= 0)
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                if (side == 1 && col == 0 && g.odd_width)
+                    break;
+                const int x = side == 0 ? right_x(col) : left_x(col);
+                if (x < clip_.left || x >= clip_.right)
+                    continue;
+                const int y0 = std::max(top_y(rows - 1), clip_.top);
+                const int y1 = std::min(bottom_y(rows - 1), clip_.bottom - 1);
+                for (int y = y0; y <= y1; ++y) {
+                    bool present = false;
+                    const std::uint32_t p = PatternPixel(x, y, present);
+                    if (present)
+                        Plot(x, y, p);
+                }
+            }
+        }
+    }
+    if (pen_.style == PenStyle::Null)
+        return;
+
+    // The outline, clockwise from the top, each pixel once.
+    std::vector<Point> path;
+    path.reserve(g.quarter.size() * 4);
+    const auto& q = g.quarter;
+    const bool shared_column = g.odd_width;  // column 0 is the same pixel on both sides
+    const bool shared_row = g.odd_height;    // row 0 likewise
+    for (const QuarterPixel& p : q)
+        path.push_back({right_x(p.i), top_y(p.j)});
+    for (auto it = q.rbegin(); it != q.rend(); ++it) {
+        if (it->j == 0 && shared_row)
+            continue;
+        path.push_back({right_x(it->i), bottom_y(it->j)});
+    }
+    for (const QuarterPixel& p : q) {
+        if (p.i == 0 && shared_column)
+            continue;
+        path.push_back({left_x(p.i), bottom_y(p.j)});
+    }
+    for (auto it = q.rbegin(); it != q.rend(); ++it) {
+        if ((it->j == 0 && shared_row) || (it->i == 0 && shared_column))
+            continue;
+        path.push_back({left_x(it->i), top_y(it->j)});
+    }
+    const int saved = std::exchange(style_step_, 0);
+    PlotFigure(path, pen_.width <= 1 && pen_.style != PenStyle::Solid);
+    style_step_ = saved;
+}
+
+void DrawingContext::PatBlt(Rect r, RasterOp op) {
+    const Rect area = Intersect(Normalised(r), clip_);
+    if (area.IsEmpty() || UsesSource(op))
+        return;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (region_ && !region_->Contains(Point{x, y}))
+                continue;
+            bool present = true;
+            const std::uint32_t p = UsesPattern(op) ? PatternPixel(x, y, present) : 0;
+            if (!present)
+                continue;
+            surface_->SetPixel(x, y, Combine(op, 0, p, surface_->Pixel(x, y)));
+        }
+    }
+}
+
+void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& source, int sx,
+                            int sy, RasterOp op) {
+    if (width <= 0 || height <= 0)
+        return;
+    if (!UsesSource(op)) {
+        PatBlt(Rect{x, y, x + width, y + height}, op);
+        return;
+    }
+    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    if (area.IsEmpty())
+        return;
+    // Copying within one surface reads the source before any of it is overwritten.
+    Surface copy;
+    const Surface* src = &source;
+    if (&source == surface_) {
+        copy = source;
+        src = &copy;
+    }
+    const int ox = sx - x;
+    const int oy = sy - y;
+    for (int py = area.top; py < area.bottom; ++py) {
+        for (int px = area.left; px < area.right; ++px) {
+            if (!src->Contains(px + ox, py + oy))
+                continue;
+            if (region_ && !region_->Contains(Point{px, py}))
+                continue;
+            const std::uint32_t s = src->Pixel(px + ox, py + oy);
+            surface_->SetPixel(px, py, Combine(op, s, 0, surface_->Pixel(px, py)));
+        }
+    }
+}
+
+void DrawingContext::BitBlt(int x, int y, int width, int height, const DrawingContext& source,
+                            int sx, int sy, RasterOp op) {
+    BitBlt(x, y, width, height, *source.surface_, sx, sy, op);
+}
+
+void DrawingContext::StretchBlt(int x, int y, int width, int height, const Surface& source, int sx,
+                                int sy, int swidth, int sheight, RasterOp op) {
+    if (width <= 0 || height <= 0)
+        return;
+    if (!UsesSource(op)) {
+        PatBlt(Rect{x, y, x + width, y + height}, op);
+        return;
+    }
+    if (swidth <= 0 || sheight <= 0)
+        return;
+    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    if (area.IsEmpty())
+        return;
+    // Each destination pixel takes the source pixel under its centre.
+    auto source_of = [](int offset, int dest_size, int source_size) {
+        return static_cast<int>((2 * std::int64_t{offset} + 1) * source_size /
+                                (2 * std::int64_t{dest_size}));
+    };
+    std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+    for (int px = area.left; px < area.right; ++px) {
+        columns[std::size_t(px - area.left)] = sx + source_of(px - x, width, swidth);
+    }
+    Surface copy;
+    const Surface* src = &source;
+    if (&source == surface_) {
+        copy = source;
+        src = &copy;
+    }
+    for (int py = area.top; py < area.bottom; ++py) {
+        const int srow = sy + source_of(py - y, height, sheight);
+        for (int px = area.left; px < area.right; ++px) {
+            const int scol = columns[std::size_t(px - area.left)];
+            if (!src->Contains(scol, srow))
+                continue;
+            if (region_ && !region_->Contains(Point{px, py}))
+                continue;
+            surface_->SetPixel(px, py,
+                               Combine(op, src->Pixel(scol, srow), 0, surface_->Pixel(px, py)));
+        }
+    }
+}
+
+void DrawingContext::StretchBlt(int x, int y, int width, int height, const DrawingContext& source,
+                                int sx, int sy, int swidth, int sheight, RasterOp op) {
+    StretchBlt(x, y, width, height, *source.surface_, sx, sy, swidth, sheight, op);
+}
+
+Size DrawingContext::GetTextExtent(std::string_view text) const {
+    return TextExtent(font_, text);
+}
+
+TextMetrics DrawingContext::GetTextMetrics() const {
+    return GetFontMetrics(font_);
+}
+
+void DrawingContext::TextOut(Point at, std::string_view text) {
+    surface_->TextLog().push_back(DrawnText{std::string(text), at});
+    if (QCoreApplication::instance() == nullptr || surface_->width() == 0 ||
+        surface_->height() == 0 || clip_.IsEmpty())
+        return;
+    const QFont qfont = ToQFont(font_);
+    const QFontMetrics fm(qfont);
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (bk_mode_ == BkMode::Opaque) {
+        FillRect(
+            Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},
+            SolidBrush(bk_color_));
+    }
+    QImage image(reinterpret_cast<uchar*>(surface_->Pixels().data()), surface_->width(),
+                 surface_->height(), qsizetype(surface_->width()) * 4, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QRegion clip(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+    if (region_) {
+        QRegion shape;
+        for (const RegionPart& part : region_->parts()) {
+            const QRect box(part.box.left, part.box.top, part.box.Width(), part.box.Height());
+            shape = shape.united(part.elliptic ? QRegion(box, QRegion::Ellipse) : QRegion(box));
+        }
+        clip = clip.intersected(shape);
+    }
+    painter.setClipRegion(clip);
+    painter.setFont(qfont);
+    painter.setPen(QColor(text_color_.r, text_color_.g, text_color_.b));
+    painter.drawText(QPoint(at.x, at.y + fm.ascent()), qtext);
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#pragma once
+// A drawing context: draws into a surface with pixel-exact rules, clipped to a rectangle and
+// optionally to a region. Lines end one pixel before their end point; rectangles exclude their
+// right and bottom edges; ellipses are outlined inside their box. Text is drawn by the
+// layer's text engine into the same pixels and logged in the surface's text log.
+//
+// A memory context is simply a drawing context over a surface that belongs to no window.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/drawobjects.h"
+#include "platform/font.h"
+#include "platform/region.h"
+#include "platform/surface.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class DrawingContext {
+public:
+    // Draws into `surface`, clipped to `clip` (and to the surface).
+    DrawingContext(Surface& surface, Rect clip);
+    // Draws anywhere in `surface`.
+    explicit DrawingContext(Surface& surface);
+
+    Surface& surface() { return *surface_; }
+    const Surface& surface() const { return *surface_; }
+
+    // Drawing objects and modes; each Select returns the object it replaces.
+    Pen SelectPen(const Pen& pen);
+    Brush SelectBrush(const Brush& brush);
+    Font SelectFont(const Font& font);
+    const Pen& pen() const { return pen_; }
+    const Brush& brush() const { return brush_; }
+    const Font& font() const { return font_; }
+    DrawMode SetDrawMode(DrawMode mode);
+    Rgb SetTextColor(Rgb color);
+    Rgb SetBkColor(Rgb color);
+    BkMode SetBkMode(BkMode mode);
+
+    // Clipping. The clip rectangle always lies inside the surface.
+    Rect ClipBox() const { return clip_; }
+    void IntersectClipRect(Rect r);
+    // Clips further to the region (in surface pixels); nullopt removes the region.
+    void SelectClipRegion(std::optional<Region> region);
+    // True when drawing at the pixel would change the surface.
+    bool Visible(int x, int y) const;
+
+    // Lines: the current position moves to the end point; the end pixel itself is not drawn.
+    Point MoveTo(Point p);  // returns the previous position
+    void LineTo(Point p);
+    Point CurrentPosition() const { return position_; }
+    // Lines from point to point, the last point excluded; the current position is not used.
+    void Polyline(std::span<const Point> points);
+
+    void SetPixel(int x, int y, Rgb color);
+    // The pixel's colour; black outside the surface.
+    Rgb GetPixel(int x, int y) const;
+
+    // Fills with the brush (right and bottom edges excluded); ignores the draw mode.
+    void FillRect(Rect r, const Brush& brush);
+    // Inverts every pixel of the rectangle.
+    void InvertRect(Rect r);
+    // Outlines with the pen and fills the inside with the brush, in the draw mode.
+    void Rectangle(Rect r);
+    // The ellipse inscribed in the box: outline with the pen, inside with the brush.
+    void Ellipse(Rect box);
+
+    // Block operations. PatBlt combines the selected brush with the destination; BitBlt copies
+    // from another surface (which may be this one; overlapping copies work), StretchBlt copies
+    // stretching or shrinking by the nearest pixel. Source pixels outside the source surface
+    // leave the destination as it is.
+    void PatBlt(Rect r, RasterOp op);
+    void BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy,
+                RasterOp op);
+    void BitBlt(int x, int y, int width, int height, const DrawingContext& source, int sx, int sy,
+                RasterOp op);
+    void StretchBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy,
+                    int swidth, int sheight, RasterOp op);
+    void StretchBlt(int x, int y, int width, int height, const DrawingContext& source, int sx,
+                    int sy, int swidth, int sheight, RasterOp op);
+
+    // Text (UTF-8) with its top-left at `at`, in the selected font and text colour; in opaque
+    // mode its extent is first filled with the background colour. Logged in the text log.
+    void TextOut(Point at, std::string_view text);
+    Size GetTextExtent(std::string_view text) const;
+    TextMetrics GetTextMetrics() const;
+
+private:
+    void Plot(int x, int y, std::uint32_t pen_pixel);
+    void PlotFigure(std::span<const Point> pixels, bool styled);
+    void DrawLine(Point from, Point to);
+    std::uint32_t PatternPixel(int x, int y, bool& present) const;
+
+    Surface* surface_;
+    Rect clip_;
+    std::optional<Region> region_;
+    Pen pen_;
+    Brush brush_;
+    Font font_;
+    DrawMode mode_ = DrawMode::CopyPen;
+    Rgb text_color_{0, 0, 0};
+    Rgb bk_color_{255, 255, 255};
+    BkMode bk_mode_ = BkMode::Opaque;
+    Point position_{};
+    int style_step_ = 0;  // where the pen's dash pattern stands along the current path
+};
+
+}  // namespace platform
