@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace mapdata {
+
 int Distance(WorldPoint a, WorldPoint b) {
     // The differences wrap like the stored 16-bit coordinates they come from.
     const auto dx = static_cast<std::int16_t>(a.x - b.x);
@@ -14,3 +16,5 @@ int Distance(WorldPoint a, WorldPoint b) {
 double DistanceInUnits(int world_units, int scale) {
     return double(world_units) / double(scale == 0 ? 1 : scale);
 }
+
+}  // namespace mapdata

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace mapdata;
+
 struct DistanceCase {
     WorldPoint a;
     WorldPoint b;
