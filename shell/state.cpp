@@ -19,3 +19,28 @@ MapSession& Session() {
     static MapSession session;
     return session;
 }
+
+MapView& View() {
+    static MapView state;
+    return state;
+}
+
+Options& Opts() {
+    static Options state;
+    return state;
+}
+
+PointerState& Pointer() {
+    static PointerState state;
+    return state;
+}
+
+QuerySelection& Selection() {
+    static QuerySelection state;
+    return state;
+}
+
+PrintFactors& Print() {
+    static PrintFactors state;
+    return state;
+}

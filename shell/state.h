@@ -55,7 +55,10 @@ struct MapPoint {
 
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).
 struct MapPointTable {
-    bool loaded = false;            // false: no table (none loaded, released, or empty road file)
+    // true once the road file of the current map has been read, even when it held no road:
+    // an empty table is a map without roads, drawn white. false: no table (none loaded, or
+    // released with the road window).
+    bool loaded = false;
     std::vector<MapPoint> points;   // in road-file order; never more than kMaxMapPoints
 };
 
@@ -81,7 +84,65 @@ struct MapSession {
     int current_database = 1;             // 1 to 24
 };
 
+// The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
+// (x, y) shows the world point ((x + scroll_x) * zoom, (y + scroll_y) * zoom).
+struct MapView {
+    int scroll_x = 0;    // horizontal scroll offset in pixels of the zoomed map
+    int scroll_y = 0;    // vertical scroll offset
+    int previous_x = 0;  // the offsets at the last scroll: the distance to move the picture
+    int previous_y = 0;
+};
+
+// The option flags (shell/dispatcher), saved by Save Setup; each "1" or "0" in WIN.INI.
+struct Options {
+    bool show_coords = false;      // "ShowCoords": the world point under the pointer on the ribbon
+    bool show_names = false;       // "ShowNames", "S&how All Lables": names beside selection items
+    bool click_labels = false;     // "Display", "&Click-On Labels": a label for every road clicked
+    bool alternate_tools = false;  // "Alt": the ribbon shows the alternate tool set
+};
+
+// Pointer modes (shell/pointer). In range mode the anchor is the circle's base point and the
+// end point the world point that fixes the radius; in area selection both are client points.
+// x = -1 means none.
+struct PointerState {
+    bool range_mode = false;
+    WorldPoint anchor{-1, 0};
+    WorldPoint end{-1, 0};
+};
+
+// One entry of the query selection: a point of a chosen record. Written entry after entry as
+// 11 bytes (x, y, record offset, database, tag; little-endian, no gaps) it is an overlay.
+struct SelectionEntry {
+    WorldPoint point;
+    std::uint32_t record = 0;   // record offset in the database's record file
+    std::int16_t database = 0;  // 0 to 25
+    char tag = 'M';             // 'M' starts a polyline, 'L' continues it
+};
+
+inline constexpr int kMaxSelectionEntries = kMaxMapPoints;
+
+// The query selection (databases/query): the items the map shows with their database's symbol
+// and colour. Queries and Find Address append, Select Overlay replaces; release and wipe empty
+// it. The entries of one record follow each other in the order of the record's points.
+struct QuerySelection {
+    bool exists = false;                  // the selection memory exists (false: none, released)
+    std::vector<SelectionEntry> entries;  // the count is the size; kMaxSelectionEntries at most
+};
+
+// Printing (printing/print): while a page is printed, world points map to printer pixels as
+// (x * fx, y * fy), truncated toward zero, and the scroll offsets are 0. Both 0 otherwise.
+struct PrintFactors {
+    double fx = 0.0;  // page side in printer pixels / map width
+    double fy = 0.0;  // page side in printer pixels / map height
+    bool Printing() const { return fx != 0.0 || fy != 0.0; }
+};
+
 AppState& App();
 RecordBuffer& Record();
 MapPointTable& MapPoints();
 MapSession& Session();
+MapView& View();
+Options& Opts();
+PointerState& Pointer();
+QuerySelection& Selection();
+PrintFactors& Print();

@@ -1,0 +1,137 @@
+#pragma once
+// Shared set-up of the drawing tests: fresh program state, a reporter that records, and
+// checks of a surface pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapdata/draw.h"
+#include "platform/surface.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+namespace drawtest {
+
+using mapdata::DrawingLinks;
+using mapdata::Links;
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+inline constexpr platform::Rgb kWhite{255, 255, 255};
+inline constexpr platform::Rgb kBlack{0, 0, 0};
+
+class RecordingReporter final : public Reporter {
+public:
+    void Fatal(platform::HWND, std::string_view text) override { fatals.emplace_back(text); }
+    void Status(int line, std::string_view text) override {
+        statuses.emplace_back(line, std::string(text));
+    }
+    void BeginWait() override { ++waits_begun; }
+    void EndWait() override { ++waits_ended; }
+
+    std::vector<std::string> fatals;
+    std::vector<std::pair<int, std::string>> statuses;
+    int waits_begun = 0;
+    int waits_ended = 0;
+};
+
+// Every drawing test starts from the program's initial state and leaves it so.
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetState();
+        saved_links_ = Links();
+        SetReporter(&reporter_);
+    }
+    void TearDown() override {
+        SetReporter(nullptr);
+        Links() = saved_links_;
+        ResetState();
+    }
+
+    static void ResetState() {
+        App() = AppState{};
+        Session() = MapSession{};
+        MapPoints() = MapPointTable{};
+        View() = MapView{};
+        Opts() = Options{};
+        Pointer() = PointerState{};
+        Selection() = QuerySelection{};
+        Print() = PrintFactors{};
+        Record() = RecordBuffer{};
+    }
+
+    RecordingReporter reporter_;
+
+private:
+    DrawingLinks saved_links_;
+};
+
+// The pixels of `surface` that have `color`.
+inline PixelSet PixelsOf(const platform::Surface& surface, platform::Rgb color) {
+    PixelSet found;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            if (surface.Color(x, y) == color)
+                found.emplace(x, y);
+        }
+    }
+    return found;
+}
+
+// Checks every pixel: those in `expected` have `color`, all others `background`.
+inline ::testing::AssertionResult SurfaceShows(const platform::Surface& surface,
+                                               const PixelSet& expected, platform::Rgb color,
+                                               platform::Rgb background) {
+    int wrong = 0;
+    std::string report;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            const bool in = expected.count({x, y}) != 0;
+            const platform::Rgb want = in ? color : background;
+            const platform::Rgb got = surface.Color(x, y);
+            if (got == want)
+                continue;
+            if (++wrong <= 8) {
+                report += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+                          std::to_string(got.r) + "/" + std::to_string(got.g) + "/" +
+                          std::to_string(got.b) + (in ? " not drawn;" : " drawn;");
+            }
+        }
+    }
+    for (const auto& [x, y] : expected) {
+        if (!surface.Contains(x, y)) {
+            return ::testing::AssertionFailure()
+                   << "expected pixel (" << x << "," << y << ") lies off the surface";
+        }
+    }
+    if (wrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels wrong:" << report;
+}
+
+// The pixels of a horizontal run from x0 to x1, both included.
+inline PixelSet Row(int y, int x0, int x1) {
+    PixelSet set;
+    for (int x = x0; x <= x1; ++x)
+        set.emplace(x, y);
+    return set;
+}
+
+inline PixelSet Column(int x, int y0, int y1) {
+    PixelSet set;
+    for (int y = y0; y <= y1; ++y)
+        set.emplace(x, y);
+    return set;
+}
+
+inline PixelSet Union(PixelSet a, const PixelSet& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+}  // namespace drawtest

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapdata/draw.h"
+#include "platform/application.h"
+#include "platform/dc.h"
+#include "platform/surface.h"
+#include "tests/mapdata/draw_fixture.h"
+
+namespace {
+
+using namespace mapdata;
+
+using drawtest::kWhite;
+using drawtest::PixelSet;
+using drawtest::Row;
+using drawtest::SurfaceShows;
+using drawtest::Union;
+
+constexpr platform::Rgb kGreen{0, 128, 0};
+constexpr platform::Rgb kBlue{0, 0, 255};
+constexpr platform::Rgb kPurple{128, 0, 128};
+
+constexpr int kLines = 2;   // a multi-point database
+constexpr int kPlaces = 3;  // a single-point database
+
+class DrawSelectionTest : public drawtest::DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        Session().databases[kLines] = DatabaseInfo{"Lines", 1, 1, kGreen};
+        Session().databases[kPlaces] = DatabaseInfo{"Places", 0, 1, kBlue};
+        Links().read_record = [this](int database, std::uint32_t offset) {
+            reads_.emplace_back(database, offset);
+            Record().name = "R" + std::to_string(database) + "-" + std::to_string(offset);
+            return 1;
+        };
+        Links().repaint_mini_view = [this] { ++mini_view_notices_; };
+    }
+
+    void Select(std::vector<SelectionEntry> entries) {
+        Selection().exists = true;
+        Selection().entries = std::move(entries);
+    }
+
+    void Draw(platform::Surface& surface) {
+        platform::DrawingContext dc(surface,
+                                    platform::Rect{0, 0, surface.width(), surface.height()});
+        DrawSelection(dc, 0, 0, 0);
+    }
+
+    static SelectionEntry Entry(int database, std::uint32_t record, char tag, std::int16_t x,
+                                std::int16_t y) {
+        return SelectionEntry{WorldPoint{x, y}, record, static_cast<std::int16_t>(database), tag};
+    }
+
+    static std::vector<std::pair<std::string, platform::Point>> Texts(
+        const platform::Surface& surface) {
+        std::vector<std::pair<std::string, platform::Point>> texts;
+        for (const platform::DrawnText& t : surface.TextLog())
+            texts.emplace_back(t.text, t.at);
+        return texts;
+    }
+
+    std::vector<std::pair<int, std::uint32_t>> reads_;
+    int mini_view_notices_ = 0;
+};
+
+// The 5 x 5 square of symbol 1 around (x, y).
+PixelSet Square5(int x, int y) {
+    PixelSet set;
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy)
+            set.emplace(x + dx, y + dy);
+    }
+    return set;
+}
+
+TEST_F(DrawSelectionTest, NoSelectionDrawsNothingReadsNothingTellsNobody) {
+    Selection().entries = {Entry(kLines, 0, 'M', 5, 5), Entry(kLines, 0, 'L', 20, 5)};
+    Selection().exists = false;
+    platform::Surface surface(30, 30);
+    Draw(surface);
+    EXPECT_TRUE(SurfaceShows(surface, {}, kWhite, kWhite));
+    EXPECT_TRUE(reads_.empty());
+    EXPECT_EQ(mini_view_notices_, 0);
+}
+
+TEST_F(DrawSelectionTest, SingleFormDrawsTheCurrentDatabasesSymbolOnly) {
+    Session().databases[7] = DatabaseInfo{"Marks", 0, 8, kPurple};
+    Session().current_database = 7;
+    Select({Entry(kPlaces, 0, 'M', 3, 3)});
+    platform::Surface surface(30, 30);
+    platform::DrawingContext dc(surface, platform::Rect{0, 0, 30, 30});
+    DrawSelection(dc, 1, 12, 15);
+    PixelSet square;
+    for (int x = 9; x <= 15; ++x) {
+        for (int y = 12; y <= 18; ++y)
+            square.emplace(x, y);
+    }
+    EXPECT_TRUE(SurfaceShows(surface, square, kPurple, kWhite));
+    EXPECT_TRUE(reads_.empty());
+    EXPECT_EQ(mini_view_notices_, 0);
+}
+
+TEST_F(DrawSelectionTest, PolylinesInTheirDatabasesColourAtZoomAndOffsets) {
+    Session().zoom = 2;
+    View() = MapView{5, 10, 5, 10};
+    // (20, 40) -> (5, 10); (60, 40) -> (25, 10); a new record starts at (20, 60) -> (5, 20).
+    Select({Entry(kLines, 0, 'M', 20, 40), Entry(kLines, 0, 'L', 60, 40),
+            Entry(kLines, 40, 'M', 20, 60), Entry(kLines, 40, 'L', 20, 66)});
+    platform::Surface surface(40, 40);
+    Draw(surface);
+    EXPECT_TRUE(
+        SurfaceShows(surface, Union(Row(10, 5, 24), drawtest::Column(5, 20, 22)), kGreen, kWhite));
+    EXPECT_EQ(mini_view_notices_, 1);
+}
+
+TEST_F(DrawSelectionTest, SinglePointItemsAsSymbols) {
+    Select({Entry(kPlaces, 0, 'M', 10, 10), Entry(kPlaces, 30, 'M', 25, 12)});
+    platform::Surface surface(40, 30);
+    Draw(surface);
+    EXPECT_TRUE(SurfaceShows(surface, Union(Square5(10, 10), Square5(25, 12)), kBlue, kWhite));
+}
+
+TEST_F(DrawSelectionTest, OneReadForConsecutiveEntriesOfOneRecord) {
+    Select({Entry(kLines, 100, 'M', 1, 1), Entry(kLines, 100, 'L', 5, 1),
+            Entry(kLines, 100, 'L', 9, 1), Entry(kLines, 200, 'M', 1, 5),
+            Entry(kLines, 200, 'L', 5, 5),
+            // Same offset, another database: another record.
+            Entry(kPlaces, 200, 'M', 9, 9),
+            // Back to the first record: read again, it no longer follows.
+            Entry(kLines, 100, 'M', 1, 1)});
+    platform::Surface surface(20, 20);
+    Draw(surface);
+    const std::vector<std::pair<int, std::uint32_t>> expected{
+        {kLines, 100}, {kLines, 200}, {kPlaces, 200}, {kLines, 100}};
+    EXPECT_EQ(reads_, expected);
+}
+
+TEST_F(DrawSelectionTest, RangeHidesItemsOutsideTheCircle) {
+    // Base point (100, 100), radius 10.
+    Pointer().anchor = {100, 100};
+    Pointer().end = {110, 100};
+    Select({Entry(kLines, 0, 'M', 95, 100), Entry(kLines, 0, 'L', 150, 100),
+            Entry(kLines, 0, 'L', 105, 100), Entry(kPlaces, 20, 'M', 100, 130),
+            Entry(kPlaces, 40, 'M', 100, 104), Entry(kLines, 60, 'M', 10, 10),
+            Entry(kLines, 60, 'L', 30, 10)});
+    platform::Surface surface(160, 140);
+    Draw(surface);
+    // The skipped (150, 100) leaves the pen at (95, 100): the line runs from there to (105, 100).
+    EXPECT_EQ(drawtest::PixelsOf(surface, kGreen), Row(100, 95, 104));
+    EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(100, 104));
+    // Records entirely outside are not even read.
+    const std::vector<std::pair<int, std::uint32_t>> expected{{kLines, 0}, {kPlaces, 40}};
+    EXPECT_EQ(reads_, expected);
+}
+
+TEST_F(DrawSelectionTest, RangeNeedsBothItsPoints) {
+    // Base point set, radius not yet fixed: nothing is hidden.
+    Pointer().anchor = {100, 100};
+    Pointer().end = {-1, 0};
+    Select({Entry(kPlaces, 0, 'M', 10, 10)});
+    platform::Surface surface(20, 20);
+    Draw(surface);
+    EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(10, 10));
+}
+
+TEST_F(DrawSelectionTest, NamesOncePerPolylineAndAtEveryPointOfSingleItems) {
+    platform::EnsureApplication();
+    Opts().show_names = true;
+    Select({Entry(kLines, 0, 'M', 10, 10), Entry(kLines, 0, 'L', 50, 10),
+            Entry(kLines, 0, 'L', 50, 40), Entry(kPlaces, 70, 'M', 20, 60),
+            Entry(kPlaces, 70, 'M', 60, 60)});
+    platform::Surface surface(100, 100);
+    Draw(surface);
+    const std::vector<std::pair<std::string, platform::Point>> expected{
+        {"R2-0", {15, 15}}, {"R3-70", {25, 65}}, {"R3-70", {65, 65}}};
+    EXPECT_EQ(Texts(surface), expected);
+    // The polyline's name is red, the single item's in its database's blue.
+    bool red = false;
+    for (int x = 15; x < 50 && !red; ++x) {
+        for (int y = 15; y < 30 && !red; ++y)
+            red = surface.Color(x, y) == kMultiPointNameColor;
+    }
+    EXPECT_TRUE(red);
+    bool blue = false;
+    for (int x = 65; x < 100 && !blue; ++x) {
+        for (int y = 65; y < 80 && !blue; ++y)
+            blue = surface.Color(x, y) == kBlue;
+    }
+    EXPECT_TRUE(blue);
+}
+
+TEST_F(DrawSelectionTest, NameOfARecordEnteringTheRangeLateStandsAtItsFirstDrawnPoint) {
+    platform::EnsureApplication();
+    Opts().show_names = true;
+    Pointer().anchor = {50, 50};
+    Pointer().end = {50, 70};
+    Select({Entry(kLines, 0, 'M', 0, 50), Entry(kLines, 0, 'L', 45, 50),
+            Entry(kLines, 0, 'L', 55, 50)});
+    platform::Surface surface(100, 100);
+    Draw(surface);
+    const std::vector<std::pair<std::string, platform::Point>> expected{{"R2-0", {50, 55}}};
+    EXPECT_EQ(Texts(surface), expected);
+}
+
+TEST_F(DrawSelectionTest, NoNamesUnlessShown) {
+    Select({Entry(kLines, 0, 'M', 10, 10), Entry(kPlaces, 70, 'M', 20, 20)});
+    platform::Surface surface(40, 40);
+    Draw(surface);
+    EXPECT_TRUE(surface.TextLog().empty());
+}
+
+TEST_F(DrawSelectionTest, PrintingMapsByTheFactorsAndLeavesTheMiniViewAlone) {
+    Session().zoom = 3;
+    View() = MapView{7, 7, 7, 7};
+    Print() = PrintFactors{2.0, 3.0};
+    Select({Entry(kPlaces, 0, 'M', 10, 5)});
+    platform::Surface surface(40, 40);
+    Draw(surface);
+    EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(20, 15));
+    EXPECT_EQ(mini_view_notices_, 0);
+}
+
+TEST_F(DrawSelectionTest, EntriesNamingNoDatabaseAreSkipped) {
+    Select({Entry(26, 0, 'M', 10, 10), Entry(-1, 0, 'M', 10, 10), Entry(400, 0, 'L', 10, 10),
+            Entry(kPlaces, 5, 'M', 10, 10)});
+    platform::Surface surface(20, 20);
+    Draw(surface);
+    EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(10, 10));
+    const std::vector<std::pair<int, std::uint32_t>> expected{{kPlaces, 5}};
+    EXPECT_EQ(reads_, expected);
+}
+
+}  // namespace
