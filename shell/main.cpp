@@ -1,2 +1,16 @@
-// Terravex: the program entry.
-int main() { return 0; }
+// Terravex: the program entry. The command line is not used.
+#include "platform/application.h"
+#include "platform/window.h"
+#include "resources/resources.h"
+#include "shell/programreporter.h"
+#include "shell/startup.h"
+
+int main() {
+    if (!platform::EnsureApplication()) return 0;
+    RegisterProgramResources();
+    ProgramReporter reporter;
+    SetReporter(&reporter);
+    const int status = TerravexMain(platform::SW_SHOWNORMAL);
+    SetReporter(nullptr);
+    return status;
+}

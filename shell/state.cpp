@@ -44,3 +44,18 @@ PrintFactors& Print() {
     static PrintFactors state;
     return state;
 }
+
+MainWindow& Main() {
+    static MainWindow window;
+    return window;
+}
+
+LabelTable& Labels() {
+    static LabelTable table;
+    return table;
+}
+
+DistanceState& Distances() {
+    static DistanceState state;
+    return state;
+}

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/forward.h"
+#include "platform/surface.h"
 #include "platform/types.h"
 
 // Capacities fixed by the file formats, in bytes without the terminating zero.
@@ -35,6 +38,7 @@ struct AppState {
     bool title_mode = false;           // set while the title window exists
     platform::HWND update_dialog = 0;  // the one modeless editing dialog, or 0
     std::string map_code = "usc";      // prefixes every file of the current map (3 bytes at most)
+    bool quit_after_first_paint = false;  // the start-up benchmark ends the run after one paint
 };
 
 // The shared record buffer (mapdata/record): the record read last, or the one an editor
@@ -82,6 +86,10 @@ struct MapSession {
     int color_count = 4;                  // the painted picture's colours; 4 for a vector map
     std::array<DatabaseInfo, kDatabaseCount> databases{};
     int current_database = 1;             // 1 to 24
+    bool loaded = false;                  // a full load has read the map setup
+    std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
+    std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
+    platform::Size reference_client;      // the main window's client size at the last full load
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
@@ -91,6 +99,38 @@ struct MapView {
     int scroll_y = 0;    // vertical scroll offset
     int previous_x = 0;  // the offsets at the last scroll: the distance to move the picture
     int previous_y = 0;
+};
+
+// Distance measuring (mapdata/roadwindow; the main window and the dispatcher also reset it).
+struct DistanceState {
+    WorldPoint base{-1, 0};          // where the next leg counts from; x = -1: none
+    std::int16_t total = 0;          // the running total in world units; wraps past 32767
+    std::uint32_t clicked_record = 0;  // record offset of the item or road clicked last
+};
+
+// One click-on label: a road's name written on the map where it was clicked.
+struct Label {
+    WorldPoint at;
+    std::string name;  // at most 19 bytes
+};
+inline constexpr int kMaxLabels = 199;
+
+// The label table (mapdata/labels): the labels placed by clicks while Click-On Labels is on.
+struct LabelTable {
+    std::vector<Label> entries;  // kMaxLabels at most
+};
+
+// The main window's children and what it shows over the map (shell/mapwindow). Each handle is
+// 0 while its window does not exist; the window that goes clears its own handle.
+struct MainWindow {
+    platform::HWND ribbon = 0;         // the command ribbon (class COMMAND)
+    platform::HWND mini_view = 0;      // the mini view (class MINI)
+    platform::HWND scale_window = 0;   // the scale window (class SCALE)
+    platform::HWND legend_window = 0;  // the legend window (class LEGEND)
+    platform::HWND road_window = 0;    // the hidden road window (class ROAD)
+    platform::HMENU menu = 0;          // MAINMENU, attached at the end of the creation
+    platform::HCURSOR map_cursor = 0;  // shown over the map; the pointer modes change it
+    bool mini_drag = false;            // the mini view's rectangle is being dragged
 };
 
 // The option flags (shell/dispatcher), saved by Save Setup; each "1" or "0" in WIN.INI.
@@ -142,6 +182,9 @@ RecordBuffer& Record();
 MapPointTable& MapPoints();
 MapSession& Session();
 MapView& View();
+MainWindow& Main();
+LabelTable& Labels();
+DistanceState& Distances();
 Options& Opts();
 PointerState& Pointer();
 QuerySelection& Selection();

@@ -1,0 +1,57 @@
+// The menu MAINMENU of the main window.
+#include <array>
+
+#include "platform/menu.h"
+#include "resources/resources_internal.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::array kMainMenu{
+    MenuPopup("&File"),
+    MenuItem(16, "&Change Map..."),
+    MenuItem(17, "&Save Setup"),
+    MenuItem(32, "&Paste to Clipboard"),
+    MenuSeparator(),
+    MenuItem(30, "&Initialize New Map..."),
+    MenuItem(18, "E&xit"),
+    MenuEnd(),
+    MenuPopup("&View"),
+    MenuItem(20, "&Zoom Normal"),
+    MenuItem(21, "Zoom Out(x&2)"),
+    MenuItem(22, "Zoom Out(x&3)"),
+    MenuItem(23, "Zoom Out(x&4)"),
+    MenuItem(24, "Zoom Out(x&5)"),
+    MenuItem(45, "&Set Scale..."),
+    MenuEnd(),
+    MenuPopup("&Options"),
+    MenuItem(10, "&Mini View"),
+    MenuItem(13, "&Command Ribbon"),
+    MenuSeparator(),
+    MenuItem(36, "&Show Scale"),
+    MenuItem(37, "Show &Legend"),
+    MenuItem(35, "Show C&oordinates"),
+    MenuItem(27, "&Click-On Labels"),
+    MenuItem(50, "S&how All Lables"),
+    MenuEnd(),
+    MenuPopup("&DataBase"),
+    MenuItem(14, "&Select DataBase..."),
+    MenuItem(15, "&Change DB Attrib..."),
+    MenuEnd(),
+    MenuPopup("&Commands"),
+    MenuItem(70, "&Query DataBase..."),
+    MenuItem(75, "Q&uery Map..."),
+    MenuItem(55, "&Set Range"),
+    MenuItem(90, "&Wipe Clear"),
+    MenuItem(80, "&Reset Distance"),
+    MenuItem(65, "&Update DataBase..."),
+    MenuItem(62, "U&pdate Map..."),
+    MenuItem(31, "&Find Address..."),
+    MenuEnd(),
+    MenuItem(85, "&Help"),
+};
+
+}  // namespace
+
+void RegisterMainMenu() { RegisterMenuResource("MAINMENU", kMainMenu); }

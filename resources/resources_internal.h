@@ -1,0 +1,5 @@
+#pragma once
+// The registration routine of each kind of resource.
+
+void RegisterMainMenu();
+void RegisterCursors();

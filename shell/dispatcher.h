@@ -1,0 +1,11 @@
+#pragma once
+// Carries out the commands of the menu, the command ribbon and the program's own windows.
+
+#include "platform/types.h"
+
+// id: the command identifier of a WM_COMMAND; message: WM_COMMAND or the left double-click,
+// whose lParam is the click point.
+void DispatchCommand(platform::HWND hwnd, int id, platform::UINT message, platform::LPARAM lParam);
+
+// Changes the zoom factor to `zoom` (1 to 5): the session's partial load and the repaints.
+void ChangeZoom(platform::HWND hwnd, int zoom);

@@ -1,0 +1,34 @@
+#include "shell/programreporter.h"
+
+#include <array>
+
+#include "platform/cursor.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+void ProgramReporter::Fatal(HWND owner, std::string_view text) {
+    MessageBox(owner, text, "Terravex Fatal Error", MB_OK | MB_ICONEXCLAMATION);
+    PostQuitMessage(0);
+}
+
+// The ribbon receives each status text as WM_COMMAND; lParam points to a std::string_view
+// that lives while the message is handled.
+void ProgramReporter::Status(int line, std::string_view text) {
+    static constexpr std::array<int, 4> kIds{note::kStatusLine1, note::kStatusLine2,
+                                             note::kStatusLine3, note::kStatusLine4};
+    if (line < 1 || line > 4 || !Main().ribbon) return;
+    SendMessage(Main().ribbon, WM_COMMAND, WPARAM(kIds[std::size_t(line - 1)]),
+                reinterpret_cast<LPARAM>(&text));
+}
+
+void ProgramReporter::BeginWait() {
+    if (wait_depth_++ == 0) before_wait_ = SetCursor(LoadCursor(IDC_WAIT));
+}
+
+void ProgramReporter::EndWait() {
+    if (wait_depth_ > 0 && --wait_depth_ == 0) SetCursor(before_wait_);
+}

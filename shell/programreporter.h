@@ -1,0 +1,17 @@
+#pragma once
+// The program's target of reports: fatal errors in a message box that ends the program,
+// status lines on the command ribbon, the hourglass over the program's windows.
+
+#include "shell/report.h"
+
+class ProgramReporter final : public Reporter {
+public:
+    void Fatal(platform::HWND owner, std::string_view text) override;
+    void Status(int line, std::string_view text) override;
+    void BeginWait() override;
+    void EndWait() override;
+
+private:
+    int wait_depth_ = 0;
+    platform::HCURSOR before_wait_ = 0;
+};

@@ -1,0 +1,52 @@
+#include "shell/startup.h"
+
+#include <cstdlib>
+
+#include "mapdata/mapfiles.h"
+#include "mapdata/text.h"
+#include "platform/base/profile.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::string_view kDefaultMapCode = "usc";
+
+HWND CreateTitleWindow() {
+    App().title_mode = true;
+    App().title_window = CreateWindow("TITLE", "Terravex for Windows",
+                                      WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 25, 425, 390);
+    return App().title_window;
+}
+
+HWND CreateMainWindow() {
+    return CreateWindow("MAP", "Default",
+                        WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, 0, 0,
+                        CW_USEDEFAULT, CW_USEDEFAULT);
+}
+
+}  // namespace
+
+std::string MapCodeFromSetting(std::string_view value) {
+    // Any length passes here; the cut to three characters follows.
+    if (!mapdata::IsValidMapCode(value, value.size())) return std::string(kDefaultMapCode);
+    return mapdata::CutUtf8(value, kMapCodeCapacity);
+}
+
+int TerravexMain(int show_state) {
+    if (!RegisterWindowClasses()) return 0;
+    App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
+    App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
+
+    if (const HWND title = CreateTitleWindow()) SendMessage(title, WM_VSCROLL, 0, 0);
+    const HWND main_window = CreateMainWindow();
+    if (!main_window) return 0;
+    App().main_window = main_window;
+    ShowWindow(main_window, show_state);
+    RunMessageLoop();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The program's spine: classes, the map code, the title window, the main window and the loop.
+
+#include <string>
+#include <string_view>
+
+// Runs the program in the show state given; returns its exit code.
+int TerravexMain(int show_state);
+
+// The map code from a WIN.INI value: a code that would leave the working directory (a path
+// separator, "..", a control character) or is empty gives "usc"; a longer one keeps its first
+// three characters.
+std::string MapCodeFromSetting(std::string_view value);

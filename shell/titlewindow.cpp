@@ -1,0 +1,69 @@
+#include "shell/titlewindow.h"
+
+#include <optional>
+
+#include "mapdata/dib.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+// The title picture lives from the window's creation until it has been drawn once.
+std::optional<mapdata::Dib> g_title_picture;
+
+// The picture is drawn at its natural size; what lies outside the client area is clipped.
+constexpr int kTitleWidth = 470;
+constexpr int kTitleHeight = 370;
+
+LRESULT OnCreate(HWND hwnd) {
+    g_title_picture = mapdata::LoadBitmapFile("title.bmp");
+    if (!g_title_picture) FatalError(hwnd, "Unable to Open Title");
+    return 0;
+}
+
+void DrawTitleOnce(HWND hwnd) {
+    if (!g_title_picture) return;
+    WindowContext context = GetDC(hwnd);
+    mapdata::BlitBitmap(context.dc(), 0, 0, kTitleWidth, kTitleHeight, &*g_title_picture, 0, 0,
+                        RasterOp::SrcCopy);
+    context.End();
+    g_title_picture.reset();
+}
+
+void OnPaint(HWND hwnd) {
+    WindowContext paint = BeginPaint(hwnd);
+    paint.End();
+}
+
+void OnDestroy() {
+    App().title_window = 0;
+    App().title_mode = false;
+    g_title_picture.reset();
+}
+
+}  // namespace
+
+LRESULT TITLEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(hwnd);
+        case WM_VSCROLL:
+            DrawTitleOnce(hwnd);
+            return 0;
+        case WM_PAINT:
+            OnPaint(hwnd);
+            return 0;
+        case WM_SIZE:
+            InvalidateRect(hwnd);
+            return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}

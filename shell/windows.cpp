@@ -1,0 +1,66 @@
+#include "shell/windows.h"
+
+#include <array>
+
+#include "mapdata/roadwindow.h"
+#include "platform/cursor.h"
+#include "platform/window.h"
+#include "shell/mapwindow.h"
+#include "shell/state.h"
+#include "shell/titlewindow.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kRibbonHeight = 30;
+
+// The tool windows whose own procedures come later show their background until then.
+LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+struct ClassRow {
+    const char* name;
+    WNDPROC procedure;
+    const char* cursor;  // nullptr: the window sets its own
+    SysColor background;
+};
+
+}  // namespace
+
+bool RegisterWindowClasses() {
+    const std::array<ClassRow, 7> rows{{
+        {"MAP", MAPWNDPROC, nullptr, SysColor::Window},
+        {"SCALE", PlainWindowProc, "*arrow", SysColor::Window},
+        {"LEGEND", PlainWindowProc, "*arrow", SysColor::Window},
+        {"ROAD", ROADPROC, "*arrow", SysColor::Window},
+        {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
+        {"COMMAND", PlainWindowProc, "*arrow", SysColor::GrayText},
+        {"MINI", PlainWindowProc, "HAND", SysColor::Window},
+    }};
+    for (const ClassRow& row : rows) {
+        WindowClass wc;
+        wc.name = row.name;
+        wc.procedure = row.procedure;
+        wc.style = CS_DBLCLKS;
+        wc.cursor = row.cursor ? LoadCursor(row.cursor) : 0;
+        wc.background = row.background;
+        // A later start in the same process (the tests boot the program many times) uses the
+        // classes that the first one registered.
+        if (!IsClassRegistered(row.name) && !RegisterClass(wc)) return false;
+    }
+    return true;
+}
+
+void CreateMiniView(HWND main_window, Size client) {
+    Main().mini_view =
+        CreateWindow("MINI", "Mini View", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, kRibbonHeight,
+                     client.width / 4, client.height / 3 + GetSystemMetrics(SM_CYCAPTION),
+                     main_window);
+}
+
+void CreateRibbon(HWND main_window, Size client) {
+    Main().ribbon = CreateWindow("COMMAND", "", WS_CHILD | WS_VISIBLE, 0, 0, client.width,
+                                 kRibbonHeight, main_window);
+}
