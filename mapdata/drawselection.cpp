@@ -62,9 +62,11 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
     const bool names = Opts().show_names;
     std::optional<platform::Font> previous_font;
     std::optional<platform::BkMode> previous_mode;
+    std::optional<platform::Rgb> previous_text_color;
     if (names) {
         previous_font = dc.SelectFont(NameFont());
         previous_mode = dc.SetBkMode(platform::BkMode::Transparent);
+        previous_text_color = dc.SetTextColor(kMultiPointNameColor);
     }
 
     const MapSession& session = Session();
@@ -78,7 +80,8 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         if (range && !range->Contains(platform::Point{entry.point.x, entry.point.y}))
             continue;
         if (entry.record != last.record || entry.database != last.database) {
-            Links().read_record(entry.database, entry.record);
+            if (Links().read_record)
+                Links().read_record(entry.database, entry.record);
             last = {entry.record, entry.database};
             new_record = true;
         }
@@ -104,6 +107,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
     }
 
     if (names) {
+        dc.SetTextColor(*previous_text_color);
         dc.SetBkMode(*previous_mode);
         dc.SelectFont(*previous_font);
     }
