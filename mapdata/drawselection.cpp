@@ -4,6 +4,7 @@
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
+#include "mapdata/record.h"
 
 namespace mapdata {
 
@@ -87,7 +88,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         }
         const platform::Point pixel = WorldToPixel(entry.point, zoom, zoom);
         const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
-        if (db.type != 0) {
+        if (TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint) {
             if (new_record) {
                 dc.SelectPen(platform::SolidPen(db.color));
                 if (names)

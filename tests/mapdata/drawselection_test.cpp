@@ -120,6 +120,15 @@ TEST_F(DrawSelectionTest, PolylinesInTheirDatabasesColourAtZoomAndOffsets) {
     EXPECT_EQ(mini_view_notices_, 1);
 }
 
+TEST_F(DrawSelectionTest, RoadsAreAlwaysPolylines) {
+    // A query of the road network, whatever type the map setup file gives database 0.
+    Session().databases[0] = DatabaseInfo{"Roads", 0, 8, kPurple};
+    Select({Entry(0, 0, 'M', 5, 5), Entry(0, 0, 'L', 25, 5)});
+    platform::Surface surface(30, 10);
+    Draw(surface);
+    EXPECT_TRUE(SurfaceShows(surface, Row(5, 5, 24), kPurple, kWhite));
+}
+
 TEST_F(DrawSelectionTest, SinglePointItemsAsSymbols) {
     Select({Entry(kPlaces, 0, 'M', 10, 10), Entry(kPlaces, 30, 'M', 25, 12)});
     platform::Surface surface(40, 30);
