@@ -37,7 +37,7 @@ RecordType DatabaseRecordType(int db) {
 
 int ReadRecord(int db, std::uint32_t offset) {
     const std::string name = DatabaseFileName(db);
-    const ReadResult read = name.empty()
+    const ReadResult read = !MapCodeUsable()
                                 ? ReadResult{RecordError::Open, 0}
                                 : ReadRecordFile(name, offset, DatabaseRecordType(db), Record());
     switch (read.error) {
@@ -90,7 +90,7 @@ void Restructure(int db) {
     WaitCursor wait;
     SetStatusLines("Restructuring Data", " -Please Wait");
     const std::string name = DatabaseFileName(db);
-    if (name.empty())
+    if (!MapCodeUsable())
         return;
     const RestructureResult result = RestructureFile(name, DatabaseRecordType(db));
     switch (result.outcome) {
