@@ -9,6 +9,8 @@ namespace {
 
 // Keeps an absurd print factor from overflowing the conversion to a pixel.
 int TruncateToPixel(double value) {
+    if (std::isnan(value))
+        return 0;
     constexpr double kLimit = 1 << 30;
     return static_cast<int>(std::trunc(std::clamp(value, -kLimit, kLimit)));
 }

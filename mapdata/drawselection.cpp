@@ -4,6 +4,7 @@
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
+#include "mapdata/record.h"
 
 namespace mapdata {
 
@@ -62,9 +63,11 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
     const bool names = Opts().show_names;
     std::optional<platform::Font> previous_font;
     std::optional<platform::BkMode> previous_mode;
+    std::optional<platform::Rgb> previous_text_color;
     if (names) {
         previous_font = dc.SelectFont(NameFont());
         previous_mode = dc.SetBkMode(platform::BkMode::Transparent);
+        previous_text_color = dc.SetTextColor(kMultiPointNameColor);
     }
 
     const MapSession& session = Session();
@@ -78,13 +81,14 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         if (range && !range->Contains(platform::Point{entry.point.x, entry.point.y}))
             continue;
         if (entry.record != last.record || entry.database != last.database) {
-            Links().read_record(entry.database, entry.record);
+            if (Links().read_record)
+                Links().read_record(entry.database, entry.record);
             last = {entry.record, entry.database};
             new_record = true;
         }
         const platform::Point pixel = WorldToPixel(entry.point, zoom, zoom);
         const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
-        if (db.type != 0) {
+        if (TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint) {
             if (new_record) {
                 dc.SelectPen(platform::SolidPen(db.color));
                 if (names)
@@ -104,6 +108,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
     }
 
     if (names) {
+        dc.SetTextColor(*previous_text_color);
         dc.SetBkMode(*previous_mode);
         dc.SelectFont(*previous_font);
     }

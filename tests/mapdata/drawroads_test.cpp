@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 
 #include "mapdata/draw.h"
 #include "platform/dc.h"
@@ -62,6 +63,26 @@ TEST_F(DrawRoadsTest, WorldToPixelWithPrintFactorsIgnoresZoomAndOffsets) {
     // Truncated toward zero: -7.5 is -7, -1.5 is -1.
     EXPECT_EQ(WorldToPixel(WorldPoint{-3, -3}, 3, 3), (platform::Point{-7, -1}));
     EXPECT_EQ(WorldToPixel(WorldPoint{32767, 32767}, 1, 1), (platform::Point{81917, 16383}));
+}
+
+TEST_F(DrawRoadsTest, AbsurdPrintFactorsStayInRange) {
+    Print() = PrintFactors{1e300, std::numeric_limits<double>::quiet_NaN()};
+    const platform::Point p = WorldToPixel(WorldPoint{-2, 5}, 1, 1);
+    EXPECT_EQ(p.x, -(1 << 30));
+    EXPECT_EQ(p.y, 0);
+}
+
+TEST_F(DrawRoadsTest, LeavesTheContextsPenAsItFoundIt) {
+    Session().extent = {20, 20};
+    LoadRoads({{'M', 1, 1}, {'L', 8, 1}});
+    platform::Surface surface = BlackSurface(20, 20);
+    platform::DrawingContext dc(surface, platform::Rect{0, 0, 20, 20});
+    const platform::Pen pen{platform::PenStyle::Dot, 1, platform::Rgb{1, 2, 3}};
+    dc.SelectPen(pen);
+    ASSERT_EQ(DrawRoads(dc, 20, 20, kRoadsOnScreen), 1);
+    EXPECT_EQ(dc.pen(), pen);
+    // The current position is where the last road point put it.
+    EXPECT_EQ(dc.CurrentPosition(), (platform::Point{8, 1}));
 }
 
 TEST_F(DrawRoadsTest, ZoomTwoWithOffsets) {

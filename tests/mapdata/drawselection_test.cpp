@@ -120,6 +120,15 @@ TEST_F(DrawSelectionTest, PolylinesInTheirDatabasesColourAtZoomAndOffsets) {
     EXPECT_EQ(mini_view_notices_, 1);
 }
 
+TEST_F(DrawSelectionTest, RoadsAreAlwaysPolylines) {
+    // A query of the road network, whatever type the map setup file gives database 0.
+    Session().databases[0] = DatabaseInfo{"Roads", 0, 8, kPurple};
+    Select({Entry(0, 0, 'M', 5, 5), Entry(0, 0, 'L', 25, 5)});
+    platform::Surface surface(30, 10);
+    Draw(surface);
+    EXPECT_TRUE(SurfaceShows(surface, Row(5, 5, 24), kPurple, kWhite));
+}
+
 TEST_F(DrawSelectionTest, SinglePointItemsAsSymbols) {
     Select({Entry(kPlaces, 0, 'M', 10, 10), Entry(kPlaces, 30, 'M', 25, 12)});
     platform::Surface surface(40, 30);
@@ -207,6 +216,26 @@ TEST_F(DrawSelectionTest, NameOfARecordEnteringTheRangeLateStandsAtItsFirstDrawn
     Draw(surface);
     const std::vector<std::pair<std::string, platform::Point>> expected{{"R2-0", {50, 55}}};
     EXPECT_EQ(Texts(surface), expected);
+}
+
+TEST_F(DrawSelectionTest, LeavesTheContextsObjectsAsItFoundThem) {
+    platform::EnsureApplication();
+    Opts().show_names = true;
+    Select({Entry(kLines, 0, 'M', 10, 10), Entry(kLines, 0, 'L', 20, 10),
+            Entry(kPlaces, 70, 'M', 20, 20)});
+    platform::Surface surface(40, 40);
+    platform::DrawingContext dc(surface, platform::Rect{0, 0, 40, 40});
+    const platform::Pen pen{platform::PenStyle::Dash, 1, platform::Rgb{1, 2, 3}};
+    const platform::Font font = platform::CreateFont("Courier", 10);
+    dc.SelectPen(pen);
+    dc.SelectFont(font);
+    dc.SetTextColor(platform::Rgb{4, 5, 6});
+    DrawSelection(dc, 0, 0, 0);
+    EXPECT_EQ(dc.pen(), pen);
+    EXPECT_EQ(dc.font(), font);
+    EXPECT_EQ(dc.SetTextColor(kWhite), (platform::Rgb{4, 5, 6}));
+    EXPECT_EQ(dc.SetBkMode(platform::BkMode::Opaque), platform::BkMode::Opaque);
+    EXPECT_EQ(surface.TextLog().size(), 2u);
 }
 
 TEST_F(DrawSelectionTest, NoNamesUnlessShown) {

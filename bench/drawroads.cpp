@@ -1,0 +1,56 @@
+// Drawing speed of a full road network: one repaint of the main window and one thumbnail.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "mapdata/draw.h"
+#include "platform/dc.h"
+#include "platform/surface.h"
+#include "shell/state.h"
+
+namespace {
+
+// A full map-point table: roads of ten points each over a 3000 x 2000 map.
+void LoadFullTable() {
+    MapPointTable& table = MapPoints();
+    table.loaded = true;
+    table.points.clear();
+    std::uint32_t record = 0;
+    for (int i = 0; i < kMaxMapPoints; ++i) {
+        const int road = i / 10;
+        const int step = i % 10;
+        const auto x = static_cast<std::int16_t>((road * 37) % 3000 + step * 23);
+        const auto y = static_cast<std::int16_t>((road * 53) % 2000 + (step % 3) * 17);
+        if (step == 0)
+            record += 60;
+        table.points.push_back(MapPoint{step == 0 ? 'M' : 'L', WorldPoint{x, y}, record});
+    }
+    Session().extent = {3000, 2000};
+}
+
+void BM_DrawRoadsMainWindow(benchmark::State& state) {
+    LoadFullTable();
+    Session().zoom = 2;
+    platform::Surface surface(1500, 1000);
+    for (auto _ : state) {
+        platform::DrawingContext dc(surface, platform::Rect{0, 0, 1500, 1000});
+        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, 1500, 1000, mapdata::kRoadsOnScreen));
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxMapPoints);
+}
+BENCHMARK(BM_DrawRoadsMainWindow)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRoadsThumbnail(benchmark::State& state) {
+    LoadFullTable();
+    platform::Surface surface(250, 200);
+    for (auto _ : state) {
+        platform::DrawingContext dc(surface, platform::Rect{0, 0, 250, 200});
+        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, 250, 200, mapdata::kRoadsThumbnail));
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxMapPoints);
+}
+BENCHMARK(BM_DrawRoadsThumbnail)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

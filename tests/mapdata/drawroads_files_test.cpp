@@ -1,0 +1,57 @@
+// The road network drawn from a real road file through the map-point table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mapdata/draw.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/recordops.h"
+#include "platform/dc.h"
+#include "platform/surface.h"
+#include "tests/mapdata/draw_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+using namespace mapdata;
+using drawtest::Column;
+using drawtest::Row;
+using drawtest::SurfaceShows;
+using drawtest::Union;
+
+class DrawRoadsFilesTest : public drawtest::DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        App().map_code = "tst";
+    }
+
+    static void WriteRoad(const char* name, std::vector<WorldPoint> points) {
+        Record() = RecordBuffer{};
+        Record().name = name;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            Record().points[i] = points[i];
+        WriteRecord(0, 0, kAppendRecord, static_cast<int>(points.size()));
+    }
+
+    TempDir dir_;
+    ScopedWorkingDir cwd_{dir_.path()};
+};
+
+TEST_F(DrawRoadsFilesTest, EveryRoadOfTheFileAsAPolyline) {
+    WriteRoad("Main Street", {{20, 20}, {100, 20}, {100, 60}});
+    WriteRoad("Side Street", {{40, 80}, {40, 100}});
+    LoadMapPoints();
+    ASSERT_TRUE(reporter_.fatals.empty());
+    Session().extent = {200, 200};
+    Session().zoom = 2;
+    platform::Surface surface(100, 100, drawtest::kBlack);
+    platform::DrawingContext dc(surface, platform::Rect{0, 0, 100, 100});
+    ASSERT_EQ(DrawRoads(dc, 100, 100, kRoadsOnScreen), 1);
+    // At zoom 2: (10, 10) to (50, 10) to (50, 30); the second road starts afresh at (20, 40).
+    const drawtest::PixelSet roads =
+        Union(Union(Row(10, 10, 49), Column(50, 10, 29)), Column(20, 40, 49));
+    EXPECT_TRUE(SurfaceShows(surface, roads, kRoadColor, drawtest::kWhite));
+}
+
+}  // namespace
