@@ -32,7 +32,8 @@ int ClampExtent(long value) { return static_cast<int>(std::clamp<long>(value, 1,
 
 std::string ReadSetupText(std::string_view section, std::string_view key,
                           std::string_view fallback, const std::string& path) {
-    return mapdata::CutUtf8(GetPrivateProfileString(section, key, fallback, path), kNameCapacity);
+    const std::string value = GetPrivateProfileString(section, key, fallback, path);
+    return std::string(mapdata::CutUtf8(value, kNameCapacity));
 }
 
 void ReadDatabaseTable(const std::string& path) {

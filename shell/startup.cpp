@@ -34,7 +34,7 @@ HWND CreateMainWindow() {
 std::string MapCodeFromSetting(std::string_view value) {
     // Any length passes here; the cut to three characters follows.
     if (!mapdata::IsValidMapCode(value, value.size())) return std::string(kDefaultMapCode);
-    return mapdata::CutUtf8(value, kMapCodeCapacity);
+    return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
 int TerravexMain(int show_state) {
