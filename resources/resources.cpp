@@ -8,4 +8,5 @@ void RegisterProgramResources() {
     registered = true;
     RegisterMainMenu();
     RegisterCursors();
+    RegisterDialogs();
 }

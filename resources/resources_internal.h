@@ -3,3 +3,4 @@
 
 void RegisterMainMenu();
 void RegisterCursors();
+void RegisterDialogs();

@@ -1,0 +1,228 @@
+// The Qt host of a dialog window.
+#include "platform/qtdialog.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "platform/application.h"
+#include "platform/dialoginternal.h"
+#include "platform/qtframe.h"
+#include "platform/queue.h"
+#include "platform/syscolor.h"
+#include "platform/windowtable.h"
+
+namespace platform::detail {
+namespace {
+
+QColor ToQt(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+class DialogHost final : public WindowHost {
+public:
+    explicit DialogHost(HWND hwnd) : widget_(std::make_unique<DialogWidget>(hwnd)) {}
+    ~DialogHost() override { widget_->hide(); }
+
+    void Show(int) override {
+        widget_->SyncGeometry();
+        widget_->show();
+        widget_->raise();
+        widget_->activateWindow();
+    }
+    void Hide() override { widget_->hide(); }
+    void CaptionChanged(std::string_view caption) override {
+        widget_->setWindowTitle(ToQString(caption));
+    }
+    void GeometryChanged() override { widget_->SyncGeometry(); }
+    void ScrollBarsChanged() override {}
+    void MenuChanged() override {}
+    void MenuItemChanged(int) override {}
+    void PictureChanged() override {
+        widget_->update();
+        for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->update();
+    }
+    void CursorChanged() override {}
+
+    DialogWidget* widget() { return widget_.get(); }
+
+private:
+    std::unique_ptr<DialogWidget> widget_;
+};
+
+// The window that key input in the dialog is meant for: its control with the focus, else the
+// dialog itself.
+HWND KeyTarget(HWND dialog) {
+    const HWND focus = GetFocus();
+    return focus && TopLevelOf(focus) == dialog ? focus : dialog;
+}
+
+}  // namespace
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    return font;
+}
+
+Size DialogFontBaseUnits() {
+    if (!EnsureApplication())
+        return {7, 14};
+    const QFontMetrics metrics(DialogFont());
+    return {std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+}
+
+bool& ForwardingKey() {
+    static bool forwarding = false;
+    return forwarding;
+}
+
+QString ToQString(std::string_view text) {
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    const QString decoded = QString::fromUtf8(bytes);
+    if (decoded.contains(QChar::ReplacementCharacter) && !bytes.contains("\xEF\xBF\xBD"))
+        return QString::fromLatin1(bytes);
+    return decoded;
+}
+
+std::string FromQString(const QString& text) {
+    return text.toStdString();
+}
+
+DialogWidget::DialogWidget(HWND hwnd) : QWidget(nullptr), hwnd_(hwnd) {
+    const WindowEntry* e = FindWindow(hwnd);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if (e && e->HasCaption())
+        flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    else
+        flags |= Qt::FramelessWindowHint;
+    setWindowFlags(flags);
+    setFont(DialogFont());
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQt(GetSysColor(SysColor::ButtonFace)));
+    setPalette(palette);
+    if (e) {
+        setWindowTitle(ToQString(e->caption));
+        if (const FrameWidget* owner = FrameOf(TopLevelOf(e->parent)); owner) {
+            winId();
+            if (windowHandle() && owner->windowHandle())
+                windowHandle()->setTransientParent(owner->windowHandle());
+        }
+    }
+    SyncGeometry();
+}
+
+void DialogWidget::SyncGeometry() {
+    const WindowEntry* e = FindWindow(hwnd_);
+    if (!e)
+        return;
+    const FrameInsets f = FrameInsetsOf(*e);
+    const QRect client(e->rect.left + f.left, e->rect.top + f.top, e->surface->width(),
+                       e->surface->height());
+    setFixedSize(client.size());
+    if (geometry() != client)
+        setGeometry(client);
+}
+
+void DialogWidget::AdoptControl(QWidget* widget, HWND control) {
+    Watch(widget, control);
+    for (QWidget* inner : widget->findChildren<QWidget*>())
+        Watch(inner, control);
+}
+
+void DialogWidget::Watch(QWidget* widget, HWND control) {
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setContextMenuPolicy(Qt::NoContextMenu);
+    widget->installEventFilter(this);
+    controls_[widget] = control;
+    connect(widget, &QObject::destroyed, this, [this](QObject* gone) { controls_.erase(gone); });
+}
+
+void DialogWidget::ForgetControl(QWidget* widget) {
+    std::erase_if(controls_, [widget](const auto& entry) {
+        return entry.first == widget || widget->isAncestorOf(qobject_cast<QWidget*>(entry.first));
+    });
+}
+
+void DialogWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    if (const WindowEntry* e = FindWindow(hwnd_)) {
+        const Surface& s = *e->surface;
+        if (s.width() > 0 && s.height() > 0) {
+            painter.drawImage(QPoint(0, 0),
+                              QImage(reinterpret_cast<const uchar*>(s.Pixels().data()), s.width(),
+                                     s.height(), s.width() * 4, QImage::Format_RGB32));
+        }
+    }
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+    // The dialog's procedure decides: the default handling turns WM_CLOSE into Cancel.
+    event->ignore();
+    PostMessage(hwnd_, WM_CLOSE);
+}
+
+void DialogWidget::PostKey(QKeyEvent* event, bool press) {
+    const bool back_tab = event->key() == Qt::Key_Backtab ||
+                          (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    const WPARAM vk = back_tab ? VK_TAB : VirtualKeyOf(event->key());
+    const QString text = event->text();
+    const char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
+    if (vk == 0 && typed == 0)
+        return;
+    const HWND target = KeyTarget(hwnd_);
+    if (press) {
+        PostMessage(target, WM_KEYDOWN, vk, back_tab ? kBackTabParam : static_cast<LPARAM>(typed));
+    } else if (!event->isAutoRepeat() && vk != 0) {
+        PostMessage(target, WM_KEYUP, vk, 0);
+    }
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    PostKey(event, true);
+}
+
+void DialogWidget::keyReleaseEvent(QKeyEvent* event) {
+    PostKey(event, false);
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (ForwardingKey())
+                return false;
+            PostKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
+            return true;
+        case QEvent::ShortcutOverride:
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto it = controls_.find(watched);
+            if (it != controls_.end() && IsWindowEnabled(it->second))
+                PostMessage(it->second, kTakeFocusMessage);
+            return false;
+        }
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+}
+
+DialogWidget* DialogWidgetOf(HWND dialog) {
+    WindowEntry* e = FindWindow(dialog);
+    auto* host = e ? dynamic_cast<DialogHost*>(e->host.get()) : nullptr;
+    return host ? host->widget() : nullptr;
+}
+
+std::unique_ptr<WindowHost> CreateDialogHost(HWND dialog) {
+    return std::make_unique<DialogHost>(dialog);
+}
+
+}  // namespace platform::detail

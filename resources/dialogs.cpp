@@ -1,0 +1,179 @@
+// The program's dialog templates: sizes, captions and controls in dialog units.
+#include <array>
+
+#include "platform/dialogtemplate.h"
+#include "resources/resources_internal.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr UINT kStop = WS_TABSTOP | WS_GROUP;
+
+constexpr ControlTemplate Label(std::string_view text, int x, int y, int w, int h,
+                                UINT style = SS_LEFT, int id = -1) {
+    return {ControlKind::Static, id, text, x, y, w, h, style};
+}
+constexpr ControlTemplate Edit(int id, int x, int y, int w, int h) {
+    return {ControlKind::Edit, id, {}, x, y, w, h, kStop};
+}
+constexpr ControlTemplate Button(int id, std::string_view text, int x, int y, int w, int h) {
+    return {ControlKind::PushButton, id, text, x, y, w, h, kStop};
+}
+constexpr ControlTemplate DefButton(int id, std::string_view text, int x, int y, int w, int h) {
+    return {ControlKind::DefPushButton, id, text, x, y, w, h, kStop};
+}
+constexpr ControlTemplate Radio(int id, std::string_view text, int x, int y, int w, int h,
+                                UINT style = 0) {
+    return {ControlKind::RadioButton, id, text, x, y, w, h, style};
+}
+constexpr ControlTemplate List(int id, int x, int y, int w, int h, UINT style) {
+    return {ControlKind::ListBox, id, {}, x, y, w, h, kStop | style};
+}
+constexpr ControlTemplate HBar(int id, int x, int y, int w, int h) {
+    return {ControlKind::HScrollBar, id, {}, x, y, w, h, kStop};
+}
+
+// "DataBase Selections": radio buttons 1 to 24 in three columns of eight.
+constexpr std::array<ControlTemplate, 25> MakeDatabaseControls() {
+    std::array<ControlTemplate, 25> c{};
+    for (int n = 1; n <= 24; ++n) {
+        const int column = (n - 1) / 8;
+        const int row = (n - 1) % 8;
+        c[std::size_t(n - 1)] =
+            Radio(n, "<not defined>", 8 + 88 * column, 8 + 14 * row, 84, 12, n == 1 ? kStop : 0);
+    }
+    c[24] = DefButton(0, "Accept", 111, 132, 50, 14);
+    return c;
+}
+constexpr auto kDatabase = MakeDatabaseControls();
+
+constexpr ControlTemplate kDbName[] = {
+    Label("Name:", 6, 6, 24, 9),
+    Edit(3, 32, 4, 80, 12),
+    Radio(6, "Single Pt", 6, 20, 50, 12, kStop),
+    Radio(7, "Multi Pt", 60, 20, 50, 12),
+    Label("Symbol", 6, 36, 30, 9),
+    {ControlKind::Frame, 24, {}, 6, 46, 24, 18, 0},
+    Button(20, "Next Sym", 38, 48, 42, 14),
+    Label("Red", 6, 68, 22, 9),
+    HBar(21, 30, 68, 82, 9),
+    Label("Green", 6, 80, 22, 9),
+    HBar(22, 30, 80, 82, 9),
+    Label("Blue", 6, 92, 22, 9),
+    HBar(23, 30, 92, 82, 9),
+    Button(1, "OK", 6, 103, 33, 14),
+    Button(2, "Cancel", 43, 103, 33, 14),
+    Button(5, "Delete", 80, 103, 33, 14),
+};
+
+constexpr ControlTemplate kScale[] = {
+    Label("Pixels per", 6, 8, 44, 9),    Edit(10, 52, 6, 82, 12),
+    Label("Unit Name", 6, 24, 44, 9),    Edit(11, 52, 22, 82, 12),
+    DefButton(12, "OK", 24, 42, 40, 14), Button(13, "Cancel", 76, 42, 40, 14),
+};
+
+constexpr ControlTemplate kGuide[] = {
+    {ControlKind::Icon, -1, "GUIDE", 6, 4, 20, 20, 0},
+    Label("List of Terravex Maps", 28, 10, 104, 10, SS_CENTER),
+    {ControlKind::ComboBox, 1001, {}, 20, 28, 120, 74, kStop | CBS_SORT},
+    DefButton(1002, "OK", 30, 108, 40, 14),
+    Button(1003, "Cancel", 90, 108, 40, 14),
+};
+
+constexpr ControlTemplate kInstall[] = {
+    Label("Map Name", 6, 8, 40, 9),         Edit(101, 50, 6, 94, 12),
+    Label("Map Code", 6, 24, 40, 9),        Edit(103, 50, 22, 30, 12),
+    Button(107, "Install", 22, 46, 48, 14), Button(108, "Quit", 82, 46, 48, 14),
+};
+
+constexpr ControlTemplate kRoad[] = {
+    Label("Name:", 4, 6, 22, 9),
+    Edit(1, 28, 4, 91, 12),
+    Label("(x,y) Coordinates", 4, 20, 72, 9),
+    List(2, 4, 30, 72, 73, 0),
+    Button(3, "Update", 80, 30, 40, 13),
+    Button(8, "Place", 80, 45, 40, 13),
+    Button(5, "Del (x,y)", 80, 60, 40, 13),
+    Button(7, "Delete ", 80, 75, 40, 13),
+    Button(4, "Exit", 80, 90, 40, 13),
+};
+
+constexpr ControlTemplate kAdd[] = {
+    Label("Name", 4, 6, 30, 9),
+    Edit(102, 36, 4, 88, 12),
+    Label("#1)", 4, 19, 30, 9),
+    Edit(103, 36, 17, 88, 12),
+    Label("#2)", 4, 32, 30, 9),
+    Edit(104, 36, 30, 88, 12),
+    Label("#3)", 4, 45, 30, 9),
+    Edit(105, 36, 43, 88, 12),
+    Label("Map Code", 4, 58, 32, 9),
+    Edit(120, 36, 56, 30, 12),
+    Label("X Coord", 70, 58, 28, 9),
+    Label("<0>", 100, 58, 26, 9, SS_LEFT, 106),
+    Label("Y Coord", 70, 68, 28, 9),
+    Label("<0>", 100, 68, 26, 9, SS_LEFT, 107),
+    Button(108, "Place", 4, 81, 28, 13),
+    Button(110, "Enter", 35, 81, 28, 13),
+    Button(112, "Delete", 66, 81, 28, 13),
+    Button(113, "Quit", 97, 81, 28, 13),
+};
+
+constexpr ControlTemplate kOverlay[] = {
+    Edit(105, 4, 4, 87, 12),
+    List(100, 4, 18, 50, 58, LBS_SORT),
+    Label("Dir:", 4, 79, 87, 9, SS_LEFT, 103),
+    DefButton(101, "OK", 58, 18, 33, 14),
+    Button(102, "Cancel", 58, 36, 33, 14),
+    Button(106, "Delete", 58, 54, 33, 14),
+};
+
+constexpr ControlTemplate kSaveOver[] = {
+    Edit(103, 4, 6, 87, 12),
+    DefButton(104, "Save", 8, 24, 36, 14),
+    Button(105, "Cancel", 51, 24, 36, 14),
+};
+
+constexpr ControlTemplate kQuery[] = {
+    Edit(101, 4, 4, 96, 12),
+    List(102, 4, 18, 96, 74, LBS_SORT | LBS_MULTIPLESEL),
+    DefButton(111, "Query", 8, 96, 40, 14),
+    Button(112, "Cancel", 56, 96, 40, 14),
+};
+
+constexpr ControlTemplate kFind[] = {
+    Label("Addr Nbr:", 4, 6, 36, 9),
+    Edit(100, 42, 4, 58, 12),
+    Edit(101, 4, 20, 96, 12),
+    List(102, 4, 34, 96, 76, LBS_SORT),
+    DefButton(111, "Find", 8, 114, 40, 14),
+    Button(112, "Cancel", 56, 114, 40, 14),
+};
+
+constexpr ControlTemplate kAbort[] = {
+    Label("Start Print", 4, 8, 92, 10, SS_CENTER, 2),
+    DefButton(1, "Abort", 30, 28, 40, 14),
+};
+
+constexpr DialogTemplate kDialogs[] = {
+    {"DATABASE", "DataBase Selections", 273, 155, kDatabase},
+    {"DBNAME", "Change DB Attributes", 119, 118, kDbName},
+    {"SCALE", "Map Scale", 140, 62, kScale},
+    {"GUIDE", "", 160, 128, kGuide},
+    {"INSTALL", "Initialize New Map", 150, 68, kInstall},
+    {"ROAD", "Map Update", 123, 107, kRoad, 4, 40},
+    {"ADD", "Modify DataBase", 128, 97, kAdd, 4, 40},
+    {"OVERLAY", "Select Overlay", 95, 90, kOverlay},
+    {"SAVEOVER", "Save Overlay", 95, 43, kSaveOver},
+    {"QUERY", "Query DataDase", 104, 114, kQuery},
+    {"FIND", "Find Address", 104, 132, kFind},
+    {"ABORT", "Print Map", 100, 50, kAbort},
+};
+
+}  // namespace
+
+void RegisterDialogs() {
+    for (const DialogTemplate& dialog : kDialogs)
+        RegisterDialogResource(dialog);
+}
