@@ -30,8 +30,10 @@ public:
     void Show(int) override {
         widget_->SyncGeometry();
         widget_->show();
-        widget_->raise();
-        widget_->activateWindow();
+        if (!IsOffscreen()) {
+            widget_->raise();
+            widget_->activateWindow();
+        }
     }
     void Hide() override { widget_->hide(); }
     void CaptionChanged(std::string_view caption) override {
@@ -125,7 +127,9 @@ void DialogWidget::SyncGeometry() {
     const FrameInsets f = FrameInsetsOf(*e);
     const QRect client(e->rect.left + f.left, e->rect.top + f.top, e->surface->width(),
                        e->surface->height());
-    setFixedSize(client.size());
+    // The offscreen platform takes no size hints; elsewhere the user may not resize a dialog.
+    if (!IsOffscreen())
+        setFixedSize(client.size());
     if (geometry() != client)
         setGeometry(client);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "databases/dbattributesdialog.h"
+#include "databases/dbselectdialog.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
@@ -9,6 +11,9 @@
 #include "shell/mapsession.h"
 #include "shell/mapwindow.h"
 #include "shell/state.h"
+#include "toolwindows/legendwindow.h"
+#include "toolwindows/scaledialog.h"
+#include "toolwindows/scalewindow.h"
 
 using namespace platform;
 
@@ -37,6 +42,21 @@ void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
     switch (id) {
         case cmd::kExit:
             CloseMapWindow(hwnd);
+            break;
+        case cmd::kSelectDatabase:
+            RunSelectDatabaseDialog(hwnd);
+            break;
+        case cmd::kChangeDbAttributes:
+            RunChangeDbAttributesDialog(hwnd);
+            break;
+        case cmd::kShowScale:
+            ToggleScaleWindow(hwnd);
+            break;
+        case cmd::kShowLegend:
+            ToggleLegendWindow(hwnd);
+            break;
+        case cmd::kSetScale:
+            RunSetScaleDialog(hwnd);
             break;
         case cmd::kRepaintNow:
             InvalidateRect(hwnd);

@@ -5,6 +5,7 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/text.h"
 #include "platform/base/profile.h"
+#include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/state.h"
@@ -37,7 +38,7 @@ std::string MapCodeFromSetting(std::string_view value) {
     return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
-int TerravexMain(int show_state) {
+platform::HWND StartTerravex(int show_state) {
     if (!RegisterWindowClasses()) return 0;
     App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
     App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
@@ -47,6 +48,15 @@ int TerravexMain(int show_state) {
     if (!main_window) return 0;
     App().main_window = main_window;
     ShowWindow(main_window, show_state);
+    // The open update dialog takes its keyboard messages before the loop translates them.
+    SetMessageFilter([](const MSG& msg) {
+        return App().update_dialog != 0 && IsDialogMessage(App().update_dialog, msg);
+    });
+    return main_window;
+}
+
+int TerravexMain(int show_state) {
+    if (!StartTerravex(show_state)) return 0;
     RunMessageLoop();
     return 0;
 }

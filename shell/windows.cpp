@@ -8,6 +8,8 @@
 #include "shell/mapwindow.h"
 #include "shell/state.h"
 #include "shell/titlewindow.h"
+#include "toolwindows/legendwindow.h"
+#include "toolwindows/scalewindow.h"
 
 using namespace platform;
 
@@ -32,8 +34,8 @@ struct ClassRow {
 bool RegisterWindowClasses() {
     const std::array<ClassRow, 7> rows{{
         {"MAP", MAPWNDPROC, nullptr, SysColor::Window},
-        {"SCALE", PlainWindowProc, "*arrow", SysColor::Window},
-        {"LEGEND", PlainWindowProc, "*arrow", SysColor::Window},
+        {"SCALE", SCALEWNDPROC, "*arrow", SysColor::Window},
+        {"LEGEND", LEGENDWNDPROC, "*arrow", SysColor::Window},
         {"ROAD", ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
         {"COMMAND", PlainWindowProc, "*arrow", SysColor::GrayText},

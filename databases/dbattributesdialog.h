@@ -1,0 +1,9 @@
+#pragma once
+// "Change DB Attributes": the current database's name, type, symbol and colour.
+
+#include "platform/forward.h"
+
+platform::LRESULT DBNAMEDLGPROC(platform::HWND dialog, platform::UINT message,
+                                platform::WPARAM wParam, platform::LPARAM lParam);
+// Runs the dialog modally over `owner` (command 15).
+void RunChangeDbAttributesDialog(platform::HWND owner);

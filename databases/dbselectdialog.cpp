@@ -1,0 +1,61 @@
+#include "databases/dbselectdialog.h"
+
+#include "platform/dialog.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/mapsession.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kFirstDatabase = 1;
+constexpr int kLastDatabase = 24;
+constexpr int kAccept = 0;
+
+void LabelDatabaseButtons(HWND dialog) {
+    for (int n = kFirstDatabase; n <= kLastDatabase; ++n)
+        SetDlgItemText(dialog, n, DatabaseName(n));
+    CheckRadioButton(dialog, kFirstDatabase, kLastDatabase, Session().current_database);
+}
+
+void CloseSelection(HWND dialog) {
+    EndDialog(dialog, IDOK);
+    if (Main().ribbon)
+        SendMessage(Main().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    const HWND from = NotifyControl(lParam);
+    if (id >= kFirstDatabase && id <= kLastDatabase && from && from == GetDlgItem(dialog, id)) {
+        if (NotifyCode(lParam) == BN_CLICKED)
+            Session().current_database = id;
+        return true;
+    }
+    // Accept, or Escape and the close box, which have no meaning of their own here.
+    if (id == kAccept || (id == IDCANCEL && from == 0)) {
+        CloseSelection(dialog);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LRESULT DBDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            LabelDatabaseButtons(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunSelectDatabaseDialog(HWND owner) {
+    DialogBox("DATABASE", owner, DBDLGPROC);
+}

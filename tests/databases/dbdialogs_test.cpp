@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/dialogtesting.h"
+#include "platform/msgbox.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/mapsession.h"
+#include "shell/state.h"
+#include "tests/support/harness.h"
+#include "toolwindows/legendwindow.h"
+
+using namespace platform;
+namespace pt = platform::testing;
+
+namespace {
+
+constexpr int kNameBox = 3;
+constexpr int kSinglePoint = 6;
+constexpr int kMultiPoint = 7;
+constexpr int kNextSymbol = 20;
+constexpr int kRedBar = 21;
+constexpr int kGreenBar = 22;
+constexpr int kBlueBar = 23;
+constexpr int kSample = 24;
+
+const std::string kSetup = "[setup]\nname=Sample\nunit=miles\nscale=100\nwidth=300\nheight=200\n";
+
+// A map whose database 1 is "Parks" (multi-point, symbol 3, colour 10/20/30) with records.
+std::map<std::string, std::string> MapWithParks() {
+    auto files = SampleMapFiles();
+    files["usc.ini"] = kSetup +
+                       "[DataBase]\ndb1=Parks\ndb2=Schools\n[dbtype]\ntype1=1\n[dbSymbol]\n"
+                       "symbol1=3\n[dbColor]\nred1=10\ngreen1=20\nblue1=30\n";
+    files["usc1.fil"] = std::string("Park||M\x05\x00\x05\x00||", 14);
+    return files;
+}
+
+ProgramHarness::Step Click(int id) {
+    return [id](HWND d) { pt::ClickControl(d, id); };
+}
+
+TEST(SelectDatabase, LabelsTheButtonsAndChecksTheCurrentDatabase) {
+    ProgramHarness program(MapWithParks());
+    Session().current_database = 2;
+    std::vector<std::string> labels;
+    std::vector<bool> checked;
+    program.Command(cmd::kSelectDatabase, {[&](HWND d) {
+                        EXPECT_EQ(GetWindowText(d), "DataBase Selections");
+                        for (int n = 1; n <= 24; ++n) {
+                            labels.push_back(pt::ControlText(d, n));
+                            checked.push_back(pt::ControlChecked(d, n));
+                        }
+                        pt::ClickControl(d, 0);
+                    }});
+    ASSERT_EQ(labels.size(), 24u);
+    EXPECT_EQ(labels[0], "Parks");
+    EXPECT_EQ(labels[1], "Schools");
+    EXPECT_EQ(labels[23], "<not defined>");
+    EXPECT_EQ(std::count(checked.begin(), checked.end(), true), 1);
+    EXPECT_TRUE(checked[1]);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+}
+
+TEST(SelectDatabase, SeveralClicksLeaveTheLastCurrentBeforeAccept) {
+    ProgramHarness program(MapWithParks());
+    int before_accept = 0;
+    program.Command(cmd::kSelectDatabase, {Click(3), Click(17), Click(9), [&](HWND d) {
+                                               before_accept = Session().current_database;
+                                               EXPECT_TRUE(pt::ControlChecked(d, 9));
+                                               EXPECT_FALSE(pt::ControlChecked(d, 17));
+                                               pt::ClickControl(d, 0);
+                                           }});
+    EXPECT_EQ(before_accept, 9);
+    EXPECT_EQ(Session().current_database, 9);
+}
+
+TEST(SelectDatabase, EnterAcceptsAndEscapeClosesWithoutChoosing) {
+    ProgramHarness program(MapWithParks());
+    program.Command(cmd::kSelectDatabase,
+                    {Click(4), [](HWND d) { pt::DialogKey(d, VK_RETURN, "\r"); }});
+    EXPECT_EQ(Session().current_database, 4);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    program.Command(cmd::kSelectDatabase, {[](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
+    EXPECT_EQ(Session().current_database, 4);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+}
+
+TEST(SelectDatabase, ArrowsMoveThroughTheButtonsAndChoose) {
+    ProgramHarness program(MapWithParks());
+    program.Command(cmd::kSelectDatabase, {[](HWND d) {
+                                               SetFocus(GetDlgItem(d, 1));
+                                               pt::DialogKey(d, VK_DOWN);
+                                           },
+                                           [](HWND d) { pt::DialogKey(d, VK_DOWN); }, Click(0)});
+    EXPECT_EQ(Session().current_database, 3);
+}
+
+TEST(ChangeAttributes, OpensWithTheCurrentDatabasesValues) {
+    ProgramHarness program(MapWithParks());
+    program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
+                        EXPECT_EQ(GetWindowText(d), "Change DB Attributes");
+                        EXPECT_EQ(pt::ControlText(d, kNameBox), "Parks");
+                        EXPECT_FALSE(pt::ControlChecked(d, kSinglePoint));
+                        EXPECT_TRUE(pt::ControlChecked(d, kMultiPoint));
+                        EXPECT_EQ(pt::ScrollBarControlPos(d, kRedBar), 10);
+                        EXPECT_EQ(pt::ScrollBarControlPos(d, kGreenBar), 20);
+                        EXPECT_EQ(pt::ScrollBarControlPos(d, kBlueBar), 30);
+                        EXPECT_EQ(GetFocus(), GetDlgItem(d, kNameBox));
+                        pt::ClickControl(d, IDCANCEL);
+                    }});
+}
+
+TEST(ChangeAttributes, OkWithoutTouchingTheTypeAsksNothingAndWritesInOrder) {
+    ProgramHarness program(MapWithParks());
+    program.WriteFile("usc.ini", kSetup);  // the table stays as loaded
+    program.Command(cmd::kChangeDbAttributes, {Click(IDOK)});
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+    EXPECT_EQ(program.ReadFile("usc1.fil")->size(), 14u);
+    EXPECT_EQ(*program.ReadFile("usc.ini"),
+              kSetup +
+                  "\n[DataBase]\ndb1=Parks\n\n[dbtype]\ntype1=1\n\n[dbSymbol]\nsymbol1=3\n"
+                  "\n[dbColor]\nred1=10\ngreen1=20\nblue1=30\n");
+}
+
+TEST(ChangeAttributes, ConfirmedTypeChangeEmptiesTheRecordFile) {
+    ProgramHarness program(MapWithParks());
+    pt::AnswerMessageBoxes({IDOK});
+    program.Command(cmd::kChangeDbAttributes, {Click(kSinglePoint), Click(IDOK)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    const pt::MessageBoxRecord& box = pt::MessageBoxesShown().front();
+    EXPECT_EQ(box.caption, "DataBase Type Change");
+    EXPECT_EQ(box.text, "Changing the Type will Erase Existing Data");
+    EXPECT_EQ(box.flags, MB_ICONEXCLAMATION | MB_OKCANCEL);
+    ASSERT_TRUE(program.ReadFile("usc1.fil"));
+    EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
+    EXPECT_EQ(Session().databases[1].type, 0);
+    EXPECT_NE(program.ReadFile("usc.ini")->find("[dbtype]\ntype1=0\n"), std::string::npos);
+}
+
+TEST(ChangeAttributes, DeclinedTypeChangeKeepsTypeAndRecordsButStoresTheRest) {
+    ProgramHarness program(MapWithParks());
+    pt::AnswerMessageBoxes({IDCANCEL});
+    program.Command(cmd::kChangeDbAttributes,
+                    {Click(kSinglePoint), Click(kNextSymbol), Click(IDOK)});
+    EXPECT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.ReadFile("usc1.fil")->size(), 14u);
+    EXPECT_EQ(Session().databases[1].type, 1);
+    EXPECT_EQ(Session().databases[1].symbol, 4);
+    EXPECT_NE(program.ReadFile("usc.ini")->find("type1=1\n"), std::string::npos);
+}
+
+TEST(ChangeAttributes, RadioClicksAloneChangeNothingUntilOk) {
+    ProgramHarness program(MapWithParks());
+    program.Command(cmd::kChangeDbAttributes,
+                    {Click(kSinglePoint), Click(kMultiPoint), Click(IDOK)});
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+    EXPECT_EQ(program.ReadFile("usc1.fil")->size(), 14u);
+}
+
+TEST(ChangeAttributes, NextSymbolEightTimesComesBackAndDrawsTheSample) {
+    ProgramHarness program(MapWithParks());
+    std::vector<int> seen;
+    std::deque<ProgramHarness::Step> steps;
+    for (int i = 0; i < 8; ++i)
+        steps.push_back(Click(kNextSymbol));
+    steps.push_back([](HWND d) {
+        // The sample shows symbol 3 in the working colour.
+        const Surface& sample = pt::WindowSurface(GetDlgItem(d, kSample));
+        int inked = 0;
+        for (int y = 0; y < sample.height(); ++y)
+            for (int x = 0; x < sample.width(); ++x)
+                inked += sample.Color(x, y) == Rgb{10, 20, 30} ? 1 : 0;
+        EXPECT_GT(inked, 0);
+        pt::ClickControl(d, IDOK);
+    });
+    program.Command(cmd::kChangeDbAttributes, std::move(steps));
+    EXPECT_EQ(Session().databases[1].symbol, 3);
+}
+
+TEST(ChangeAttributes, NextSymbolAfterEightComesOne) {
+    auto files = MapWithParks();
+    files["usc.ini"] += "[dbSymbol]\nsymbol1=8\n";
+    files["usc.ini"].replace(files["usc.ini"].find("symbol1=3"), 9, "symbol1=8");
+    ProgramHarness program(files);
+    program.Command(cmd::kChangeDbAttributes, {Click(kNextSymbol), Click(IDOK)});
+    EXPECT_EQ(Session().databases[1].symbol, 1);
+}
+
+struct ScrollCase {
+    int start;
+    WPARAM code;
+    int expected;
+};
+
+TEST(ChangeAttributes, ScrollBarStepsStayWithinTheRange) {
+    const ScrollCase cases[] = {
+        {253, SB_LINERIGHT, 255}, {255, SB_LINERIGHT, 255}, {3, SB_LINELEFT, 0},
+        {100, SB_LINELEFT, 95},   {100, SB_PAGERIGHT, 100}, {100, SB_PAGELEFT, 100},
+    };
+    for (const ScrollCase& c : cases) {
+        ProgramHarness program(MapWithParks());
+        int shown = -1;
+        program.Command(cmd::kChangeDbAttributes,
+                        {[&c](HWND d) { pt::DragScrollBarControl(d, kGreenBar, {c.start}); },
+                         [&c](HWND d) { pt::ClickScrollBarControl(d, kGreenBar, c.code); },
+                         [&shown](HWND d) {
+                             shown = pt::ScrollBarControlPos(d, kGreenBar);
+                             pt::ClickControl(d, IDOK);
+                         }});
+        EXPECT_EQ(shown, c.expected) << c.start;
+        EXPECT_EQ(Session().databases[1].color.g, c.expected) << c.start;
+        EXPECT_NE(program.ReadFile("usc.ini")->find("green1=" + std::to_string(c.expected) + "\n"),
+                  std::string::npos)
+            << c.start;
+    }
+}
+
+TEST(ChangeAttributes, AllZeroColourIsWrittenAsZeroAndReadBackAsRed) {
+    ProgramHarness program(MapWithParks());
+    const auto zero = [](int id) {
+        return [id](HWND d) { pt::DragScrollBarControl(d, id, {40, 0}); };
+    };
+    program.Command(cmd::kChangeDbAttributes,
+                    {zero(kRedBar), zero(kGreenBar), zero(kBlueBar), Click(IDOK)});
+    const std::string ini = *program.ReadFile("usc.ini");
+    EXPECT_NE(ini.find("red1=0\ngreen1=0\nblue1=0\n"), std::string::npos);
+    EXPECT_EQ(Session().databases[1].color, (Rgb{0, 0, 0}));
+    LoadMapSession(program.main_window(), true);
+    EXPECT_EQ(Session().databases[1].color, (Rgb{255, 0, 0}));
+}
+
+TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
+    ProgramHarness program;  // no database is defined
+    EXPECT_EQ(LegendWindowHeight(), 25);
+    program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
+                                                   // The name box has the focus with its text
+                                                   // selected.
+                                                   EXPECT_EQ(pt::ControlText(d, kNameBox),
+                                                             "<not defined>");
+                                                   pt::DialogKey(d, VK_BACK, "\b");
+                                               },
+                                               [](HWND d) {
+                                                   EXPECT_EQ(pt::ControlText(d, kNameBox), "");
+                                                   pt::ClickControl(d, IDOK);
+                                               }});
+    EXPECT_NE(program.ReadFile("usc.ini")->find("[DataBase]\ndb1=\n"), std::string::npos);
+    EXPECT_EQ(DatabaseName(1), "");
+    EXPECT_EQ(LegendWindowHeight(), 40);
+}
+
+TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {
+    ProgramHarness program;
+    program.Command(
+        cmd::kChangeDbAttributes,
+        {[](HWND d) { SetDlgItemText(d, kNameBox, ""); },
+         [](HWND d) { pt::TypeText(d, kNameBox, "A very long database name"); }, Click(IDOK)});
+    EXPECT_EQ(DatabaseName(1), "A very long databas");
+}
+
+TEST(ChangeAttributes, CancelLeavesTableAndFileAlone) {
+    ProgramHarness program(MapWithParks());
+    const std::string before = *program.ReadFile("usc.ini");
+    program.Command(
+        cmd::kChangeDbAttributes,
+        {Click(kNextSymbol), [](HWND d) { pt::ClickScrollBarControl(d, kRedBar, SB_LINERIGHT); },
+         Click(IDCANCEL)});
+    EXPECT_EQ(*program.ReadFile("usc.ini"), before);
+    EXPECT_EQ(Session().databases[1].symbol, 3);
+    EXPECT_EQ(Session().databases[1].color, (Rgb{10, 20, 30}));
+}
+
+TEST(ChangeAttributes, EnterStoresAndEscapeCancels) {
+    ProgramHarness program(MapWithParks());
+    program.Command(cmd::kChangeDbAttributes,
+                    {Click(kNextSymbol), [](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
+    EXPECT_EQ(Session().databases[1].symbol, 3);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    // Enter presses the push button with the focus, else OK.
+    program.Command(cmd::kChangeDbAttributes,
+                    {Click(kNextSymbol), [](HWND d) { pt::ClickControl(d, kNameBox); },
+                     [](HWND d) { pt::DialogKey(d, VK_RETURN, "\r"); }});
+    EXPECT_EQ(Session().databases[1].symbol, 4);
+}
+
+TEST(ChangeAttributes, TabVisitsTheControlsInOrder) {
+    ProgramHarness program(MapWithParks());
+    std::vector<int> order;
+    std::deque<ProgramHarness::Step> steps;
+    for (int i = 0; i < 9; ++i) {
+        steps.push_back([&order](HWND d) {
+            order.push_back(GetWindowId(GetFocus()));
+            pt::DialogKey(d, VK_TAB);
+        });
+    }
+    steps.push_back(Click(IDCANCEL));
+    program.Command(cmd::kChangeDbAttributes, std::move(steps));
+    EXPECT_EQ(order, (std::vector<int>{kNameBox, kMultiPoint, kNextSymbol, kRedBar, kGreenBar,
+                                       kBlueBar, IDOK, IDCANCEL, 5}));
+}
+
+TEST(ChangeAttributes, HiddenLegendStaysHiddenAndAShownOneIsRebuilt) {
+    ProgramHarness program(MapWithParks());
+    program.Command(cmd::kChangeDbAttributes, {Click(IDOK)});
+    EXPECT_EQ(Main().legend_window, HWND{0});
+
+    program.Command(cmd::kShowLegend);
+    const HWND old_legend = Main().legend_window;
+    ASSERT_NE(old_legend, HWND{0});
+    EXPECT_EQ(GetWindowRect(old_legend).Height(), 25 + 2 * 15);
+    Session().current_database = 3;
+    program.Command(cmd::kChangeDbAttributes,
+                    {[](HWND d) { SetDlgItemText(d, kNameBox, "Wells"); }, Click(IDOK)});
+    EXPECT_FALSE(IsWindow(old_legend));
+    ASSERT_NE(Main().legend_window, HWND{0});
+    EXPECT_EQ(GetWindowRect(Main().legend_window).Height(), 25 + 3 * 15);
+    const auto item = pt::MenuItem(program.main_window(), cmd::kShowLegend);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_TRUE(item->checked);
+}
+
+}  // namespace

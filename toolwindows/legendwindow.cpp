@@ -1,0 +1,96 @@
+#include "toolwindows/legendwindow.h"
+
+#include <optional>
+
+#include "mapdata/draw.h"
+#include "platform/font.h"
+#include "platform/menu.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/mapsession.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 100;
+constexpr int kBaseHeight = 25;
+constexpr int kRowHeight = 15;
+constexpr int kFirstDatabase = 1;
+constexpr int kLastDatabase = 24;
+constexpr std::string_view kNotDefined = "<not defined>";
+
+// The window's own font, made at its creation and released at its destruction.
+std::optional<Font> g_font;
+
+bool IsDefined(int n) {
+    return DatabaseName(n) != kNotDefined;
+}
+
+void PaintLegend(HWND hwnd) {
+    WindowContext paint = BeginPaint(hwnd);
+    DrawingContext& dc = paint.dc();
+    if (g_font)
+        dc.SelectFont(*g_font);
+    const TextMetrics tm = dc.GetTextMetrics();
+    const int x = GetClientRect(hwnd).left + tm.ave_char_width;
+    int y = tm.external_leading;
+    for (int n = kFirstDatabase; n <= kLastDatabase; ++n) {
+        if (!IsDefined(n))
+            continue;
+        const DatabaseInfo& db = Session().databases[std::size_t(n)];
+        dc.SetTextColor(db.color);
+        mapdata::DrawSymbol(dc, db.symbol, db.color, x, y + 3);
+        dc.TextOut({x + 10, y}, db.name);
+        y += tm.height + tm.external_leading;
+    }
+}
+
+void ForgetLegendWindow() {
+    g_font.reset();
+    Main().legend_window = 0;
+    CheckMenuItem(Main().menu, cmd::kShowLegend, MF_UNCHECKED);
+}
+
+}  // namespace
+
+LRESULT LEGENDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            g_font = CreateFont("Helv", 6, 0, false, 5);
+            return 0;
+        case WM_PAINT:
+            PaintLegend(hwnd);
+            return 0;
+        case WM_DESTROY:
+            ForgetLegendWindow();
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+int LegendWindowHeight() {
+    int defined = 0;
+    for (int n = kFirstDatabase; n <= kLastDatabase; ++n)
+        defined += IsDefined(n) ? 1 : 0;
+    return kBaseHeight + kRowHeight * defined;
+}
+
+void CreateLegendWindow(HWND main_window) {
+    const Rect client = GetClientRect(main_window);
+    Main().legend_window =
+        CreateWindow("LEGEND", "Legend", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
+                     client.bottom / 2, kWidth, LegendWindowHeight(), main_window);
+    if (Main().legend_window)
+        CheckMenuItem(Main().menu, cmd::kShowLegend, MF_CHECKED);
+}
+
+void ToggleLegendWindow(HWND main_window) {
+    if (Main().legend_window)
+        DestroyWindow(Main().legend_window);
+    else
+        CreateLegendWindow(main_window);
+}

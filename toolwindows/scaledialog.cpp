@@ -1,0 +1,79 @@
+#include "toolwindows/scaledialog.h"
+
+#include <string>
+
+#include "platform/base/profile.h"
+#include "platform/dialog.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/mapsession.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kPixelsPer = 10;
+constexpr int kUnitName = 11;
+constexpr int kOk = 12;
+constexpr int kCancel = 13;
+
+void OpenScale(HWND dialog) {
+    SetDlgItemInt(dialog, kPixelsPer, Session().scale);
+    SetDlgItemText(dialog, kUnitName,
+                   GetPrivateProfileString("setup", "unit", "", SetupFilePath()));
+}
+
+void StoreScale(HWND dialog) {
+    const std::string path = SetupFilePath();
+    // Text that is no number reads as 0, which leaves the scale as it was.
+    const int scale = GetDlgItemInt(dialog, kPixelsPer).value_or(0);
+    if (scale != 0) {
+        WritePrivateProfileString("setup", "scale", std::to_string(scale), path);
+        Session().scale = static_cast<std::int16_t>(scale);
+    }
+    const std::string unit = GetDlgItemText(dialog, kUnitName, kNameCapacity);
+    WritePrivateProfileString("setup", "unit", unit, path);
+    Session().unit_name = unit;
+    EndDialog(dialog, IDOK);
+    if (Main().scale_window) {
+        DestroyWindow(Main().scale_window);
+        if (App().main_window)
+            SendMessage(App().main_window, WM_COMMAND, cmd::kShowScale, 0);
+    }
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    if (NotifyCode(lParam) != BN_CLICKED)
+        return false;
+    switch (id) {
+        case kOk:
+            StoreScale(dialog);
+            return true;
+        case kCancel:
+        case IDCANCEL:  // Escape and the close box
+            EndDialog(dialog, IDCANCEL);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT MAPSCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenScale(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunSetScaleDialog(HWND owner) {
+    DialogBox("SCALE", owner, MAPSCALEDLGPROC);
+}

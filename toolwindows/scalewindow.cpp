@@ -1,0 +1,106 @@
+#include "toolwindows/scalewindow.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/font.h"
+#include "platform/menu.h"
+#include "platform/paint.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMinimumWidth = 60;
+constexpr int kHeight = 50;
+constexpr int kBottomGap = 75;  // the window's top lies this far above the main client bottom
+constexpr Rgb kBarColor{0, 0, 255};
+constexpr Rgb kUnitColor{255, 0, 0};
+
+// The window's own font, made at its creation and released at its destruction.
+std::optional<Font> g_font;
+
+int CharacterCount(std::string_view text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void PaintScale(HWND hwnd) {
+    WindowContext paint = BeginPaint(hwnd);
+    DrawingContext& dc = paint.dc();
+    const int w = GetClientRect(hwnd).Width();
+    dc.SelectPen(SolidPen(kBarColor));
+    if (g_font)
+        dc.SelectFont(*g_font);
+    const TextMetrics tm = dc.GetTextMetrics();
+    const std::string& unit = Session().unit_name;
+    dc.SetTextColor(kUnitColor);
+    dc.TextOut({w / 2 - (CharacterCount(unit) * tm.ave_char_width) / 2, tm.external_leading}, unit);
+    const int scale = Session().scale;
+    const int zoom = std::max(1, Session().zoom);
+    const int length = scale / zoom;
+    const int x0 = w / 2 - (scale / 2) / zoom;
+    const int yb = 2 * tm.external_leading + tm.height;
+    dc.MoveTo({x0, yb + 5});
+    dc.LineTo({x0 + length, yb + 5});
+    dc.MoveTo({x0, yb});
+    dc.LineTo({x0, yb + 10});
+    dc.MoveTo({x0 + length, yb});
+    dc.LineTo({x0 + length, yb + 10});
+    dc.SetPixel(w / 2, yb + 6, kUnitColor);
+    dc.SetPixel(w / 2, yb + 4, kUnitColor);
+}
+
+void ForgetScaleWindow() {
+    g_font.reset();
+    Main().scale_window = 0;
+    CheckMenuItem(Main().menu, cmd::kShowScale, MF_UNCHECKED);
+}
+
+}  // namespace
+
+LRESULT SCALEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            g_font = CreateFont("Helv", 6, 0, false, 5);
+            return 0;
+        case WM_PAINT:
+            PaintScale(hwnd);
+            return 0;
+        case WM_DESTROY:
+            ForgetScaleWindow();
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+int ScaleWindowWidth(int scale, int zoom) {
+    // The width is worked out in 16 bits, as the setting is: a large scale wraps.
+    const auto five = static_cast<std::int16_t>(5 * scale);
+    const int width = static_cast<std::int16_t>(five / 4) / std::max(1, zoom);
+    return std::max(kMinimumWidth, width);
+}
+
+void CreateScaleWindow(HWND main_window) {
+    const Rect client = GetClientRect(main_window);
+    const int width = ScaleWindowWidth(Session().scale, Session().zoom);
+    Main().scale_window =
+        CreateWindow("SCALE", "Scale", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
+                     client.bottom - kBottomGap, width, kHeight, main_window);
+    if (Main().scale_window)
+        CheckMenuItem(Main().menu, cmd::kShowScale, MF_CHECKED);
+}
+
+void ToggleScaleWindow(HWND main_window) {
+    if (Main().scale_window)
+        DestroyWindow(Main().scale_window);
+    else
+        CreateScaleWindow(main_window);
+}
