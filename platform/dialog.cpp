@@ -132,10 +132,22 @@ void FocusByKeyboard(HWND control) {
         SendMessage(control, EM_SETSEL, 0, MakeLong(0, -1));
 }
 
+// The dialog's control with the focus, or 0.
+HWND FocusedControl(HWND dialog) {
+    const HWND focus = GetFocus();
+    return focus && GetParent(focus) == dialog && IsControl(focus) ? focus : 0;
+}
+
 LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
             SendButtonCommand(hwnd, IDCANCEL);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+            if (const HWND focus = FocusedControl(hwnd))
+                return SendMessage(focus, message, wParam, lParam);
             return 0;
         case WM_SETFOCUS:
             if (DialogState* s = StateOf(hwnd); s && IsWindow(s->focus))
@@ -328,7 +340,12 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         detail::ShiftDown() = msg.message == WM_KEYDOWN;
         return false;
     }
-    const HWND focus = msg.hwnd;
+    // Keys from the dialog's own window are meant for its control with the focus.
+    HWND focus = msg.hwnd;
+    if (focus == dialog) {
+        if (const HWND control = detail::FocusedControl(dialog))
+            focus = control;
+    }
     const WPARAM vk = msg.wParam;
     if (msg.message == WM_KEYUP) {
         // The release of a key the dialog took on its press goes nowhere.

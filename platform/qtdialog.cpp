@@ -56,13 +56,6 @@ private:
     std::unique_ptr<DialogWidget> widget_;
 };
 
-// The window that key input in the dialog is meant for: its control with the focus, else the
-// dialog itself.
-HWND KeyTarget(HWND dialog) {
-    const HWND focus = GetFocus();
-    return focus && TopLevelOf(focus) == dialog ? focus : dialog;
-}
-
 }  // namespace
 
 QFont DialogFont() {
@@ -181,7 +174,8 @@ void DialogWidget::PostKey(QKeyEvent* event, bool press) {
     const char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
     if (vk == 0 && typed == 0)
         return;
-    const HWND target = KeyTarget(hwnd_);
+    // The dialog hands the key to the control that has the focus when the loop reaches it.
+    const HWND target = hwnd_;
     if (press) {
         PostMessage(target, WM_KEYDOWN, vk, back_tab ? kBackTabParam : static_cast<LPARAM>(typed));
     } else if (!event->isAutoRepeat() && vk != 0) {

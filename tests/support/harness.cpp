@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/dialogtesting.h"
@@ -108,37 +108,38 @@ void ProgramHarness::Command(int id, std::deque<Step> steps) {
 
 std::string CompareWithGolden(const Surface& picture, const std::string& name) {
     const std::string path = std::string(TERRAVEX_FIXTURES) + "/golden/" + name + ".txt";
-    // The picture as text: its size, a palette of one character per colour, then the rows.
-    std::map<std::uint32_t, char> palette;
-    const std::string symbols =
-        ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-*/=<>";
-    std::ostringstream rows;
+    // The picture as text: its size, a palette of one code per colour (one printable character,
+    // or two when the picture has more colours than characters), then the rows.
+    std::map<std::uint32_t, std::size_t> palette;  // colour -> index in order of appearance
+    std::vector<std::uint32_t> colours;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const std::uint32_t pixel = picture.Pixel(x, y) & 0xFFFFFFu;
-            auto it = palette.find(pixel);
-            if (it == palette.end()) {
-                const char c = palette.size() < symbols.size() ? symbols[palette.size()] : '?';
-                it = palette.emplace(pixel, c).first;
-            }
-            rows << it->second;
+            if (palette.emplace(pixel, colours.size()).second)
+                colours.push_back(pixel);
         }
-        rows << '\n';
     }
+    constexpr int kFirst = 33, kCount = 94;  // '!' to '~'
+    const bool wide = colours.size() > kCount;
+    const auto code = [wide](std::size_t i) {
+        std::string c;
+        if (wide)
+            c += static_cast<char>(kFirst + static_cast<int>(i / kCount));
+        c += static_cast<char>(kFirst + static_cast<int>(i % kCount));
+        return c;
+    };
     std::ostringstream text;
     text << picture.width() << ' ' << picture.height() << '\n';
-    std::map<char, std::uint32_t> by_symbol;
-    for (const auto& [pixel, c] : palette)
-        by_symbol[c] = pixel;
-    for (const char c : symbols) {
-        const auto it = by_symbol.find(c);
-        if (it == by_symbol.end())
-            continue;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
         char hex[8];
-        std::snprintf(hex, sizeof hex, "%06X", it->second);
-        text << c << ' ' << hex << '\n';
+        std::snprintf(hex, sizeof hex, "%06X", colours[i]);
+        text << code(i) << ' ' << hex << '\n';
     }
-    text << rows.str();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            text << code(palette[picture.Pixel(x, y) & 0xFFFFFFu]);
+        text << '\n';
+    }
     if (std::getenv("TERRAVEX_UPDATE_GOLDEN")) {
         std::ofstream(path) << text.str();
         return {};
