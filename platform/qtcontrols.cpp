@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -613,6 +614,30 @@ private:
     HWND hwnd_;
 };
 
+// The program's icon: a small globe with a map pin, drawn to fit the control.
+QPixmap ProgramIcon(QSize size) {
+    const int side = std::max(8, std::min(size.width(), size.height()));
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setBrush(QColor(70, 130, 200));
+    p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
+    p.setBrush(QColor(60, 160, 60));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(side * 0.2, side * 0.25, side * 0.35, side * 0.3));
+    p.drawEllipse(QRectF(side * 0.5, side * 0.55, side * 0.3, side * 0.25));
+    p.setPen(QPen(QColor(255, 255, 255, 140), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(side * 0.3, 1, side * 0.4, side - 2));
+    p.drawLine(QPointF(1, side / 2.0), QPointF(side - 1, side / 2.0));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(220, 0, 0));
+    p.drawEllipse(QRectF(side * 0.55, side * 0.12, side * 0.22, side * 0.22));
+    return pixmap;
+}
+
 class StaticControl final : public Control {
 public:
     StaticControl(HWND hwnd, ControlKind kind, UINT style, QWidget* parent, std::string_view text)
@@ -629,10 +654,8 @@ public:
             if (style & SS_RIGHT)
                 align = Qt::AlignTop | Qt::AlignRight;
             label->setAlignment(align);
-            label->setWordWrap(true);
             if (kind == ControlKind::Icon) {
-                label->setFrameStyle(QFrame::Box | QFrame::Plain);
-                label->setText(QStringLiteral("\u25C6"));
+                label->setPixmap(ProgramIcon(Geometry().size()));
                 label->setAlignment(Qt::AlignCenter);
             }
             label_ = label;

@@ -49,19 +49,19 @@ constexpr std::array<ControlTemplate, 25> MakeDatabaseControls() {
 constexpr auto kDatabase = MakeDatabaseControls();
 
 constexpr ControlTemplate kDbName[] = {
-    Label("Name:", 6, 6, 24, 9),
-    Edit(3, 32, 4, 80, 12),
+    Label("Name:", 6, 6, 27, 9),
+    Edit(3, 34, 4, 79, 12),
     Radio(6, "Single Pt", 6, 20, 50, 12, kStop),
     Radio(7, "Multi Pt", 60, 20, 50, 12),
     Label("Symbol", 6, 36, 30, 9),
     {ControlKind::Frame, 24, {}, 6, 46, 24, 18, 0},
     Button(20, "Next Sym", 38, 48, 42, 14),
-    Label("Red", 6, 68, 22, 9),
-    HBar(21, 30, 68, 82, 9),
-    Label("Green", 6, 80, 22, 9),
-    HBar(22, 30, 80, 82, 9),
-    Label("Blue", 6, 92, 22, 9),
-    HBar(23, 30, 92, 82, 9),
+    Label("Red", 6, 68, 27, 9),
+    HBar(21, 34, 68, 79, 9),
+    Label("Green", 6, 80, 27, 9),
+    HBar(22, 34, 80, 79, 9),
+    Label("Blue", 6, 92, 27, 9),
+    HBar(23, 34, 92, 79, 9),
     Button(1, "OK", 6, 103, 33, 14),
     Button(2, "Cancel", 43, 103, 33, 14),
     Button(5, "Delete", 80, 103, 33, 14),
@@ -82,15 +82,15 @@ constexpr ControlTemplate kGuide[] = {
 };
 
 constexpr ControlTemplate kInstall[] = {
-    Label("Map Name", 6, 8, 40, 9),         Edit(101, 50, 6, 94, 12),
-    Label("Map Code", 6, 24, 40, 9),        Edit(103, 50, 22, 30, 12),
+    Label("Map Name", 6, 8, 42, 9),         Edit(101, 50, 6, 94, 12),
+    Label("Map Code", 6, 24, 42, 9),        Edit(103, 50, 22, 30, 12),
     Button(107, "Install", 22, 46, 48, 14), Button(108, "Quit", 82, 46, 48, 14),
 };
 
 constexpr ControlTemplate kRoad[] = {
     Label("Name:", 4, 6, 22, 9),
     Edit(1, 28, 4, 91, 12),
-    Label("(x,y) Coordinates", 4, 20, 72, 9),
+    Label("(x,y) Coordinates", 4, 20, 76, 9),
     List(2, 4, 30, 72, 73, 0),
     Button(3, "Update", 80, 30, 40, 13),
     Button(8, "Place", 80, 45, 40, 13),
@@ -100,24 +100,24 @@ constexpr ControlTemplate kRoad[] = {
 };
 
 constexpr ControlTemplate kAdd[] = {
-    Label("Name", 4, 6, 30, 9),
-    Edit(102, 36, 4, 88, 12),
-    Label("#1)", 4, 19, 30, 9),
-    Edit(103, 36, 17, 88, 12),
-    Label("#2)", 4, 32, 30, 9),
-    Edit(104, 36, 30, 88, 12),
-    Label("#3)", 4, 45, 30, 9),
-    Edit(105, 36, 43, 88, 12),
-    Label("Map Code", 4, 58, 32, 9),
-    Edit(120, 36, 56, 30, 12),
-    Label("X Coord", 70, 58, 28, 9),
-    Label("<0>", 100, 58, 26, 9, SS_LEFT, 106),
-    Label("Y Coord", 70, 68, 28, 9),
-    Label("<0>", 100, 68, 26, 9, SS_LEFT, 107),
-    Button(108, "Place", 4, 81, 28, 13),
-    Button(110, "Enter", 35, 81, 28, 13),
-    Button(112, "Delete", 66, 81, 28, 13),
-    Button(113, "Quit", 97, 81, 28, 13),
+    Label("Name", 4, 6, 34, 9),
+    Edit(102, 40, 4, 84, 12),
+    Label("#1)", 4, 19, 34, 9),
+    Edit(103, 40, 17, 84, 12),
+    Label("#2)", 4, 32, 34, 9),
+    Edit(104, 40, 30, 84, 12),
+    Label("#3)", 4, 45, 34, 9),
+    Edit(105, 40, 43, 84, 12),
+    Label("Map Code", 4, 60, 37, 9),
+    Edit(120, 42, 58, 22, 12),
+    Label("X Coord", 68, 56, 31, 9),
+    Label("<0>", 100, 56, 26, 9, SS_LEFT, 106),
+    Label("Y Coord", 68, 66, 31, 9),
+    Label("<0>", 100, 66, 26, 9, SS_LEFT, 107),
+    Button(108, "Place", 4, 80, 28, 13),
+    Button(110, "Enter", 35, 80, 28, 13),
+    Button(112, "Delete", 66, 80, 28, 13),
+    Button(113, "Quit", 97, 80, 28, 13),
 };
 
 constexpr ControlTemplate kOverlay[] = {
@@ -143,8 +143,8 @@ constexpr ControlTemplate kQuery[] = {
 };
 
 constexpr ControlTemplate kFind[] = {
-    Label("Addr Nbr:", 4, 6, 36, 9),
-    Edit(100, 42, 4, 58, 12),
+    Label("Addr Nbr:", 4, 6, 40, 9),
+    Edit(100, 46, 4, 54, 12),
     Edit(101, 4, 20, 96, 12),
     List(102, 4, 34, 96, 76, LBS_SORT),
     DefButton(111, "Find", 8, 114, 40, 14),
