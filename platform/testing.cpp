@@ -179,6 +179,17 @@ void ClearDrawnTexts(HWND hwnd) {
         e->surface->TextLog().clear();
 }
 
+void ResizeFrame(HWND hwnd, Size frame_inside) {
+    if (detail::FrameWidget* frame = detail::FrameOf(hwnd)) {
+        frame->resize(frame_inside.width, frame_inside.height);
+    }
+}
+
+void CloseFrame(HWND hwnd) {
+    if (detail::FrameWidget* frame = detail::FrameOf(hwnd))
+        frame->close();
+}
+
 HWND FindWindowByCaption(std::string_view caption) {
     for (HWND hwnd : detail::AllWindows()) {
         if (GetWindowText(hwnd) == caption)
