@@ -482,7 +482,9 @@ std::uint32_t DrawingContext::PatternPixel(int x, int y, bool& present) const {
 }
 
 void DrawingContext::FillRect(Rect r, const Brush& brush) {
-    const Rect area = Intersect(Normalised(r), clip_);
+    // The surface may have been resized since the context was made.
+    const Rect area = Intersect(Intersect(Normalised(r), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty() || brush.style == BrushStyle::Hollow)
         return;
     if (brush.style == BrushStyle::Solid && !region_) {
