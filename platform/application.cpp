@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QString>
 #include <memory>
+#include <new>
 
 namespace platform {
 namespace {
@@ -27,6 +28,14 @@ void RegisterBundledFaces() {
     }
 }
 
+// The application lives until the process ends. It is never destroyed: at exit Qt's own
+// statics are already gone, and tearing the application down after them crashes.
+union ApplicationSlot {
+    ApplicationSlot() {}
+    ~ApplicationSlot() {}
+    QApplication app;
+};
+
 }  // namespace
 
 bool EnsureApplication() {
@@ -34,11 +43,11 @@ bool EnsureApplication() {
     static int argc = 1;
     static char name[] = "terravex";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> owned;
+    static ApplicationSlot slot;
     static bool faces_registered = false;
 
     if (QCoreApplication::instance() == nullptr) {
-        owned = std::make_unique<QApplication>(argc, argv);
+        std::construct_at(&slot.app, argc, argv);
     }
     if (!faces_registered && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         RegisterBundledFaces();

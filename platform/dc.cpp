@@ -27,6 +27,15 @@ Rect Intersect(Rect a, Rect b) {
     return r;
 }
 
+// The rectangle of a block at (x, y), its far edges kept within int.
+Rect BlockRect(int x, int y, int width, int height) {
+    auto edge = [](int from, int size) {
+        const std::int64_t e = std::int64_t{from} + size;
+        return static_cast<int>(std::clamp<std::int64_t>(e, INT32_MIN, INT32_MAX));
+    };
+    return Rect{x, y, edge(x, width), edge(y, height)};
+}
+
 Rect Normalised(Rect r) {
     if (r.right < r.left)
         std::swap(r.left, r.right);
@@ -214,6 +223,9 @@ struct EllipseGeometry {
     bool odd_height = false;
 };
 
+// Midpoint rule: where the outline is flatter than 45 degrees each column takes the row nearest
+// the curve at its centre, where it is steeper each row takes the nearest column. The quarter
+// then runs 8-connected from the top (0, B) to the side (A, 0), one pixel thin.
 EllipseGeometry MakeEllipse(int width, int height) {
     EllipseGeometry g;
     g.odd_width = width % 2 == 1;
@@ -222,33 +234,75 @@ EllipseGeometry MakeEllipse(int width, int height) {
     const double b = (height - 1) / 2.0;
     const double fx = g.odd_width ? 0.0 : 0.5;
     const double fy = g.odd_height ? 0.0 : 0.5;
-    const int columns = (width - 1) / 2 + 1;
-    auto curve = [a, b](double x) {
-        if (x <= 0)
-            return b;
-        if (x >= a)
+    const int last_column = (width - 1) / 2;
+    const int last_row = (height - 1) / 2;
+    auto along = [](double t, double semi, double other_semi) {
+        if (t <= 0)
+            return other_semi;
+        if (t >= semi)
             return 0.0;
-        const double t = x / a;
-        return b * std::sqrt(1.0 - t * t);
+        const double u = t / semi;
+        return other_semi * std::sqrt(1.0 - u * u);
     };
-    auto round_row = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-    std::vector<int> top(static_cast<std::size_t>(columns));
-    std::vector<int> bottom(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i) {
+    auto nearest = [](double v, int most) {
+        return std::clamp(static_cast<int>(std::floor(v + 0.5)), 0, most);
+    };
+    const double diagonal = std::sqrt(a * a + b * b);
+    const double turn_x = diagonal > 0 ? a * a / diagonal : 0;
+    const double turn_y = diagonal > 0 ? b * b / diagonal : 0;
+
+    std::vector<QuarterPixel> raw;
+    raw.push_back({0, last_row});
+    for (int i = 0; i <= last_column; ++i) {
         const double x = i + fx;
-        top[i] = round_row(curve(std::max(0.0, x - 0.5)) - fy);
-        bottom[i] = std::max(0, std::min(top[i], round_row(curve(x + 0.5) - fy)));
+        if (i > 0 && x > turn_x)
+            break;
+        raw.push_back({i, nearest(along(x, a, b) - fy, last_row)});
     }
-    g.inner_rows.resize(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i) {
-        // A column that runs down to where the next one starts stops one row short of it, so
-        // the outline stays one pixel thin.
-        int low = bottom[i];
-        if (i + 1 < columns && top[i] > low && top[i + 1] == low)
-            ++low;
-        for (int j = top[i]; j >= low; --j)
-            g.quarter.push_back({i, j});
-        g.inner_rows[i] = low;
+    std::vector<QuarterPixel> steep;
+    for (int j = 0; j <= last_row; ++j) {
+        const double y = j + fy;
+        if (j > 0 && y > turn_y)
+            break;
+        steep.push_back({nearest(along(y, b, a) - fx, last_column), j});
+    }
+    raw.insert(raw.end(), steep.rbegin(), steep.rend());
+    raw.push_back({last_column, 0});
+
+    // Monotone, gaps closed by diagonal and straight steps, duplicates dropped.
+    std::vector<QuarterPixel> path;
+    for (QuarterPixel p : raw) {
+        if (!path.empty()) {
+            QuarterPixel at = path.back();
+            p.i = std::max(p.i, at.i);
+            p.j = std::min(p.j, at.j);
+            while (p.i - at.i > 1 || at.j - p.j > 1) {
+                if (p.i > at.i)
+                    ++at.i;
+                if (at.j > p.j)
+                    --at.j;
+                path.push_back(at);
+            }
+            if (p.i == path.back().i && p.j == path.back().j)
+                continue;
+        }
+        path.push_back(p);
+    }
+    // Corners that a diagonal step makes unnecessary.
+    for (std::size_t k = 1; k + 1 < path.size();) {
+        const QuarterPixel before = path[k - 1];
+        const QuarterPixel after = path[k + 1];
+        if (after.i - before.i <= 1 && before.j - after.j <= 1) {
+            path.erase(path.begin() + std::ptrdiff_t(k));
+        } else {
+            ++k;
+        }
+    }
+    g.quarter = path;
+    g.inner_rows.assign(static_cast<std::size_t>(last_column + 1), last_row + 1);
+    for (const QuarterPixel& p : path) {
+        int& rows = g.inner_rows[std::size_t(p.i)];
+        rows = std::min(rows, p.j);
     }
     return g;
 }
@@ -428,9 +482,19 @@ std::uint32_t DrawingContext::PatternPixel(int x, int y, bool& present) const {
 }
 
 void DrawingContext::FillRect(Rect r, const Brush& brush) {
-    const Rect area = Intersect(Normalised(r), clip_);
+    // The surface may have been resized since the context was made.
+    const Rect area = Intersect(Intersect(Normalised(r), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty() || brush.style == BrushStyle::Hollow)
         return;
+    if (brush.style == BrushStyle::Solid && !region_) {
+        const std::uint32_t p = PackPixel(brush.color);
+        for (int y = area.top; y < area.bottom; ++y) {
+            auto row = surface_->Row(y);
+            std::fill(row.begin() + area.left, row.begin() + area.right, p);
+        }
+        return;
+    }
     const Brush saved = std::exchange(brush_, brush);
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -582,10 +646,10 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& 
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
-        PatBlt(Rect{x, y, x + width, y + height}, op);
+        PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
-    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
     if (area.IsEmpty())
         return;
     // Copying within one surface reads the source before any of it is overwritten.
@@ -619,12 +683,12 @@ void DrawingContext::StretchBlt(int x, int y, int width, int height, const Surfa
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
-        PatBlt(Rect{x, y, x + width, y + height}, op);
+        PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
     if (swidth <= 0 || sheight <= 0)
         return;
-    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
     if (area.IsEmpty())
         return;
     // Each destination pixel takes the source pixel under its centre.
@@ -676,7 +740,7 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         return;
     const QFont qfont = ToQFont(font_);
     const QFontMetrics fm(qfont);
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString qtext = ToQString(text);
     if (bk_mode_ == BkMode::Opaque) {
         FillRect(
             Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},

@@ -1,0 +1,349 @@
+#include "platform/dc.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/application.h"
+
+namespace platform {
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{200, 0, 0};
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// Every pixel that differs from white.
+PixelSet Inked(const Surface& s) {
+    PixelSet out;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.Color(x, y) != kWhite)
+                out.insert({x, y});
+    return out;
+}
+
+// A picture with a different colour in every pixel, so that any change shows.
+Surface Gradient(int w, int h) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.SetPixel(
+                x, y,
+                PackPixel(Rgb{std::uint8_t(x * 7), std::uint8_t(y * 5), std::uint8_t(x * y)}));
+    return s;
+}
+
+struct LineCase {
+    Point from, to;
+    std::vector<std::pair<int, int>> pixels;
+};
+
+TEST(DrawingContextLines, EndPixelExcludedAndPathExact) {
+    const std::vector<LineCase> cases = {
+        {{0, 0},
+         {10, 0},
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
+        {{10, 0},
+         {0, 0},
+         {{10, 0}, {9, 0}, {8, 0}, {7, 0}, {6, 0}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}},
+        {{1, 1}, {5, 5}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+        {{0, 0}, {2, 6}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}}},
+        {{3, 8}, {3, 4}, {{3, 8}, {3, 7}, {3, 6}, {3, 5}}},
+        {{4, 4}, {4, 4}, {}},
+    };
+    for (const LineCase& c : cases) {
+        Surface s(16, 16);
+        DrawingContext dc(s);
+        dc.SelectPen(SolidPen(kBlack));
+        dc.MoveTo(c.from);
+        dc.LineTo(c.to);
+        EXPECT_EQ(Inked(s), PixelSet(c.pixels.begin(), c.pixels.end()))
+            << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(dc.CurrentPosition(), c.to);
+    }
+}
+
+TEST(DrawingContextLines, LongLinesFarOffTheSurfaceMatchTheVisiblePart) {
+    // The same line, once from far away and once from a point on it near the surface.
+    Surface far(40, 40), near(40, 40);
+    DrawingContext a(far), b(near);
+    a.MoveTo({-30000, -15000});
+    a.LineTo({30000, 15000});
+    b.MoveTo({-40, -20});
+    b.LineTo({80, 40});
+    EXPECT_EQ(Inked(far), Inked(near));
+    EXPECT_EQ(Inked(far).size(), 40u);
+}
+
+TEST(DrawingContextLines, InvertingPolylineTwiceRestores) {
+    const Surface before = Gradient(20, 20);
+    Surface s = before;
+    DrawingContext dc(s);
+    dc.SetDrawMode(DrawMode::Not);
+    const std::vector<Point> path = {{1, 1}, {15, 3}, {15, 15}, {2, 12}, {1, 1}};
+    dc.Polyline(path);
+    EXPECT_NE(s.Pixels()[21], before.Pixels()[21]);  // (1,1) was inverted once
+    dc.Polyline(path);
+    EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()));
+}
+
+TEST(DrawingContextLines, DashDotPenLeavesGapsAndWidePenCoversItsWidth) {
+    Surface s(60, 10);
+    DrawingContext dc(s);
+    dc.SelectPen(Pen{PenStyle::DashDot, 1, kRed});
+    dc.SetBkMode(BkMode::Transparent);
+    dc.MoveTo({0, 2});
+    dc.LineTo({60, 2});
+    int red = 0;
+    for (int x = 0; x < 60; ++x)
+        red += s.Color(x, 2) == kRed;
+    EXPECT_GT(red, 20);
+    EXPECT_LT(red, 50);
+    EXPECT_EQ(s.Color(0, 2), kRed);
+
+    dc.SelectPen(SolidPen(kBlack, 3));
+    dc.MoveTo({10, 6});
+    dc.LineTo({20, 6});
+    for (int y = 4; y <= 8; ++y)
+        EXPECT_EQ(s.Color(15, y) == kBlack, y >= 5 && y <= 7) << y;
+}
+
+TEST(DrawingContextFills, FillRectExcludesRightAndBottom) {
+    Surface s(10, 10);
+    DrawingContext dc(s);
+    dc.FillRect({2, 3, 6, 5}, SolidBrush(kBlack));
+    PixelSet want;
+    for (int y = 3; y < 5; ++y)
+        for (int x = 2; x < 6; ++x)
+            want.insert({x, y});
+    EXPECT_EQ(Inked(s), want);
+    dc.FillRect({6, 6, 2, 2}, HollowBrush());
+    EXPECT_EQ(Inked(s), want);
+}
+
+TEST(DrawingContextFills, RectangleOutlinesWithPenAndFillsWithBrush) {
+    Surface s(10, 10);
+    DrawingContext dc(s);
+    dc.SelectPen(SolidPen(kBlack));
+    dc.SelectBrush(SolidBrush(kRed));
+    dc.Rectangle({1, 1, 6, 5});
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 1 && x < 6 && y >= 1 && y < 5;
+            const bool edge = inside && (x == 1 || x == 5 || y == 1 || y == 4);
+            EXPECT_EQ(s.Color(x, y), edge ? kBlack : inside ? kRed : kWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST(DrawingContextFills, InvertAndPatternXorTwiceRestore) {
+    const Surface before = Gradient(24, 24);
+    Surface s = before;
+    DrawingContext dc(s);
+    auto same = [&] {
+        return std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin());
+    };
+
+    dc.InvertRect({3, 3, 20, 15});
+    EXPECT_EQ(s.Color(3, 3), (Rgb{uint8_t(255 - 21), uint8_t(255 - 15), uint8_t(255 - 9)}));
+    EXPECT_EQ(s.Pixel(20, 15), before.Pixel(20, 15));
+    dc.InvertRect({3, 3, 20, 15});
+    EXPECT_TRUE(same());
+
+    dc.SelectBrush(SolidBrush(Rgb{255, 0, 0}));
+    dc.PatBlt({5, 2, 17, 22}, RasterOp::PatInvert);
+    EXPECT_EQ(s.Color(5, 2).r, uint8_t(before.Color(5, 2).r ^ 255));
+    EXPECT_EQ(s.Color(5, 2).g, before.Color(5, 2).g);
+    dc.PatBlt({5, 2, 17, 22}, RasterOp::PatInvert);
+    EXPECT_TRUE(same());
+
+    dc.SelectBrush(HatchBrush(HatchStyle::Cross, kBlack));
+    dc.PatBlt({0, 0, 24, 24}, RasterOp::PatInvert);
+    dc.PatBlt({0, 0, 24, 24}, RasterOp::PatInvert);
+    EXPECT_TRUE(same());
+}
+
+TEST(DrawingContextEllipse, OutlineIsSymmetricInsideItsBoxAndEachPixelOnce) {
+    const std::vector<Rect> boxes = {{2, 2, 13, 13}, {2, 2, 14, 12}, {1, 3, 30, 10},
+                                     {4, 1, 9, 29},  {5, 5, 6, 9},   {3, 3, 5, 5}};
+    for (const Rect box : boxes) {
+        Surface s(34, 34);
+        DrawingContext dc(s);
+        dc.SelectBrush(HollowBrush());
+        dc.SelectPen(SolidPen(kBlack));
+        dc.Ellipse(box);
+        const PixelSet ink = Inked(s);
+        ASSERT_FALSE(ink.empty());
+        int minx = 99, maxx = -1, miny = 99, maxy = -1;
+        for (auto [x, y] : ink) {
+            EXPECT_TRUE(box.Contains({x, y})) << x << "," << y;
+            // Mirror images across the box's centre lines are inked as well.
+            EXPECT_TRUE(ink.count({box.left + box.right - 1 - x, y}));
+            EXPECT_TRUE(ink.count({x, box.top + box.bottom - 1 - y}));
+            minx = std::min(minx, x), maxx = std::max(maxx, x);
+            miny = std::min(miny, y), maxy = std::max(maxy, y);
+        }
+        EXPECT_EQ(minx, box.left);
+        EXPECT_EQ(maxx, box.right - 1);
+        EXPECT_EQ(miny, box.top);
+        EXPECT_EQ(maxy, box.bottom - 1);
+
+        // Inverting twice restores: no pixel of the outline is drawn twice.
+        Surface t = Gradient(34, 34);
+        const Surface before = t;
+        DrawingContext inv(t);
+        inv.SelectBrush(HollowBrush());
+        inv.SetDrawMode(DrawMode::Not);
+        inv.Ellipse(box);
+        for (auto [x, y] : ink)
+            EXPECT_NE(t.Pixel(x, y), before.Pixel(x, y));
+        inv.Ellipse(box);
+        EXPECT_TRUE(std::equal(t.Pixels().begin(), t.Pixels().end(), before.Pixels().begin()));
+    }
+}
+
+TEST(DrawingContextEllipse, FilledInsideTheOutline) {
+    Surface s(20, 20);
+    DrawingContext dc(s);
+    dc.SelectPen(SolidPen(kBlack));
+    dc.SelectBrush(SolidBrush(kRed));
+    dc.Ellipse({0, 0, 20, 20});
+    EXPECT_EQ(s.Color(10, 10), kRed);
+    EXPECT_EQ(s.Color(10, 0), kBlack);
+    EXPECT_EQ(s.Color(0, 0), kWhite);
+    EXPECT_EQ(s.Color(19, 19), kWhite);
+}
+
+TEST(DrawingContextClipping, NothingDrawnOutsideTheClip) {
+    const Rect clip{5, 6, 15, 12};
+    Surface s(20, 20);
+    DrawingContext dc(s, clip);
+    dc.SelectPen(SolidPen(kBlack, 2));
+    dc.SelectBrush(SolidBrush(kRed));
+    dc.MoveTo({-5, -5});
+    dc.LineTo({30, 30});
+    dc.Rectangle({0, 0, 20, 20});
+    dc.Ellipse({2, 2, 18, 18});
+    dc.FillRect({0, 0, 20, 20}, SolidBrush(kRed));
+    dc.SetPixel(1, 1, kBlack);
+    dc.PatBlt({0, 0, 20, 20}, RasterOp::DstInvert);
+    Surface src = Gradient(20, 20);
+    dc.BitBlt(0, 0, 20, 20, src, 0, 0, RasterOp::SrcCopy);
+    dc.StretchBlt(0, 0, 20, 20, src, 0, 0, 5, 5, RasterOp::SrcCopy);
+    const PixelSet ink = Inked(s);
+    EXPECT_FALSE(ink.empty());
+    for (auto [x, y] : ink)
+        EXPECT_TRUE(clip.Contains({x, y})) << x << "," << y;
+}
+
+TEST(DrawingContextClipping, EllipticRegionClipsAndAnswersPoints) {
+    Surface s(20, 20);
+    DrawingContext dc(s);
+    dc.SelectClipRegion(Region::Ellipse({0, 0, 20, 20}));
+    dc.FillRect({0, 0, 20, 20}, SolidBrush(kBlack));
+    EXPECT_EQ(s.Color(10, 10), kBlack);
+    EXPECT_EQ(s.Color(0, 0), kWhite);
+    EXPECT_EQ(s.Color(19, 0), kWhite);
+    EXPECT_EQ(s.Color(10, 0), kBlack);
+
+    // A range circle in world units, far larger than a surface.
+    const Region range = Region::Ellipse({-30000, -30000, 30000, 30000});
+    EXPECT_TRUE(range.Contains({0, 0}));
+    EXPECT_TRUE(range.Contains({29999, 0}));
+    EXPECT_FALSE(range.Contains({22000, 22000}));
+    EXPECT_FALSE(range.Contains({30000, 0}));
+    EXPECT_FALSE(Region().Contains({0, 0}));
+}
+
+TEST(DrawingContextBlocks, StretchByNearestPixel) {
+    Surface src(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.SetPixel(x, y, PackPixel(Rgb{uint8_t(x), uint8_t(y), 9}));
+    Surface up(8, 8), down(2, 2);
+    DrawingContext grow(up), shrink(down);
+    grow.StretchBlt(0, 0, 8, 8, src, 0, 0, 4, 4, RasterOp::SrcCopy);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(up.Color(x, y), (Rgb{uint8_t(x / 2), uint8_t(y / 2), 9}));
+    shrink.StretchBlt(0, 0, 2, 2, src, 0, 0, 4, 4, RasterOp::SrcCopy);
+    EXPECT_EQ(down.Color(0, 0), (Rgb{1, 1, 9}));
+    EXPECT_EQ(down.Color(1, 0), (Rgb{3, 1, 9}));
+    EXPECT_EQ(down.Color(1, 1), (Rgb{3, 3, 9}));
+}
+
+TEST(DrawingContextBlocks, OverlappingCopyWithinOneSurface) {
+    const Surface before = Gradient(10, 10);
+    Surface s = before;
+    DrawingContext dc(s);
+    dc.BitBlt(2, 0, 8, 10, s, 0, 0, RasterOp::SrcCopy);  // scroll right by two
+    for (int y = 0; y < 10; ++y)
+        for (int x = 2; x < 10; ++x)
+            EXPECT_EQ(s.Pixel(x, y), before.Pixel(x - 2, y));
+    EXPECT_EQ(s.Pixel(0, 0), before.Pixel(0, 0));
+}
+
+TEST(DrawingContextText, MetricsComeFromTheFace) {
+    ASSERT_TRUE(EnsureApplication());
+    ASSERT_TRUE(EnsureApplication());
+    EXPECT_EQ(MappedFamily("Helv"), "DejaVu Sans");
+    EXPECT_EQ(MappedFamily("courier"), "DejaVu Sans Mono");
+    for (int height : {6, 14, 30}) {
+        const TextMetrics m = GetFontMetrics(CreateFont("Helv", height, 700));
+        EXPECT_LE(m.height, height);
+        EXPECT_GE(m.height, height - 2);
+        EXPECT_EQ(m.height, m.ascent + m.descent);
+        EXPECT_GT(m.ascent, m.descent);
+        EXPECT_GT(m.internal_leading, 0);
+        EXPECT_GE(m.external_leading, 0);
+        EXPECT_GT(m.ave_char_width, 0);
+        EXPECT_LT(m.ave_char_width, height);
+        EXPECT_EQ(m.weight, 700);
+    }
+    EXPECT_EQ(ResolvedFamily(CreateFont("Helv", 14)), "DejaVu Sans");
+    EXPECT_EQ(ResolvedFamily(CreateFont("Courier", 14)), "DejaVu Sans Mono");
+    // Bytes that are not UTF-8 are Latin-1.
+    const Font helv = CreateFont("Tms Rmn", 14);
+    EXPECT_EQ(TextExtent(helv, "Caf\xE9"), TextExtent(helv, "Caf\xC3\xA9"));
+    EXPECT_GT(TextExtent(helv, "Caf\xE9").width, TextExtent(helv, "Caf").width);
+    const TextMetrics narrow = GetFontMetrics(CreateFont("Helv", 14, 0, false, 4));
+    EXPECT_NEAR(narrow.ave_char_width, 4, 1);
+}
+
+TEST(DrawingContextText, TextIsLoggedAndDrawnWithinItsExtent) {
+    ASSERT_TRUE(EnsureApplication());
+    Surface s(120, 40);
+    DrawingContext dc(s);
+    dc.SelectFont(CreateFont("Helv", 14, 700));
+    dc.SetTextColor(Rgb{10, 50, 150});
+    dc.SetBkMode(BkMode::Transparent);
+    dc.TextOut({10, 5}, "Main Street");
+    ASSERT_EQ(s.TextLog().size(), 1u);
+    EXPECT_EQ(s.TextLog()[0].text, "Main Street");
+    EXPECT_EQ(s.TextLog()[0].at, (Point{10, 5}));
+    const Size extent = dc.GetTextExtent("Main Street");
+    EXPECT_GT(extent.width, 40);
+    EXPECT_EQ(extent.height, dc.GetTextMetrics().height);
+    const PixelSet ink = Inked(s);
+    EXPECT_GT(ink.size(), 30u);
+    for (auto [x, y] : ink) {
+        EXPECT_GE(x, 10);
+        EXPECT_LT(x, 10 + extent.width + 1);
+        EXPECT_GE(y, 5);
+        EXPECT_LT(y, 5 + extent.height);
+    }
+
+    Surface o(60, 30, kRed);
+    DrawingContext opaque(o, Rect{0, 0, 30, 30});
+    opaque.TextOut({2, 2}, "Ab");
+    EXPECT_EQ(o.Color(2, 2), kWhite);  // the extent is painted with the background first
+    EXPECT_EQ(o.Color(40, 2), kRed);
+}
+
+}  // namespace
+}  // namespace platform
