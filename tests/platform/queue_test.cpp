@@ -47,6 +47,7 @@ TEST_F(WindowTest, SentMessagesRunAtOncePostedOnesWaitInOrder) {
 
 TEST_F(WindowTest, PaintsAreMadeOnlyWhenNothingElseWaits) {
     const HWND top = MakeTopLevel();  // shown: all of it is invalid
+    Log().clear();
     PostMessage(top, WM_USER);
     PostMessage(top, WM_USER + 1);
     TheHook() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -115,6 +116,7 @@ TEST_F(WindowTest, BeginPaintErasesAndClipsToTheInvalidArea) {
 TEST_F(WindowTest, ValidateRectRemovesWhatNeedNotBePainted) {
     const HWND top = MakeTopLevel();
     pt::PumpUntilIdle();
+    Log().clear();
     InvalidateRect(top, Rect{0, 0, 50, 50});
     ValidateRect(top, Rect{0, 0, 50, 20});  // a whole strip: the rest stays
     EXPECT_EQ(GetUpdateRect(top), (Rect{0, 20, 50, 50}));

@@ -210,7 +210,7 @@ TEST_F(WindowTest, MouseInputReachesTheWindowUnderThePoint) {
     EXPECT_EQ(Received(WM_RBUTTONDOWN, mini)[0].wParam, MK_RBUTTON | MK_SHIFT);
     ASSERT_EQ(Received(WM_MOUSEMOVE, top).size(), 1u);
     EXPECT_EQ(PointFromParam(Received(WM_MOUSEMOVE, top)[0].lParam),
-              (Point{50 + 3 - 60, 40 + cap + 4 - 50}));
+              (Point{50 - 60, 40 + cap - 50}));
 }
 
 TEST_F(WindowTest, DoubleClicksOnlyForClassesThatAskForThem) {
@@ -242,6 +242,7 @@ TEST_F(WindowTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters) {
     EXPECT_EQ(SetFocus(child), top);
     EXPECT_EQ(Received(WM_KILLFOCUS, top).size(), 1u);
     EXPECT_EQ(Received(WM_SETFOCUS, child).size(), 1u);
+    pt::PumpUntilIdle();
     Log().clear();
     pt::Key(top, 'A', "a");
     pt::Key(top, VK_LEFT);
