@@ -2,6 +2,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -60,7 +62,7 @@ Hit HitTest(HWND hwnd, Point p) {
         return {};
     for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
         const WindowEntry* c = FindWindow(*it);
-        if (!c || !c->visible || !c->rect.Contains(p))
+        if (!c || !c->visible || c->host || !c->rect.Contains(p))
             continue;
         const Rect client = ChildClientRect(*c);
         if (!client.Contains(p))
@@ -177,6 +179,7 @@ public:
                 widget_->show();
                 break;
         }
+        WaitUntilExposed();
     }
     void Hide() override { widget_->hide(); }
     void CaptionChanged(std::string_view caption) override {
@@ -186,12 +189,33 @@ public:
     void ScrollBarsChanged() override { widget_->SyncScrollBars(); }
     void MenuChanged() override { widget_->RebuildMenu(); }
     void MenuItemChanged(int id) override { widget_->SyncMenuItem(id); }
-    void PictureChanged() override { widget_->view().update(); }
+    void PictureChanged() override {
+        // On a real screen the picture shows at once, even deep inside a long operation that
+        // keeps the loop from running (the title window while the map loads).
+        if (IsOffscreen()) {
+            widget_->view().update();
+        } else {
+            widget_->view().repaint();
+        }
+    }
     void CursorChanged() override { widget_->ApplyCursor(); }
 
     FrameWidget* widget() { return widget_.get(); }
 
 private:
+    // A window just shown on a real screen takes a moment to appear; drawing into it before
+    // then would not be seen. Qt handlers only post messages, so letting Qt run here is safe.
+    void WaitUntilExposed() {
+        if (IsOffscreen())
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        while (!widget_->isMinimized() && widget_->windowHandle() &&
+               !widget_->windowHandle()->isExposed() && timer.elapsed() < 500) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        }
+    }
+
     std::unique_ptr<FrameWidget> widget_;
 };
 
@@ -210,7 +234,7 @@ void PaintWindowTree(QPainter& painter, HWND hwnd, QPoint origin) {
     const QRect clip(origin, QSize(surface.width(), surface.height()));
     for (HWND child_handle : e->children) {
         const WindowEntry* child = FindWindow(child_handle);
-        if (!child || !child->visible)
+        if (!child || !child->visible || child->host)
             continue;
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);

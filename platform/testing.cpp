@@ -57,7 +57,8 @@ namespace detail {
 bool WaitInModalLoop() {
     if (IdleHandler())
         return IdleHandler()();
-    if (IsOffscreen())
+    // Without an application no input can ever come; offscreen no user can give any.
+    if (!QCoreApplication::instance() || IsOffscreen())
         return false;
     ProcessPlatformEvents(true);
     return true;

@@ -24,7 +24,8 @@ std::string Lowered(std::string_view text) {
 }
 
 struct Tables {
-    std::map<std::string, WindowClass> classes;  // by lower-case name
+    std::map<std::string, WindowClass> classes;    // by lower-case name
+    std::map<std::string, HostMaker> host_makers;  // by lower-case class name; kept on reset
     std::map<HWND, std::unique_ptr<WindowEntry>> windows;
     HWND next_handle = 1;
     HWND focus = 0;
@@ -112,6 +113,20 @@ void InvalidateUnderChild(const WindowEntry& child) {
 }
 
 }  // namespace
+
+void SetHostMaker(std::string_view class_name, HostMaker maker) {
+    if (maker) {
+        TheTables().host_makers[Lowered(class_name)] = maker;
+    } else {
+        TheTables().host_makers.erase(Lowered(class_name));
+    }
+}
+
+HostMaker FindHostMaker(std::string_view class_name) {
+    const auto& makers = TheTables().host_makers;
+    const auto it = makers.find(Lowered(class_name));
+    return it == makers.end() ? nullptr : it->second;
+}
 
 WindowEntry* FindWindow(HWND hwnd) {
     auto& windows = TheTables().windows;
@@ -219,9 +234,12 @@ bool HandleLayerMessage(const MSG& msg) {
 }
 
 void NotifyPictureChanged(HWND hwnd) {
-    if (WindowEntry* top = FindWindow(TopLevelOf(hwnd)); top && top->host) {
-        top->host->PictureChanged();
-    }
+    // The nearest window with a host of its own shows this one.
+    WindowEntry* e = FindWindow(hwnd);
+    while (e && !e->host && e->IsChild())
+        e = FindWindow(e->parent);
+    if (e && e->host)
+        e->host->PictureChanged();
 }
 
 void EraseBackground(WindowEntry& e, Rect rect) {
@@ -304,8 +322,11 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     t.windows.emplace(hwnd, std::move(entry));
     if (child)
         FindWindow(parent)->children.push_back(hwnd);
-    if (!child)
+    if (const detail::HostMaker maker = detail::FindHostMaker(class_name)) {
+        FindWindow(hwnd)->host = maker(hwnd);
+    } else if (!child) {
         FindWindow(hwnd)->host = detail::CreateFrameHost(hwnd);
+    }
 
     CreateStruct cs{create_param, parent,    id, style, Rect{x, y, x + width, y + height},
                     caption,      class_name};
