@@ -29,6 +29,15 @@ struct Tables {
     std::map<HWND, std::unique_ptr<WindowEntry>> windows;
     HWND next_handle = 1;
     HWND focus = 0;
+
+    // Windows still here when the process ends outlive Qt's own globals: their widgets are
+    // left to the end of the process instead of being torn down after Qt is gone. The program
+    // destroys them properly with DestroyRemainingWindows.
+    ~Tables() {
+        for (auto& [handle, entry] : windows) {
+            [[maybe_unused]] WindowHost* left = entry->host.release();
+        }
+    }
 };
 
 Tables& TheTables() {
@@ -254,7 +263,17 @@ void EraseBackground(WindowEntry& e, Rect rect) {
 }
 
 void ResetWindows() {
+    DestroyRemainingWindows();
     Tables& t = TheTables();
+    t.classes.clear();
+    t.focus = 0;
+    ClearQueue();
+}
+
+}  // namespace detail
+
+void DestroyRemainingWindows() {
+    detail::Tables& t = detail::TheTables();
     while (!t.windows.empty()) {
         // Top-level windows first; each takes its children with it.
         HWND victim = t.windows.begin()->first;
@@ -267,12 +286,7 @@ void ResetWindows() {
         if (!DestroyWindow(victim))
             t.windows.erase(victim);
     }
-    t.classes.clear();
-    t.focus = 0;
-    ClearQueue();
 }
-
-}  // namespace detail
 
 using detail::FindWindow;
 using detail::WindowEntry;

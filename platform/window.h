@@ -87,6 +87,9 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
 // while it still exists. Messages waiting for a destroyed window are dropped.
 bool DestroyWindow(HWND hwnd);
 bool IsWindow(HWND hwnd);
+// Destroys every window left, each top-level window with its children, as the end of the
+// program does: each gets its WM_DESTROY. Call it when the message loop has ended.
+void DestroyRemainingWindows();
 HWND GetParent(HWND hwnd);
 // The child with the control identifier `id`, or 0.
 HWND GetDlgItem(HWND parent, int id);
