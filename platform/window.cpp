@@ -223,6 +223,12 @@ void ReportFrameMoved(HWND hwnd, Point frame_position) {
 }
 
 bool HandleLayerMessage(const MSG& msg) {
+    if (msg.message == kCaptionDragMessage) {
+        const Rect r = GetWindowRect(msg.hwnd);
+        const Point p = PointFromParam(msg.lParam);
+        MoveWindow(msg.hwnd, p.x, p.y, r.Width(), r.Height(), true);
+        return true;
+    }
     if (msg.message != kFrameResizedMessage && msg.message != kFrameMovedMessage)
         return false;
     WindowEntry* e = FindWindow(msg.hwnd);
@@ -325,7 +331,8 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     e.handle = hwnd;
     e.window_class = cls->second;
     e.caption = caption;
-    e.style = style & ~WS_VISIBLE;
+    e.style = style & ~(WS_VISIBLE | WS_DISABLED);
+    e.disabled = (style & WS_DISABLED) != 0;
     e.parent = parent;
     e.id = id;
     e.rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
@@ -506,6 +513,40 @@ Point ClientToTopLevel(HWND hwnd, Point p) {
         p.y += client.top;
     }
     return p;
+}
+
+Point ClientToScreen(HWND hwnd, Point p) {
+    const Point q = ClientToTopLevel(hwnd, p);
+    const WindowEntry* top = FindWindow(detail::TopLevelOf(hwnd));
+    if (!top)
+        return p;
+    const detail::FrameInsets f = detail::FrameInsetsOf(*top);
+    return {q.x + top->rect.left + f.left, q.y + top->rect.top + f.top};
+}
+
+Point ScreenToClient(HWND hwnd, Point p) {
+    const Point origin = ClientToScreen(hwnd, {0, 0});
+    return {p.x - origin.x, p.y - origin.y};
+}
+
+bool EnableWindow(HWND hwnd, bool enable) {
+    WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return false;
+    const bool was_disabled = e->disabled;
+    e->disabled = !enable;
+    if (e->host && was_disabled == enable)
+        e->host->EnabledChanged(enable);
+    return was_disabled;
+}
+
+bool IsWindowEnabled(HWND hwnd) {
+    for (const WindowEntry* e = FindWindow(hwnd); e;
+         e = e->IsChild() ? FindWindow(e->parent) : nullptr) {
+        if (e->disabled)
+            return false;
+    }
+    return IsWindow(hwnd);
 }
 
 bool SetWindowText(HWND hwnd, std::string_view text) {

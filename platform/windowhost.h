@@ -22,6 +22,7 @@ public:
     virtual void MenuItemChanged(int id) = 0;
     virtual void PictureChanged() = 0;  // a surface of the window or a child was drawn on
     virtual void CursorChanged() = 0;
+    virtual void EnabledChanged(bool) {}
 };
 
 // Makes the Qt frame for a top-level window.

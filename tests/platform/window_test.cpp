@@ -187,6 +187,7 @@ TEST_F(WindowTest, MouseInputReachesTheWindowUnderThePoint) {
     for (const Case& c : cases) {
         Log().clear();
         pt::Mouse(top, pt::MouseAction::LeftDown, c.at);
+        pt::Mouse(top, pt::MouseAction::LeftUp, c.at);
         pt::PumpUntilIdle();
         const auto downs = Received(WM_LBUTTONDOWN);
         if (c.expected == 0) {
@@ -276,6 +277,83 @@ TEST_F(WindowTest, ChildWindowsAreComposedIntoTheParentsPicture) {
     EXPECT_EQ(shown.Color(22, 12), GetSysColor(SysColor::ActiveCaption));  // the caption strip
     ShowWindow(child, SW_HIDE);
     EXPECT_EQ(pt::ComposedPicture(top).Color(25, 10 + cap + 5), WindowTest::kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+namespace pt = platform::testing;
+using windowtest::Log;
+using windowtest::Received;
+using windowtest::WindowTest;
+
+TEST_F(WindowTest, AChildCanBeDraggedByItsCaption) {
+    const HWND top = MakeTopLevel(400, 300);
+    const int cap = GetSystemMetrics(SM_CYCAPTION);
+    const HWND mini = CreateWindow("REC", "Mini View", WS_CHILD | WS_CAPTION | WS_VISIBLE, 50, 40,
+                                   100, 60 + cap, top);
+    pt::PumpUntilIdle();
+    Log().clear();
+    pt::Mouse(top, pt::MouseAction::LeftDown, {60, 45});  // held 10, 5 into the strip
+    pt::Mouse(top, pt::MouseAction::Move, {90, 105}, MK_LBUTTON);
+    pt::Mouse(top, pt::MouseAction::LeftUp, {90, 105});
+    pt::Mouse(top, pt::MouseAction::Move, {200, 200});
+    pt::PumpUntilIdle();
+    EXPECT_EQ(GetWindowRect(mini), (Rect{80, 100, 180, 160 + cap}));
+    EXPECT_TRUE(Received(WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(Received(WM_LBUTTONUP).empty());
+    EXPECT_EQ(Received(WM_MOUSEMOVE, top).size(), 1u);  // only the move after the release
+    EXPECT_TRUE(Received(WM_SIZE, mini).empty());
+}
+
+TEST_F(WindowTest, DisabledWindowsTakeNoInput) {
+    const HWND top = MakeTopLevel(400, 300);
+    const HWND child = CreateWindow("REC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
+    pt::PumpUntilIdle();
+    Log().clear();
+    EXPECT_FALSE(EnableWindow(top, false));
+    EXPECT_FALSE(IsWindowEnabled(child));  // inside a disabled window
+    pt::Click(child, {5, 5});
+    pt::Click(top, {200, 200});
+    pt::Key(top, 'A', "a");
+    pt::PumpUntilIdle();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(EnableWindow(top, true));
+    pt::Click(child, {5, 5});
+    pt::PumpUntilIdle();
+    EXPECT_EQ(Received(WM_LBUTTONDOWN, child).size(), 1u);
+}
+
+TEST_F(WindowTest, PointsConvertBetweenClientAndScreen) {
+    const HWND top = MakeTopLevel(400, 300);  // at (10, 10)
+    const HWND child = CreateWindow("REC", "", WS_CHILD | WS_VISIBLE, 30, 20, 100, 100, top);
+    const Point origin{10 + GetSystemMetrics(SM_CXFRAME),
+                       10 + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME)};
+    EXPECT_EQ(ClientToScreen(top, {0, 0}), origin);
+    EXPECT_EQ(ClientToScreen(child, {1, 2}), (Point{origin.x + 31, origin.y + 22}));
+    EXPECT_EQ(ScreenToClient(child, ClientToScreen(child, {7, 9})), (Point{7, 9}));
+}
+
+TEST_F(WindowTest, CaptureTakesTheClientAreaAsShownAndDrawingStaysUntilRepainted) {
+    const HWND top = MakeTopLevel(300, 200);
+    const HWND child = CreateWindow("REC", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, top);
+    pt::PumpUntilIdle();
+    {
+        WindowContext dc = GetDC(child);
+        dc.dc().FillRect(GetClientRect(child), SolidBrush({9, 9, 9}));
+        WindowContext top_dc = GetDC(top);
+        top_dc.dc().FillRect({50, 50, 60, 60}, SolidBrush({7, 7, 7}));
+    }
+    pt::PumpUntilIdle();  // nothing invalid: the drawing stays
+    Surface shot = CaptureClient(top);
+    EXPECT_EQ(shot.Color(5, 5), (Rgb{9, 9, 9}));
+    EXPECT_EQ(shot.Color(55, 55), (Rgb{7, 7, 7}));
+    InvalidateRect(top);
+    pt::PumpUntilIdle();  // the default paint erases it
+    EXPECT_EQ(CaptureClient(top).Color(55, 55), WindowTest::kBackground);
+    EXPECT_EQ(CaptureClient(top).Color(5, 5), (Rgb{9, 9, 9}));  // the child kept its own
 }
 
 }  // namespace
