@@ -244,6 +244,8 @@ bool HandleLayerMessage(const MSG& msg) {
         const int dx = p.x - f.border - e->rect.left;
         const int dy = p.y - f.caption - f.border - e->rect.top;
         e->rect = {e->rect.left + dx, e->rect.top + dy, e->rect.right + dx, e->rect.bottom + dy};
+        if (e->host)
+            e->host->GeometryChanged();
     }
     return true;
 }
