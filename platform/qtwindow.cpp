@@ -199,6 +199,12 @@ public:
         }
     }
     void CursorChanged() override { widget_->ApplyCursor(); }
+    void TakeFocus() override {
+        if (widget_->isVisible()) {
+            widget_->activateWindow();
+            widget_->view().setFocus();
+        }
+    }
     void EnabledChanged(bool enabled) override {
         // The menu bar and scroll bars go grey with the window; the client view stays
         // enabled so that it keeps showing the picture (its input is refused by the layer).
@@ -509,6 +515,9 @@ void FrameWidget::ScrollReleased(ScrollBarKind kind) {
     }
     PostMessage(hwnd_, ScrollMessageOf(kind), SB_ENDSCROLL,
                 MakeScrollParam(GetScrollPos(hwnd_, kind)));
+    // A dragged thumb goes back to the program's position until the program moves it.
+    const QSignalBlocker blocker(b);
+    b.setValue(GetScrollPos(hwnd_, kind));
 }
 
 bool FrameWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -577,6 +577,8 @@ HWND SetFocus(HWND hwnd) {
     t.focus = hwnd;
     if (IsWindow(previous))
         SendMessage(previous, WM_KILLFOCUS, hwnd);
+    if (WindowEntry* e = FindWindow(hwnd); e && e->host)
+        e->host->TakeFocus();
     if (hwnd)
         SendMessage(hwnd, WM_SETFOCUS, previous);
     return previous;

@@ -23,6 +23,7 @@ public:
     virtual void PictureChanged() = 0;  // a surface of the window or a child was drawn on
     virtual void CursorChanged() = 0;
     virtual void EnabledChanged(bool) {}
+    virtual void TakeFocus() {}  // the window became the focus window
 };
 
 // Makes the Qt frame for a top-level window.
