@@ -116,8 +116,12 @@ QCursor QtCursorOf(HCURSOR cursor) {
     // A set bit in the picture with a clear bit in the mask inverts the screen.
     QImage picture(data->width, data->height, QImage::Format_Mono);
     QImage mask(data->width, data->height, QImage::Format_Mono);
-    picture.fill(0);
-    mask.fill(0);
+    // Index 1 is Qt's colour1: a set bit.
+    for (QImage* image : {&picture, &mask}) {
+        image->setColor(0, qRgb(255, 255, 255));
+        image->setColor(1, qRgb(0, 0, 0));
+        image->fill(0);
+    }
     for (int y = 0; y < data->height; ++y) {
         for (int x = 0; x < data->width; ++x) {
             const char c = data->rows[std::size_t(y)][std::size_t(x)];
