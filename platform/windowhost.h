@@ -1,6 +1,6 @@
 #pragma once
 // Inside the layer only: what shows a top-level window on the screen. The window table tells
-// its host about every change; the Qt frame (qtwindow.cpp) is the host of overlapped and popup
+// its host about every change; the Qt frame (qtframe.cpp) is the host of overlapped and popup
 // windows, and other hosts (dialogs) can take the same place.
 
 #include <memory>

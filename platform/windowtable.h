@@ -129,7 +129,7 @@ void ClearQueue();
 // The filter installed with SetMessageFilter (empty when none).
 const MessageFilter& CurrentMessageFilter();
 
-// The Qt side (qtwindow.cpp): lets Qt deliver its pending events (input, repaints, menu
+// The Qt side (qtframe.cpp): lets Qt deliver its pending events (input, repaints, menu
 // choices), which post messages; with `wait`, sleeps until at least one arrives.
 void ProcessPlatformEvents(bool wait);
 // A modal loop found nothing to do: asks the test's idle handler, or waits for input. False
