@@ -106,13 +106,14 @@ public:
     void ScrollBarsChanged() override { widget_->SyncScrollBars(); }
     void MenuChanged() override { widget_->RebuildMenu(); }
     void MenuItemChanged(int id) override { widget_->SyncMenuItem(id); }
-    void PictureChanged() override {
+    void PictureChanged(Rect area) override {
+        const QRect changed(area.left, area.top, area.Width(), area.Height());
         // On a real screen the picture shows at once, even deep inside a long operation that
         // keeps the loop from running (the title window while the map loads).
         if (IsOffscreen()) {
-            widget_->view().update();
+            widget_->view().update(changed);
         } else {
-            widget_->view().repaint();
+            widget_->view().repaint(changed);
         }
     }
     void CursorChanged() override { widget_->ApplyCursor(); }

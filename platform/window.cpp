@@ -210,7 +210,8 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
         return true;
     if (repaint)
         InvalidateRect(hwnd);
-    detail::NotifyPictureChanged(hwnd);
+    // The old place shows again too: a moved child is redrawn with its whole parent.
+    detail::NotifyPictureChanged(e->IsChild() ? e->parent : hwnd);
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
     virtual void ScrollBarsChanged() = 0;  // range or position only
     virtual void MenuChanged() = 0;        // a menu attached, removed or rebuilt
     virtual void MenuItemChanged(int id) = 0;
-    virtual void PictureChanged() = 0;  // a surface of the window or a child was drawn on
+    // A surface of the window or a child was drawn on; `area` is in the host's client pixels.
+    virtual void PictureChanged(Rect area) = 0;
     virtual void CursorChanged() = 0;
     virtual void EnabledChanged(bool) {}
     virtual void TakeFocus() {}  // the window became the focus window

@@ -163,12 +163,24 @@ bool HandleLayerMessage(const MSG& msg) {
 }
 
 void NotifyPictureChanged(HWND hwnd) {
-    // The nearest window with a host of its own shows this one.
+    // The nearest window with a host of its own shows this one; the area changed is the
+    // window's rectangle (caption included) in that host's client coordinates.
     WindowEntry* e = FindWindow(hwnd);
-    while (e && !e->host && e->IsChild())
+    if (!e)
+        return;
+    Rect area{0, 0, e->surface->width(), e->surface->height()};
+    if (!e->host && e->IsChild())
+        area = e->rect;  // in the parent's client coordinates, caption included
+    while (e && !e->host && e->IsChild()) {
         e = FindWindow(e->parent);
+        if (e && !e->host && e->IsChild()) {
+            const Rect client = ChildClientRect(*e);
+            area = {area.left + client.left, area.top + client.top, area.right + client.left,
+                    area.bottom + client.top};
+        }
+    }
     if (e && e->host)
-        e->host->PictureChanged();
+        e->host->PictureChanged(area);
 }
 
 void EraseBackground(WindowEntry& e, Rect rect) {
