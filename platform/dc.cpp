@@ -44,13 +44,18 @@ Rect Normalised(Rect r) {
     return r;
 }
 
+// Pens wider than this draw this wide.
+constexpr int kWidestPen = 256;
+// Every dash pattern repeats after this many pixels.
+constexpr std::int64_t kStylePeriod = 24;
+
 // On and off runs of the styled pens, in pixels along the path.
-bool StyleOn(PenStyle style, int step) {
+bool StyleOn(PenStyle style, std::int64_t step) {
     auto in_runs = [step](std::initializer_list<int> runs) {
         int period = 0;
         for (int run : runs)
             period += run;
-        int at = step % period;
+        std::int64_t at = step % period;
         bool on = true;
         for (int run : runs) {
             if (at < run)
@@ -130,10 +135,10 @@ bool UsesPattern(RasterOp op) {
     return op == RasterOp::PatCopy || op == RasterOp::PatInvert;
 }
 
-// Calls visit(k, x, y) for the pixels k = 0 .. n-1 of the line from `a` towards `b` (the end
-// pixel excluded) that may fall inside `bounds`; pixels far outside are skipped without being
-// walked, so that long lines off the surface cost nothing. Pixel k lies k steps along the
-// major axis and round(k * minor / major) along the minor one, ties going away from `a`.
+// Calls visit(k, x, y) (k a 64-bit step) for the pixels k = 0 .. n-1 of the line from `a` towards
+// `b` (the end pixel excluded) that may fall inside `bounds`; pixels far outside are skipped
+// without being walked, so that long lines off the surface cost nothing. Pixel k lies k steps along
+// the major axis and round(k * minor / major) along the minor one, ties going away from `a`.
 template <typename Visit>
 void ForEachLinePixel(Point a, Point b, Rect bounds, Visit visit) {
     if (bounds.IsEmpty())
@@ -205,7 +210,7 @@ void ForEachLinePixel(Point a, Point b, Rect bounds, Visit visit) {
         const std::int64_t minor_at = amin + smin * offset(k);
         const int x = static_cast<int>(x_major ? major : minor_at);
         const int y = static_cast<int>(x_major ? minor_at : major);
-        visit(static_cast<int>(k), x, y);
+        visit(k, x, y);
     }
 }
 
@@ -371,19 +376,20 @@ void DrawingContext::Plot(int x, int y, std::uint32_t pen_pixel) {
 }
 
 // Strokes the path pixels with the pen: a styled pen shows its dashes (gaps in the background
-// colour when opaque), a wide pen a square of its width around each pixel. In a mode other than
-// copy each pixel is touched once, so that drawing a figure twice in the inverting mode
-// restores the picture.
-void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled) {
+// colour when opaque), starting `first_step` pixels into its pattern; a wide pen draws a square
+// of its width around each pixel. In a mode other than copy each pixel is touched once, so that
+// drawing a figure twice in the inverting mode restores the picture.
+void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled,
+                                std::int64_t first_step) {
     if (pen_.style == PenStyle::Null)
         return;
     const std::uint32_t ink = PackPixel(pen_.color);
     const std::uint32_t gap = PackPixel(bk_color_);
-    const int width = std::max(1, pen_.width);
+    const int width = std::clamp(pen_.width, 1, kWidestPen);
     if (width == 1) {
         for (std::size_t k = 0; k < pixels.size(); ++k) {
             const Point p = pixels[k];
-            if (!styled || StyleOn(pen_.style, style_step_ + static_cast<int>(k))) {
+            if (!styled || StyleOn(pen_.style, (first_step + std::int64_t(k)) % kStylePeriod)) {
                 Plot(p.x, p.y, ink);
             } else if (bk_mode_ == BkMode::Opaque) {
                 Plot(p.x, p.y, gap);
@@ -392,48 +398,52 @@ void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled) {
         return;
     }
     const int before = (width - 1) / 2;
+    if (mode_ == DrawMode::CopyPen) {
+        for (const Point p : pixels) {
+            FillRect(Rect{p.x - before, p.y - before, p.x - before + width, p.y - before + width},
+                     SolidBrush(pen_.color));
+        }
+        return;
+    }
     std::vector<Point> covered;
-    covered.reserve(pixels.size() * std::size_t(width) * std::size_t(width));
     for (const Point p : pixels) {
-        for (int oy = -before; oy < width - before; ++oy) {
-            for (int ox = -before; ox < width - before; ++ox) {
-                covered.push_back({p.x + ox, p.y + oy});
+        for (int y = p.y - before; y < p.y - before + width; ++y) {
+            for (int x = p.x - before; x < p.x - before + width; ++x) {
+                if (Visible(x, y))
+                    covered.push_back({x, y});
             }
         }
     }
-    if (mode_ != DrawMode::CopyPen) {
-        std::sort(covered.begin(), covered.end(),
-                  [](Point l, Point r) { return l.y != r.y ? l.y < r.y : l.x < r.x; });
-        covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
-    }
+    std::sort(covered.begin(), covered.end(),
+              [](Point l, Point r) { return l.y != r.y ? l.y < r.y : l.x < r.x; });
+    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
     for (const Point p : covered)
         Plot(p.x, p.y, ink);
 }
 
-void DrawingContext::DrawLine(Point from, Point to) {
-    const int margin = std::max(1, pen_.width);
+// Appends the pixels of the line that may show; returns the step of the first one (-1: none).
+std::int64_t DrawingContext::LinePixels(Point from, Point to, std::vector<Point>& out) const {
+    const int margin = std::clamp(pen_.width, 1, kWidestPen);
     const Rect bounds{clip_.left - margin, clip_.top - margin, clip_.right + margin,
                       clip_.bottom + margin};
-    const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
-    std::vector<Point> pixels;
-    int first_step = -1;
-    ForEachLinePixel(from, to, bounds, [&](int k, int x, int y) {
+    std::int64_t first_step = -1;
+    ForEachLinePixel(from, to, bounds, [&](std::int64_t k, int x, int y) {
         if (first_step < 0)
             first_step = k;
-        pixels.push_back({x, y});
+        out.push_back({x, y});
     });
+    return first_step;
+}
+
+void DrawingContext::DrawLine(Point from, Point to) {
+    const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
+    std::vector<Point> pixels;
+    const std::int64_t first_step = LinePixels(from, to, pixels);
+    // Pixels skipped outside the clip still count along the dash pattern.
+    PlotFigure(pixels, styled, style_step_ + std::max<std::int64_t>(first_step, 0));
     const std::int64_t length =
         std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
-    if (styled && !pixels.empty()) {
-        // Skipped pixels still count along the dash pattern.
-        const int saved = style_step_;
-        style_step_ = saved + first_step;
-        PlotFigure(pixels, true);
-        style_step_ = saved;
-    } else {
-        PlotFigure(pixels, styled);
-    }
-    style_step_ = static_cast<int>((style_step_ + length) % 1'000'000'000);
+    style_step_ = static_cast<int>((style_step_ + length) % kStylePeriod);
 }
 
 Point DrawingContext::MoveTo(Point p) {
@@ -447,6 +457,15 @@ void DrawingContext::LineTo(Point p) {
 }
 
 void DrawingContext::Polyline(std::span<const Point> points) {
+    if (pen_.width > 1) {
+        // One figure, so that the squares of a wide pen overlapping at the joints are drawn
+        // once in the inverting modes.
+        std::vector<Point> pixels;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            LinePixels(points[i - 1], points[i], pixels);
+        PlotFigure(pixels, false, 0);
+        return;
+    }
     const int saved = style_step_;
     style_step_ = 0;
     for (std::size_t i = 1; i < points.size(); ++i)
@@ -546,9 +565,7 @@ void DrawingContext::Rectangle(Rect r) {
         for (int y = b; y > t; --y)
             ring.push_back({l, y});
     }
-    const int saved = std::exchange(style_step_, 0);
-    PlotFigure(ring, pen_.width <= 1 && pen_.style != PenStyle::Solid);
-    style_step_ = saved;
+    PlotFigure(ring, pen_.width <= 1 && pen_.style != PenStyle::Solid, 0);
 }
 
 void DrawingContext::Ellipse(Rect box) {
@@ -619,9 +636,7 @@ void DrawingContext::Ellipse(Rect box) {
             continue;
         path.push_back({left_x(it->i), top_y(it->j)});
     }
-    const int saved = std::exchange(style_step_, 0);
-    PlotFigure(path, pen_.width <= 1 && pen_.style != PenStyle::Solid);
-    style_step_ = saved;
+    PlotFigure(path, pen_.width <= 1 && pen_.style != PenStyle::Solid, 0);
 }
 
 void DrawingContext::PatBlt(Rect r, RasterOp op) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/drawobjects.h"
 #include "platform/font.h"
@@ -90,7 +91,8 @@ public:
 
 private:
     void Plot(int x, int y, std::uint32_t pen_pixel);
-    void PlotFigure(std::span<const Point> pixels, bool styled);
+    void PlotFigure(std::span<const Point> pixels, bool styled, std::int64_t first_step);
+    std::int64_t LinePixels(Point from, Point to, std::vector<Point>& out) const;
     void DrawLine(Point from, Point to);
     std::uint32_t PatternPixel(int x, int y, bool& present) const;
 

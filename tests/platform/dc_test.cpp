@@ -80,6 +80,19 @@ TEST(DrawingContextLines, LongLinesFarOffTheSurfaceMatchTheVisiblePart) {
     EXPECT_EQ(Inked(far).size(), 40u);
 }
 
+TEST(DrawingContextLines, DashesSkippedOffTheSurfaceStillCount) {
+    // A dashed line drawn into a small surface shows the dashes of the same line on a large one.
+    Surface small(30, 5), large(1030, 5);
+    DrawingContext a(small), b(large);
+    for (DrawingContext* dc : {&a, &b}) {
+        dc->SelectPen(Pen{PenStyle::DashDot, 1, kBlack});
+        dc->MoveTo({dc == &a ? -1000 : 0, 2});
+        dc->LineTo({dc == &a ? 30 : 1030, 2});
+    }
+    for (int x = 0; x < 30; ++x)
+        EXPECT_EQ(small.Pixel(x, 2), large.Pixel(x + 1000, 2)) << x;
+}
+
 TEST(DrawingContextLines, InvertingPolylineTwiceRestores) {
     const Surface before = Gradient(20, 20);
     Surface s = before;
@@ -88,6 +101,13 @@ TEST(DrawingContextLines, InvertingPolylineTwiceRestores) {
     const std::vector<Point> path = {{1, 1}, {15, 3}, {15, 15}, {2, 12}, {1, 1}};
     dc.Polyline(path);
     EXPECT_NE(s.Pixels()[21], before.Pixels()[21]);  // (1,1) was inverted once
+    dc.Polyline(path);
+    EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()));
+
+    // A wide pen covers overlapping squares; each pixel is still inverted once.
+    dc.SelectPen(SolidPen(kBlack, 3));
+    dc.Polyline(path);
+    EXPECT_NE(s.Pixels()[21], before.Pixels()[21]);
     dc.Polyline(path);
     EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()));
 }
