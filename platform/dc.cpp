@@ -437,12 +437,18 @@ std::int64_t DrawingContext::LinePixels(Point from, Point to, std::vector<Point>
 
 void DrawingContext::DrawLine(Point from, Point to) {
     const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
+    const std::int64_t length =
+        std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
+    if (pen_.style == PenStyle::Solid && pen_.width <= 1) {
+        // The common case, roads: straight to the pixels.
+        const std::uint32_t ink = PackPixel(pen_.color);
+        ForEachLinePixel(from, to, clip_, [&](std::int64_t, int x, int y) { Plot(x, y, ink); });
+        return;
+    }
     std::vector<Point> pixels;
     const std::int64_t first_step = LinePixels(from, to, pixels);
     // Pixels skipped outside the clip still count along the dash pattern.
     PlotFigure(pixels, styled, style_step_ + std::max<std::int64_t>(first_step, 0));
-    const std::int64_t length =
-        std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
     style_step_ = static_cast<int>((style_step_ + length) % kStylePeriod);
 }
 
