@@ -701,44 +701,62 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const DrawingCo
 
 void DrawingContext::StretchBlt(int x, int y, int width, int height, const Surface& source, int sx,
                                 int sy, int swidth, int sheight, RasterOp op) {
+    if (&source == surface_) {
+        // Reads the source before any of it is overwritten.
+        const Surface copy = source;
+        StretchBlt(x, y, width, height, SurfacePixels(copy), sx, sy, swidth, sheight, op);
+    } else {
+        StretchBlt(x, y, width, height, SurfacePixels(source), sx, sy, swidth, sheight, op);
+    }
+}
+
+void DrawingContext::StretchBlt(int x, int y, int width, int height, const PixelSource& source,
+                                int sx, int sy, int swidth, int sheight, RasterOp op) {
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
         PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
-    if (swidth <= 0 || sheight <= 0)
+    if (swidth <= 0 || sheight <= 0 || source.width() <= 0 || source.height() <= 0)
         return;
-    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
+    const Rect area = Intersect(Intersect(BlockRect(x, y, width, height), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty())
         return;
     // Each destination pixel takes the source pixel under its centre.
     auto source_of = [](int offset, int dest_size, int source_size) {
-        return static_cast<int>((2 * std::int64_t{offset} + 1) * source_size /
-                                (2 * std::int64_t{dest_size}));
+        return (2 * std::int64_t{offset} + 1) * source_size / (2 * std::int64_t{dest_size});
     };
-    std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+    std::vector<std::int64_t> columns(static_cast<std::size_t>(area.Width()));
     for (int px = area.left; px < area.right; ++px) {
         columns[std::size_t(px - area.left)] = sx + source_of(px - x, width, swidth);
     }
-    Surface copy;
-    const Surface* src = &source;
-    if (&source == surface_) {
-        copy = source;
-        src = &copy;
-    }
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(source.width()));
+    std::int64_t loaded = -1;
     for (int py = area.top; py < area.bottom; ++py) {
-        const int srow = sy + source_of(py - y, height, sheight);
+        const std::int64_t srow = sy + source_of(py - y, height, sheight);
+        if (srow < 0 || srow >= source.height())
+            continue;
+        if (srow != loaded) {
+            source.ReadRow(static_cast<int>(srow), line);
+            loaded = srow;
+        }
         for (int px = area.left; px < area.right; ++px) {
-            const int scol = columns[std::size_t(px - area.left)];
-            if (!src->Contains(scol, srow))
+            const std::int64_t scol = columns[std::size_t(px - area.left)];
+            if (scol < 0 || scol >= source.width())
                 continue;
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
             surface_->SetPixel(px, py,
-                               Combine(op, src->Pixel(scol, srow), 0, surface_->Pixel(px, py)));
+                               Combine(op, line[std::size_t(scol)], 0, surface_->Pixel(px, py)));
         }
     }
+}
+
+void DrawingContext::BitBlt(int x, int y, int width, int height, const PixelSource& source, int sx,
+                            int sy, RasterOp op) {
+    StretchBlt(x, y, width, height, source, sx, sy, width, height, op);
 }
 
 void DrawingContext::StretchBlt(int x, int y, int width, int height, const DrawingContext& source,

@@ -13,6 +13,7 @@
 
 #include "platform/drawobjects.h"
 #include "platform/font.h"
+#include "platform/pixelsource.h"
 #include "platform/region.h"
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -82,6 +83,11 @@ public:
                     int swidth, int sheight, RasterOp op);
     void StretchBlt(int x, int y, int width, int height, const DrawingContext& source, int sx,
                     int sy, int swidth, int sheight, RasterOp op);
+    // The same from a picture that hands out its rows.
+    void BitBlt(int x, int y, int width, int height, const PixelSource& source, int sx, int sy,
+                RasterOp op);
+    void StretchBlt(int x, int y, int width, int height, const PixelSource& source, int sx, int sy,
+                    int swidth, int sheight, RasterOp op);
 
     // Text (UTF-8) with its top-left at `at`, in the selected font and text colour; in opaque
     // mode its extent is first filled with the background colour. Logged in the text log.

@@ -340,6 +340,65 @@ TEST(BitmapFile, HostileFilesGiveNoPicture) {
     EXPECT_TRUE(recorder.fatal.empty());
 }
 
+TEST(BitmapFile, DamagedFilesNeverLeaveTheirBlock) {
+    // Good files of every flavour with bytes overwritten at random: whatever loads is
+    // consistent, and decoding and drawing it stay inside the picture (the sanitizers watch).
+    std::vector<Bytes> originals;
+    for (int bits : {1, 4, 8, 24}) {
+        for (int header : {12, 40}) {
+            Fixture f;
+            f.bits = bits;
+            f.header_size = header;
+            f.width = 7;
+            f.height = 5;
+            originals.push_back(f.Build());
+        }
+    }
+    Bytes coded = Fixture{}.Build();
+    coded[30] = 1;  // run-length coded 8 bits
+    originals.push_back(coded);
+    TempDir dir;
+    Recorder recorder;
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    int loaded = 0;
+    for (int round = 0; round < 1500; ++round) {
+        Bytes b = originals[next(std::uint32_t(originals.size()))];
+        for (int hits = 1 + int(next(4)); hits > 0; --hits) {
+            const std::size_t at = next(std::min<std::uint32_t>(std::uint32_t(b.size()), 80));
+            b[at] = std::uint8_t(next(4) == 0 ? 0xFF : next(256));
+        }
+        if (next(5) == 0)
+            b.resize(next(std::uint32_t(b.size())));
+        // A new file each round: rewriting one file in place waits for the disk every time.
+        const std::string name = "damaged" + std::to_string(round) + ".bmp";
+        const auto dib = LoadBitmapFile(Write(dir, b, name.c_str()));
+        if (!dib)
+            continue;
+        ++loaded;
+        ASSERT_LE(dib->width(), kLargestSide);
+        ASSERT_LE(dib->height(), kLargestSide);
+        ASSERT_LE(dib->colour_count(), 256);
+        ASSERT_EQ(dib->block().size(), 40 + 4 * std::size_t(dib->colour_count()) +
+                                           std::size_t(dib->header().size_image));
+        platform::Surface s(16, 16);
+        platform::DrawingContext dc(s);
+        StretchBitmap(dc, 0, 0, 16, 16, &*dib, 0, 0, dib->width(), dib->height(),
+                      platform::RasterOp::SrcCopy);
+        if (std::int64_t{dib->width()} * dib->height() > 4096)
+            continue;  // the large ones are drawn through their rows above; decoding is slow
+        if (const auto picture = DecodeBitmap(*dib)) {
+            ASSERT_EQ(picture->width(), dib->width());
+            ASSERT_EQ(picture->height(), dib->height());
+        }
+    }
+    EXPECT_GT(loaded, 100);
+    EXPECT_TRUE(recorder.fatal.empty());
+}
+
 TEST(BitmapFile, NoMemoryForPixelsIsReported) {
     TempDir dir;
     Recorder recorder;
