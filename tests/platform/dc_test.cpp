@@ -161,6 +161,24 @@ TEST(DrawingContextFills, RectangleOutlinesWithPenAndFillsWithBrush) {
     }
 }
 
+TEST(DrawingContextFills, RubberBandRectangleTwiceRestores) {
+    // Boxes dragged either way, and the thin ones a drag starts with.
+    const std::vector<Rect> boxes = {{3, 4, 15, 12}, {15, 12, 3, 4}, {5, 5, 6, 12}, {2, 7, 18, 8}};
+    for (const Rect box : boxes) {
+        const Surface before = Gradient(20, 20);
+        Surface s = before;
+        DrawingContext dc(s);
+        dc.SelectBrush(HollowBrush());
+        dc.SetDrawMode(DrawMode::Not);
+        dc.Rectangle(box);
+        const int l = std::min(box.left, box.right), t = std::min(box.top, box.bottom);
+        EXPECT_NE(s.Pixel(l, t), before.Pixel(l, t));
+        dc.Rectangle(box);
+        EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()))
+            << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
+
 TEST(DrawingContextFills, InvertAndPatternXorTwiceRestore) {
     const Surface before = Gradient(24, 24);
     Surface s = before;
