@@ -126,6 +126,18 @@ TEST(DrawingContextLines, DashDotPenLeavesGapsAndWidePenCoversItsWidth) {
     EXPECT_LT(red, 50);
     EXPECT_EQ(s.Color(0, 2), kRed);
 
+    // In opaque mode the gaps take the background colour.
+    dc.SetBkMode(BkMode::Opaque);
+    dc.SetBkColor(Rgb{0, 0, 255});
+    dc.MoveTo({0, 0});
+    dc.LineTo({60, 0});
+    int blue = 0;
+    for (int x = 0; x < 60; ++x) {
+        blue += s.Color(x, 0) == (Rgb{0, 0, 255});
+        EXPECT_EQ(s.Color(x, 0) == kRed, s.Color(x, 2) == kRed) << x;
+    }
+    EXPECT_EQ(blue + red, 60);
+
     dc.SelectPen(SolidPen(kBlack, 3));
     dc.MoveTo({10, 6});
     dc.LineTo({20, 6});
@@ -199,6 +211,14 @@ TEST(DrawingContextFills, InvertAndPatternXorTwiceRestore) {
     EXPECT_EQ(s.Color(5, 2).g, before.Color(5, 2).g);
     dc.PatBlt({5, 2, 17, 22}, RasterOp::PatInvert);
     EXPECT_TRUE(same());
+
+    Surface hatched(16, 16);
+    DrawingContext h(hatched);
+    h.SelectBrush(HatchBrush(HatchStyle::Horizontal, kBlack));
+    h.SetBkColor(kRed);
+    h.PatBlt({0, 0, 16, 16}, RasterOp::PatCopy);
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(hatched.Color(5, y), y % 8 == 0 ? kBlack : kRed) << y;
 
     dc.SelectBrush(HatchBrush(HatchStyle::Cross, kBlack));
     dc.PatBlt({0, 0, 24, 24}, RasterOp::PatInvert);
