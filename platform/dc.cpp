@@ -1,6 +1,5 @@
 #include "platform/dc.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -580,8 +579,8 @@ void DrawingContext::Ellipse(Rect box) {
         return;
     const std::int64_t w64 = std::int64_t{box.right} - box.left;
     const std::int64_t h64 = std::int64_t{box.bottom} - box.top;
-    // A figure far larger than any surface is cut to what could show; beyond that size the
-    // outline is invisible anyway.
+    // Boxes of more than a million pixels a side come from no screen or world coordinate
+    // (those are 16-bit); they are not drawn rather than walked.
     constexpr std::int64_t kLargest = 1 << 20;
     if (w64 > kLargest || h64 > kLargest)
         return;
@@ -680,15 +679,19 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& 
         copy = source;
         src = &copy;
     }
-    const int ox = sx - x;
-    const int oy = sy - y;
+    const std::int64_t ox = std::int64_t{sx} - x;
+    const std::int64_t oy = std::int64_t{sy} - y;
     for (int py = area.top; py < area.bottom; ++py) {
+        const std::int64_t row = py + oy;
+        if (row < 0 || row >= src->height())
+            continue;
         for (int px = area.left; px < area.right; ++px) {
-            if (!src->Contains(px + ox, py + oy))
+            const std::int64_t col = px + ox;
+            if (col < 0 || col >= src->width())
                 continue;
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
-            const std::uint32_t s = src->Pixel(px + ox, py + oy);
+            const std::uint32_t s = src->Pixel(static_cast<int>(col), static_cast<int>(row));
             surface_->SetPixel(px, py, Combine(op, s, 0, surface_->Pixel(px, py)));
         }
     }
@@ -774,8 +777,7 @@ TextMetrics DrawingContext::GetTextMetrics() const {
 
 void DrawingContext::TextOut(Point at, std::string_view text) {
     surface_->TextLog().push_back(DrawnText{std::string(text), at});
-    if (QCoreApplication::instance() == nullptr || surface_->width() == 0 ||
-        surface_->height() == 0 || clip_.IsEmpty())
+    if (!TextEngineReady() || surface_->width() == 0 || surface_->height() == 0 || clip_.IsEmpty())
         return;
     const QFont qfont = ToQFont(font_);
     const QFontMetrics fm(qfont);
