@@ -41,7 +41,7 @@ struct Fixture {
     std::uint32_t clr_used = 0;    // the field as written
     std::uint32_t size_image = 0;  // the field as written
     std::uint32_t offset = 0;      // 0: right behind the colour table
-    bool wrong_offset = false;     // keep `offset` as given even when 0
+    int gap = 0;                   // bytes of rubbish between the colour table and the pixels
 
     int Colours() const {
         if (clr_used)
@@ -101,8 +101,9 @@ struct Fixture {
         }
         Bytes out;
         if (file_header) {
-            const std::uint32_t at =
-                (offset || wrong_offset) ? offset : std::uint32_t(14 + info.size() + table.size());
+            const std::uint32_t at = (offset || wrong_offset)
+                                         ? offset
+                                         : std::uint32_t(14 + info.size() + table.size() + gap);
             out = {'B', 'M'};
             Put32(out, std::uint32_t(14 + info.size() + table.size() + pixels.size()));
             Put32(out, 0);
@@ -110,6 +111,7 @@ struct Fixture {
         }
         out.insert(out.end(), info.begin(), info.end());
         out.insert(out.end(), table.begin(), table.end());
+        out.insert(out.end(), std::size_t(gap), 0xAA);
         out.insert(out.end(), pixels.begin(), pixels.end());
         return out;
     }
@@ -174,15 +176,19 @@ TEST(BitmapFile, EveryHeaderVariantLoadsThePicture) {
     EXPECT_TRUE(recorder.fatal.empty());
 }
 
-TEST(BitmapFile, WithoutFileHeaderSameBlockAsWith) {
+TEST(BitmapFile, SameBlockWithoutFileHeaderAndAfterAGap) {
     TempDir dir;
     Fixture with;
     Fixture without = with;
     without.file_header = false;
+    Fixture gap = with;
+    gap.gap = 10;  // the pixel offset skips it
     const auto a = LoadBitmapFile(Write(dir, with.Build(), "a.bmp"));
     const auto b = LoadBitmapFile(Write(dir, without.Build(), "b.bmp"));
-    ASSERT_TRUE(a && b);
+    const auto c = LoadBitmapFile(Write(dir, gap.Build(), "c.bmp"));
+    ASSERT_TRUE(a && b && c);
     EXPECT_TRUE(std::ranges::equal(a->block(), b->block()));
+    EXPECT_TRUE(std::ranges::equal(a->block(), c->block()));
 }
 
 TEST(BitmapFile, CoreHeaderGetsWideColourTable) {
