@@ -101,9 +101,8 @@ struct Fixture {
         }
         Bytes out;
         if (file_header) {
-            const std::uint32_t at = (offset || wrong_offset)
-                                         ? offset
-                                         : std::uint32_t(14 + info.size() + table.size() + gap);
+            const std::uint32_t at =
+                offset ? offset : std::uint32_t(14 + info.size() + table.size() + gap);
             out = {'B', 'M'};
             Put32(out, std::uint32_t(14 + info.size() + table.size() + pixels.size()));
             Put32(out, 0);
