@@ -40,7 +40,6 @@ struct Fixture {
     int bits = 8;
     std::uint32_t clr_used = 0;    // the field as written
     std::uint32_t size_image = 0;  // the field as written
-    std::uint32_t offset = 0;      // 0: right behind the colour table
     int gap = 0;                   // bytes of rubbish between the colour table and the pixels
 
     int Colours() const {
@@ -102,7 +101,7 @@ struct Fixture {
         Bytes out;
         if (file_header) {
             const std::uint32_t at =
-                offset ? offset : std::uint32_t(14 + info.size() + table.size() + gap);
+                std::uint32_t(14 + info.size() + table.size() + std::size_t(gap));
             out = {'B', 'M'};
             Put32(out, std::uint32_t(14 + info.size() + table.size() + pixels.size()));
             Put32(out, 0);
