@@ -221,6 +221,12 @@ TEST(BitmapFile, ImageSizeRulePadsRowsToFourBytes) {
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->header().size_image, 24u);
     EXPECT_EQ(dib->bits().size(), 24u);
+    // A stated image size is kept as it is, even when larger than the rows need.
+    f.size_image = 40;
+    const auto stated = LoadBitmapFile(Write(dir, f.Build(), "stated.bmp"));
+    ASSERT_TRUE(stated);
+    EXPECT_EQ(stated->header().size_image, 40u);
+    EXPECT_EQ(stated->bits().size(), 40u);
     EXPECT_EQ(RowBytes(10, 4), 8);
     EXPECT_EQ(RowBytes(1, 24), 4);
     EXPECT_EQ(RowBytes(33, 1), 8);
