@@ -85,6 +85,7 @@ public:
             case SW_MINIMIZE:
                 widget_->showMinimized();
                 break;
+            case SW_SHOWNORMAL:
             case SW_RESTORE:
                 widget_->showNormal();
                 break;

@@ -169,8 +169,15 @@ bool ShowWindow(HWND hwnd, int show_command) {
         detail::NotifyPictureChanged(hwnd);
         return true;
     }
-    e->maximized = show_command == SW_SHOWMAXIMIZED;
-    e->minimized = show_command == SW_SHOWMINIMIZED || show_command == SW_MINIMIZE;
+    // SW_SHOW and SW_SHOWNOACTIVATE keep the window as it was: maximized, minimized or normal.
+    if (show_command == SW_SHOWMAXIMIZED) {
+        e->maximized = true;
+        e->minimized = false;
+    } else if (show_command == SW_SHOWMINIMIZED || show_command == SW_MINIMIZE) {
+        e->minimized = true;
+    } else if (show_command == SW_SHOWNORMAL || show_command == SW_RESTORE) {
+        e->maximized = e->minimized = false;
+    }
     if (!was_visible) {
         e->visible = true;
         detail::AddInvalid(*e, {0, 0, e->surface->width(), e->surface->height()}, true);

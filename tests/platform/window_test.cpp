@@ -357,3 +357,32 @@ TEST_F(WindowTest, CaptureTakesTheClientAreaAsShownAndDrawingStaysUntilRepainted
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+namespace pt = platform::testing;
+using windowtest::Received;
+using windowtest::WindowTest;
+
+TEST_F(WindowTest, MaximizingFillsTheScreenAndSaysSo) {
+    const HWND top = CreateWindow("REC", "Max", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+    const Size before = pt::WindowSurface(top).size();
+    ShowWindow(top, SW_SHOWMAXIMIZED);
+    pt::PumpUntilIdle();
+    const Size after = pt::WindowSurface(top).size();
+    EXPECT_GT(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    ASSERT_FALSE(Received(WM_SIZE, top).empty());
+    EXPECT_EQ(Received(WM_SIZE, top).back().wParam, SIZE_MAXIMIZED);
+    EXPECT_EQ(Received(WM_SIZE, top).back().lParam, MakeLong(after.width, after.height));
+    ShowWindow(top, SW_SHOW);  // keeps it maximized
+    pt::PumpUntilIdle();
+    EXPECT_EQ(pt::WindowSurface(top).size(), after);
+    ShowWindow(top, SW_RESTORE);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(pt::WindowSurface(top).size(), before);
+    EXPECT_EQ(Received(WM_SIZE, top).back().wParam, SIZE_RESTORED);
+}
+
+}  // namespace
