@@ -180,6 +180,10 @@ void ClientView::DeliverMouse(QMouseEvent* event, bool double_click) {
     const Point at{qat.x(), qat.y()};
     if (DragCaption(event, at))
         return;
+    // Without a capture, a pointer that Qt still reports outside the client area (a button
+    // held down from inside) is over some other window: none of ours sees it.
+    if (!rect().contains(qat))
+        return;
     const Hit hit = HitTest(hwnd_, at);
     if (!hit.hwnd || !IsWindowEnabled(hit.hwnd))
         return;

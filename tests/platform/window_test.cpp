@@ -204,14 +204,21 @@ TEST_F(WindowTest, MouseInputReachesTheWindowUnderThePoint) {
     // A point given in the child's own client coordinates takes the same path.
     Log().clear();
     pt::Mouse(mini, pt::MouseAction::RightDown, {3, 4}, MK_SHIFT);
-    pt::Mouse(mini, pt::MouseAction::Move, {-60, -50});  // over the parent
+    pt::Mouse(mini, pt::MouseAction::Move, {-40, -50});  // over the parent
     pt::PumpUntilIdle();
     ASSERT_EQ(Received(WM_RBUTTONDOWN, mini).size(), 1u);
     EXPECT_EQ(PointFromParam(Received(WM_RBUTTONDOWN, mini)[0].lParam), (Point{3, 4}));
     EXPECT_EQ(Received(WM_RBUTTONDOWN, mini)[0].wParam, MK_RBUTTON | MK_SHIFT);
     ASSERT_EQ(Received(WM_MOUSEMOVE, top).size(), 1u);
     EXPECT_EQ(PointFromParam(Received(WM_MOUSEMOVE, top)[0].lParam),
-              (Point{50 - 60, 40 + cap - 50}));
+              (Point{50 - 40, 40 + cap - 50}));
+
+    // No capture: a release that Qt reports outside the client area is not seen.
+    Log().clear();
+    pt::Mouse(top, pt::MouseAction::LeftUp, {-5, 10});
+    pt::Mouse(top, pt::MouseAction::LeftUp, {10, 5000});
+    pt::PumpUntilIdle();
+    EXPECT_TRUE(Received(WM_LBUTTONUP).empty());
 }
 
 TEST_F(WindowTest, DoubleClicksOnlyForClassesThatAskForThem) {
