@@ -100,11 +100,6 @@ inline constexpr UINT SBM_SETPOS = 0x0851;    // wParam position; returns the pr
 inline constexpr UINT SBM_GETPOS = 0x0852;
 inline constexpr UINT SBM_GETRANGE = 0x0853;  // returns MakeLong(minimum, maximum)
 
-// Enables or disables the window (a disabled control takes no input and looks grey); returns
-// whether it was disabled before.
-bool EnableWindow(HWND hwnd, bool enable);
-bool IsWindowEnabled(HWND hwnd);
-
 // Scroll bar controls, as the classic calls: range, position.
 bool SetScrollControlRange(HWND control, int min, int max);
 int SetScrollControlPos(HWND control, int pos);

@@ -161,10 +161,6 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        FindWindow(hwnd)->host = CreateDialogHost(hwnd);
-        return 0;
-    }
     const DialogState* state = StateOf(hwnd);
     const DLGPROC procedure = state ? state->procedure : nullptr;
     LRESULT handled = procedure ? procedure(hwnd, message, wParam, lParam) : 0;
@@ -250,6 +246,7 @@ HWND MakeDialog(std::string_view name, HWND owner, DLGPROC procedure, LPARAM par
 }  // namespace
 
 void EnsureDialogClasses() {
+    SetHostMaker(kDialogClass, CreateDialogHost);
     if (!IsClassRegistered(kDialogClass)) {
         WindowClass wc;
         wc.name = std::string(kDialogClass);
@@ -259,6 +256,7 @@ void EnsureDialogClasses() {
     }
     for (std::string_view name :
          {kEditClass, kListBoxClass, kComboBoxClass, kButtonClass, kStaticClass, kScrollBarClass}) {
+        SetHostMaker(name, CreateControlHost);
         if (IsClassRegistered(name))
             continue;
         WindowClass wc;
@@ -277,6 +275,11 @@ int DialogBox(std::string_view template_name, HWND owner, DLGPROC procedure, LPA
     const HWND dialog = detail::MakeDialog(template_name, owner, procedure, param, true);
     if (!dialog)
         return -1;
+    // The owner takes no input while its modal dialog is open.
+    const HWND owner_window = detail::TopLevelOf(owner);
+    const bool owner_was_enabled = owner_window && IsWindowEnabled(owner_window);
+    if (owner_was_enabled)
+        EnableWindow(owner_window, false);
     bool quit = false;
     WPARAM quit_code = 0;
     bool abandoned = false;
@@ -302,6 +305,8 @@ int DialogBox(std::string_view template_name, HWND owner, DLGPROC procedure, LPA
     }
     const detail::DialogState* s = detail::StateOf(dialog);
     const int result = (s && s->ended && !abandoned) ? s->result : -1;
+    if (owner_was_enabled)
+        EnableWindow(owner_window, true);
     DestroyWindow(dialog);
     if (IsWindow(previous_focus))
         SetFocus(previous_focus);
@@ -391,10 +396,8 @@ bool SetDlgItemText(HWND dialog, int id, std::string_view text) {
     const HWND control = GetDlgItem(dialog, id);
     if (!control)
         return false;
-    if (!detail::IsControl(control))
-        return SetWindowText(control, text);
-    SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&text));
-    return true;
+    // A control's host hands the text to its widget; an edit box notifies the change.
+    return SetWindowText(control, text);
 }
 
 std::string GetDlgItemText(HWND dialog, int id, std::size_t max_bytes) {

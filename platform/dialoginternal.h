@@ -37,6 +37,8 @@ bool ControlWantsArrows(HWND hwnd);
 // Posted to a control when the user presses the mouse on it: it takes the focus.
 inline constexpr UINT kTakeFocusMessage = 0xF101;
 
+// The host of every control: its Qt widget.
+std::unique_ptr<WindowHost> CreateControlHost(HWND control);
 // The Qt host of a dialog window: the dialog's own native window and its controls' widgets.
 std::unique_ptr<WindowHost> CreateDialogHost(HWND dialog);
 // Pixels per 4 dialog units across and per 8 down, from the dialog font.

@@ -863,6 +863,50 @@ std::unique_ptr<Control> MakeControl(HWND hwnd, const ControlCreate& create, QWi
     return nullptr;
 }
 
+// What shows a control: its widget, which the window table's changes reach through here.
+class ControlHost final : public WindowHost {
+public:
+    explicit ControlHost(HWND hwnd) : hwnd_(hwnd) {}
+
+    void Show(int) override {
+        if (QWidget* w = widget())
+            w->show();
+    }
+    void Hide() override {
+        if (QWidget* w = widget())
+            w->hide();
+    }
+    void CaptionChanged(std::string_view caption) override {
+        if (Control* c = ControlOf(hwnd_))
+            c->SetText(caption);
+    }
+    void GeometryChanged() override {
+        if (QWidget* w = widget()) {
+            const Rect r = GetWindowRect(hwnd_);
+            w->setGeometry(r.left, r.top, r.Width(), r.Height());
+        }
+    }
+    void ScrollBarsChanged() override {}
+    void MenuChanged() override {}
+    void MenuItemChanged(int) override {}
+    void PictureChanged(Rect) override {
+        if (QWidget* w = widget())
+            w->update();
+    }
+    void CursorChanged() override {}
+    void EnabledChanged(bool enabled) override {
+        if (QWidget* w = widget())
+            w->setEnabled(enabled);
+    }
+
+private:
+    QWidget* widget() const {
+        Control* c = ControlOf(hwnd_);
+        return c ? c->widget() : nullptr;
+    }
+    HWND hwnd_;
+};
+
 LRESULT CreateControl(HWND hwnd, const CreateStruct& cs) {
     DialogWidget* dialog = DialogWidgetOf(cs.parent);
     const auto* create = static_cast<const ControlCreate*>(cs.create_param);
@@ -872,7 +916,8 @@ LRESULT CreateControl(HWND hwnd, const CreateStruct& cs) {
     if (!control)
         return -1;
     QWidget* widget = control->widget();
-    widget->show();
+    widget->hide();  // shown by its host when the window is
+    widget->setEnabled(IsWindowEnabled(hwnd));
     dialog->AdoptControl(widget, hwnd);
     Controls()[hwnd] = std::move(control);
     return 0;
@@ -948,6 +993,10 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+std::unique_ptr<WindowHost> CreateControlHost(HWND control) {
+    return std::make_unique<ControlHost>(control);
+}
+
 // The widgets behind the controls, for the test side.
 QWidget* ControlWidget(HWND hwnd) {
     Control* c = ControlOf(hwnd);
@@ -972,27 +1021,6 @@ QScrollBar* ControlScrollBar(HWND hwnd) {
 }
 
 }  // namespace detail
-
-bool EnableWindow(HWND hwnd, bool enable) {
-    detail::WindowEntry* e = detail::FindWindow(hwnd);
-    if (!e)
-        return false;
-    const bool was_disabled = (e->style & WS_DISABLED) != 0;
-    if (enable)
-        e->style &= ~WS_DISABLED;
-    else
-        e->style |= WS_DISABLED;
-    if (QWidget* widget = detail::ControlWidget(hwnd))
-        widget->setEnabled(enable);
-    if (!enable && GetFocus() == hwnd && detail::IsControl(hwnd))
-        SetFocus(GetParent(hwnd));
-    return was_disabled;
-}
-
-bool IsWindowEnabled(HWND hwnd) {
-    const detail::WindowEntry* e = detail::FindWindow(hwnd);
-    return e && (e->style & WS_DISABLED) == 0;
-}
 
 bool SetScrollControlRange(HWND control, int min, int max) {
     return SendMessage(control, SBM_SETRANGE, static_cast<WPARAM>(min), max) != 0;

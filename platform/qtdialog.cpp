@@ -43,12 +43,11 @@ public:
     void ScrollBarsChanged() override {}
     void MenuChanged() override {}
     void MenuItemChanged(int) override {}
-    void PictureChanged() override {
-        widget_->update();
-        for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->update();
+    void PictureChanged(Rect area) override {
+        widget_->update(area.left, area.top, area.Width(), area.Height());
     }
     void CursorChanged() override {}
+    void EnabledChanged(bool enabled) override { widget_->setEnabled(enabled); }
 
     DialogWidget* widget() { return widget_.get(); }
 
