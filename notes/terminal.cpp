@@ -122,9 +122,21 @@ void TerminalConsole::Suspend(const Screen& screen) {
     signals_->SuspendSelf();
     if (TakeKeyboard()) {
         started_ = true;
-        WriteAll(kEnterSequence);
-        Show(screen);
+        ShowAgain(screen);
     }
+}
+
+void TerminalConsole::ShowAgain(const Screen& screen) {
+    WriteAll(kEnterSequence);
+    if (const auto problem = TerminalSizeProblem(output_)) {
+        // Drawn now the page would be torn; say why instead, until the terminal grows again.
+        tooSmall_ = true;
+        WriteAll("\x1b[H");
+        WriteAll(*problem);
+        return;
+    }
+    tooSmall_ = false;
+    Show(screen);
 }
 
 KeyWait TerminalConsole::WaitForKey(const Screen& screen) {
@@ -132,8 +144,13 @@ KeyWait TerminalConsole::WaitForKey(const Screen& screen) {
         return KeyWait::InputEnded;
     }
     for (;;) {
+        // A key pressed while the page cannot be seen does not turn it; it repeats the reason.
         if (keys_.TakeKey(/*inputPaused=*/false)) {
-            return KeyWait::Key;
+            if (!tooSmall_) {
+                return KeyWait::Key;
+            }
+            ShowAgain(screen);
+            continue;
         }
         if (const int signal = signals_->TakeEnding(); signal != 0) {
             stopSignal_ = signal;
@@ -144,19 +161,21 @@ KeyWait TerminalConsole::WaitForKey(const Screen& screen) {
             continue;
         }
         if (signals_->TakeResize()) {
-            WriteAll(kEnterSequence);
-            Show(screen);
+            ShowAgain(screen);
             continue;
         }
         switch (signals_->Wait(input_, keys_.Empty() ? -1 : kKeyPauseMs)) {
             case SignalCatcher::Wake::Readable:
                 if (!ReadInput()) {
-                    return keys_.TakeKey(/*inputPaused=*/true) ? KeyWait::Key : KeyWait::InputEnded;
+                    return keys_.TakeKey(/*inputPaused=*/true) && !tooSmall_ ? KeyWait::Key
+                                                                             : KeyWait::InputEnded;
                 }
                 break;
             case SignalCatcher::Wake::TimedOut:
-                keys_.TakeKey(/*inputPaused=*/true);
-                return KeyWait::Key;
+                if (keys_.TakeKey(/*inputPaused=*/true) && !tooSmall_) {
+                    return KeyWait::Key;
+                }
+                break;
             case SignalCatcher::Wake::Signal:
                 break;
             case SignalCatcher::Wake::Failed:

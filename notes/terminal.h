@@ -40,6 +40,8 @@ private:
     // Leaves the screen as it stands and restores the keyboard; safe to call more than once.
     void Restore();
     void Suspend(const Screen& screen);
+    // Shows the screen again from a cleared terminal, or why it cannot while it is too small.
+    void ShowAgain(const Screen& screen);
     bool WriteAll(std::string_view bytes);
     // Reads what is waiting; false when the input ended or failed.
     bool ReadInput();
@@ -48,6 +50,7 @@ private:
     int output_;
     bool inputIsTerminal_;
     bool started_ = false;
+    bool tooSmall_ = false;
     std::optional<termios> savedKeyboard_;
     std::optional<SignalCatcher> signals_;
     KeyQueue keys_;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -112,6 +113,18 @@ public:
         return true;
     }
 
+    // Reads the output until it holds the text `count` times; false on timeout.
+    bool WritesUntil(std::string_view text, int count) {
+        return ShowsUntil([&](const VtDecoder&) {
+            int found = 0;
+            for (auto at = output_text_.find(text); at != std::string::npos;
+                 at = output_text_.find(text, at + 1)) {
+                ++found;
+            }
+            return found >= count;
+        });
+    }
+
     // Waits for the program to end and reads all it wrote; its wait status, or none on timeout.
     std::optional<int> Finish() {
         const auto deadline = Clock::now() + kPatience;
@@ -125,6 +138,16 @@ public:
         while (status_ && ReadSome(50)) {
         }
         return status_;
+    }
+
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // Gives the terminal a new size, as when its window is resized.
+    void Resize(unsigned short columns, unsigned short lines) const {
+        winsize size{};
+        size.ws_col = columns;
+        size.ws_row = lines;
+        ioctl(input_, TIOCSWINSZ, &size);
     }
 
     // Closes the terminal's other end, as when the terminal window is closed.
@@ -245,19 +268,61 @@ TEST(ProgramTest, AnArrowKeyIsOneKeyOnATerminal) {
     EXPECT_EQ(run.Screen().BottomRightWrites(), 4);
 }
 
-TEST(ProgramTest, InterruptKeyPutsTheTerminalBack) {
+TEST(ProgramTest, InterruptingPutsTheTerminalBack) {
+    struct Case {
+        const char* how;
+        int signal;
+    };
+    for (const Case& c : {Case{"\x03", SIGINT}, Case{nullptr, SIGTERM}}) {
+        ProgramRun run(80, 25);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.ShowsUntil(ScreensShown(1)));
+        run.Send(" ");
+        ASSERT_TRUE(run.ShowsUntil(ScreensShown(2)));
+        if (c.how != nullptr) {
+            run.Send(c.how);
+        } else {
+            run.Signal(c.signal);
+        }
+        const auto status = run.Finish();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WTERMSIG(*status), c.signal);
+        EXPECT_EQ(run.Screen().BottomRightWrites(), 2);
+        ExpectSaneTerminal(run);
+    }
+}
+
+TEST(ProgramTest, ShowsThePageAgainWhenTheTerminalIsResized) {
     ProgramRun run(80, 25);
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.ShowsUntil(ScreensShown(1)));
-    run.Send(" ");
+    run.Resize(100, 30);
     ASSERT_TRUE(run.ShowsUntil(ScreensShown(2)));
-    run.Send("\x03");
-    const auto status = run.Finish();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), SIGINT);
-    EXPECT_EQ(run.Screen().BottomRightWrites(), 2);
-    ExpectSaneTerminal(run);
+    ExpectShowsPages(run.Screen(), 1);
+    // The resize was no key: one key still leads to page 2, not further.
+    run.Send(" ");
+    ASSERT_TRUE(run.ShowsUntil(ScreensShown(3)));
+    ExpectShowsPages(run.Screen(), 2);
+}
+
+TEST(ProgramTest, SaysWhyWhileTheTerminalIsTooSmallAndIgnoresKeysMeanwhile) {
+    ProgramRun run(80, 25);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ShowsUntil(ScreensShown(1)));
+    run.Resize(60, 20);
+    ASSERT_TRUE(run.ShowsUntil([](const VtDecoder& screen) {
+        return screen.LineText(1).starts_with("insnotes needs a terminal of at least 80 columns");
+    }));
+    run.Send("a");
+    ASSERT_TRUE(run.WritesUntil("this one has 60 columns and 20 lines", 2));
+    EXPECT_EQ(run.Screen().BottomRightWrites(), 1);
+    run.Resize(80, 25);
+    ASSERT_TRUE(run.ShowsUntil(ScreensShown(2)));
+    ExpectShowsPages(run.Screen(), 1);
+    run.Send("b");
+    ASSERT_TRUE(run.ShowsUntil(ScreensShown(3)));
+    ExpectShowsPages(run.Screen(), 2);
 }
 
 TEST(ProgramTest, EndsWhenTheTerminalCloses) {
