@@ -331,11 +331,13 @@ TEST(ProgramTest, EndsWhenTheTerminalCloses) {
     ASSERT_TRUE(run.ShowsUntil(ScreensShown(1)));
     run.HangUp();
     // The terminal is gone, so there is nothing left to put back: the program must just end
-    // (by the hang-up, as any terminal program) instead of waiting for a key that cannot come.
+    // instead of waiting for a key that cannot come. Whichever it notices first ends it: the
+    // hang-up signal, or the end of its input.
     const auto status = run.Finish();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), SIGHUP);
+    EXPECT_TRUE((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) ||
+                (WIFEXITED(*status) && WEXITSTATUS(*status) == 0))
+        << "wait status " << *status;
 }
 
 TEST(ProgramTest, RefusesATerminalSmallerThanTheNotes) {
