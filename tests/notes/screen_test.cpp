@@ -66,6 +66,9 @@ TEST(ScreenTest, IgnoresPlacesOutsideTheScreen) {
     screen.WriteLine(0, Filled('x', 0x1F));
     screen.WriteLine(kLines + 1, Filled('x', 0x1F));
     EXPECT_EQ(screen.Current(), Colours::TerminalOwn());
+    for (int line = 1; line <= kLines; ++line) {
+        EXPECT_EQ(screen.LineText(line), std::string(kColumns, ' ')) << "line " << line;
+    }
     for (const auto& [line, column] : {std::pair{0, 1}, {1, 0}, {26, 1}, {1, 81}, {-5, -5}}) {
         EXPECT_EQ(screen.At(line, column), Cell{}) << line << "," << column;
     }
