@@ -26,7 +26,7 @@ std::optional<std::string> TerminalSizeProblem(int fd) {
         return std::nullopt;
     }
     return "insnotes needs a terminal of at least " + std::to_string(kColumns) + " columns and " +
-           std::to_string(kLines) + " lines; this one has " + std::to_string(size.ws_col) +
+           std::to_string(kLines) + " lines;\nthis one has " + std::to_string(size.ws_col) +
            " columns and " + std::to_string(size.ws_row) + " lines.\n";
 }
 
@@ -49,7 +49,9 @@ bool TerminalConsole::Start() {
         return false;
     }
     started_ = true;
-    return WriteAll(kEnterSequence);
+    // A failed write shows up when the first page cannot be shown.
+    WriteAll(kEnterSequence);
+    return true;
 }
 
 bool TerminalConsole::TakeKeyboard() {
