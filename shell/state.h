@@ -56,10 +56,7 @@ struct MapPoint {
 
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).
 struct MapPointTable {
-    // true once the road file of the current map has been read, even when it held no road:
-    // an empty table is a map without roads, drawn white. false: no table (none loaded, or
-    // released with the road window).
-    bool loaded = false;
+    bool loaded = false;            // false: no table (none loaded, released, or empty road file)
     std::vector<MapPoint> points;   // in road-file order; never more than kMaxMapPoints
 };
 
@@ -83,6 +80,9 @@ struct MapSession {
     int color_count = 4;                  // the painted picture's colours; 4 for a vector map
     std::array<DatabaseInfo, kDatabaseCount> databases{};
     int current_database = 1;             // 1 to 24
+    // Set once LoadMapSession has read the map's files. With it set, a missing map-point table
+    // is a road file without roads (a new map whose only road was deleted), drawn white.
+    bool loaded = false;
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
