@@ -80,9 +80,7 @@ struct MapSession {
     int color_count = 4;                  // the painted picture's colours; 4 for a vector map
     std::array<DatabaseInfo, kDatabaseCount> databases{};
     int current_database = 1;             // 1 to 24
-    // Set once LoadMapSession has read the map's files. With it set, a missing map-point table
-    // is a road file without roads (a new map whose only road was deleted), drawn white.
-    bool loaded = false;
+    bool loaded = false;                  // a full load has read the map setup
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
