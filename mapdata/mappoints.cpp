@@ -10,15 +10,6 @@
 
 namespace mapdata {
 
-namespace {
-
-std::int16_t Coordinate(std::byte low, std::byte high) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        std::to_integer<std::uint16_t>(low) | (std::to_integer<std::uint16_t>(high) << 8)));
-}
-
-}  // namespace
-
 bool RoadScanner::Scan(std::span<const std::byte> block) {
     const std::size_t n = block.size();
     std::size_t i = 0;
@@ -71,10 +62,9 @@ void RoadScanner::FieldBytes(std::span<const std::byte> bytes) {
 void RoadScanner::AddPoint(std::span<const std::byte, kPointBytes> point) {
     if (points_.size() >= kMaxMapPoints)
         return;
-    points_.push_back(
-        MapPoint{std::to_integer<char>(point[0]),
-                 WorldPoint{Coordinate(point[1], point[2]), Coordinate(point[3], point[4])},
-                 static_cast<std::uint32_t>(record_)});
+    const StoredPoint stored = PointAt(point, 0);
+    points_.push_back(MapPoint{std::to_integer<char>(stored.tag), stored.point,
+                               static_cast<std::uint32_t>(record_)});
 }
 
 bool RoadScanner::Separator(std::size_t end) {
