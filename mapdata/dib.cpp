@@ -261,7 +261,8 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
 
     const std::int64_t needed =
         std::int64_t{kInfoHeaderSize} + std::int64_t(table.size()) + header.size_image;
-    if (needed > AvailableMemory()) {
+    const std::int64_t available = AvailableMemory();
+    if (available > 0 && needed > available) {
         ReportNoMemory(needed);
         return std::nullopt;
     }

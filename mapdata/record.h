@@ -115,7 +115,8 @@ public:
 
     // Appends one record at the end of the file; its offset is the file's old length.
     WriteResult Append(const RecordBuffer& record, std::span<const WorldPoint> points);
-    // Overwrites the first byte of the record at `offset` with the deletion mark.
+    // Overwrites the first byte of the record at `offset` with the deletion mark; Write when
+    // the offset lies outside the file, which would grow it with bytes of no record.
     RecordError MarkDeleted(std::uint32_t offset);
 
 private:

@@ -6,7 +6,7 @@ namespace mapdata {
 
 namespace {
 
-constexpr std::size_t kOutputChunk = 64 * 1024;
+constexpr std::size_t kOutputChunk = 256 * 1024;
 
 // Collects the new file's bytes and writes them in large pieces, remembering any failure.
 class ChunkedOutput {

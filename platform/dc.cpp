@@ -27,6 +27,15 @@ Rect Intersect(Rect a, Rect b) {
     return r;
 }
 
+// The rectangle of a block at (x, y), its far edges kept within int.
+Rect BlockRect(int x, int y, int width, int height) {
+    auto edge = [](int from, int size) {
+        const std::int64_t e = std::int64_t{from} + size;
+        return static_cast<int>(std::clamp<std::int64_t>(e, INT32_MIN, INT32_MAX));
+    };
+    return Rect{x, y, edge(x, width), edge(y, height)};
+}
+
 Rect Normalised(Rect r) {
     if (r.right < r.left)
         std::swap(r.left, r.right);
@@ -473,9 +482,19 @@ std::uint32_t DrawingContext::PatternPixel(int x, int y, bool& present) const {
 }
 
 void DrawingContext::FillRect(Rect r, const Brush& brush) {
-    const Rect area = Intersect(Normalised(r), clip_);
+    // The surface may have been resized since the context was made.
+    const Rect area = Intersect(Intersect(Normalised(r), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty() || brush.style == BrushStyle::Hollow)
         return;
+    if (brush.style == BrushStyle::Solid && !region_) {
+        const std::uint32_t p = PackPixel(brush.color);
+        for (int y = area.top; y < area.bottom; ++y) {
+            auto row = surface_->Row(y);
+            std::fill(row.begin() + area.left, row.begin() + area.right, p);
+        }
+        return;
+    }
     const Brush saved = std::exchange(brush_, brush);
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -627,10 +646,10 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& 
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
-        PatBlt(Rect{x, y, x + width, y + height}, op);
+        PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
-    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
     if (area.IsEmpty())
         return;
     // Copying within one surface reads the source before any of it is overwritten.
@@ -664,12 +683,12 @@ void DrawingContext::StretchBlt(int x, int y, int width, int height, const Surfa
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
-        PatBlt(Rect{x, y, x + width, y + height}, op);
+        PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
     if (swidth <= 0 || sheight <= 0)
         return;
-    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
     if (area.IsEmpty())
         return;
     // Each destination pixel takes the source pixel under its centre.
@@ -721,7 +740,7 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         return;
     const QFont qfont = ToQFont(font_);
     const QFontMetrics fm(qfont);
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString qtext = ToQString(text);
     if (bk_mode_ == BkMode::Opaque) {
         FillRect(
             Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},

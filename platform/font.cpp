@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
@@ -15,6 +16,26 @@ namespace platform {
 namespace {
 
 constexpr int kDefaultHeight = 16;
+
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
 
 bool SameFace(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -112,6 +133,18 @@ QFont ToQFont(const Font& font) {
     return q;
 }
 
+QString ToQString(std::string_view text) {
+    const auto size = static_cast<qsizetype>(text.size());
+    return IsUtf8(text) ? QString::fromUtf8(text.data(), size)
+                        : QString::fromLatin1(text.data(), size);
+}
+
+std::string ResolvedFamily(const Font& font) {
+    if (QCoreApplication::instance() == nullptr)
+        return {};
+    return QFontInfo(ToQFont(font)).family().toStdString();
+}
+
 TextMetrics GetFontMetrics(const Font& font) {
     TextMetrics m;
     if (QCoreApplication::instance() == nullptr)
@@ -133,8 +166,7 @@ Size TextExtent(const Font& font, std::string_view text) {
     if (QCoreApplication::instance() == nullptr)
         return {};
     const QFontMetrics fm(ToQFont(font));
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+    return {fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
 }
 
 }  // namespace platform

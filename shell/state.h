@@ -60,10 +60,7 @@ struct MapPoint {
 
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).
 struct MapPointTable {
-    // true once the road file of the current map has been read, even when it held no road:
-    // an empty table is a map without roads, drawn white. false: no table (none loaded, or
-    // released with the road window).
-    bool loaded = false;
+    bool loaded = false;            // false: no table (none loaded, released, or empty road file)
     std::vector<MapPoint> points;   // in road-file order; never more than kMaxMapPoints
 };
 
@@ -88,9 +85,12 @@ struct MapSession {
     std::array<DatabaseInfo, kDatabaseCount> databases{};
     int current_database = 1;             // 1 to 24
     bool loaded = false;                  // a full load has read the map setup
+<<<<<<< HEAD
     std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
     std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
     platform::Size reference_client;      // the main window's client size at the last full load
+=======
+>>>>>>> mapdraw
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel

@@ -305,6 +305,12 @@ TEST(DrawingContextText, MetricsComeFromTheFace) {
         EXPECT_LT(m.ave_char_width, height);
         EXPECT_EQ(m.weight, 700);
     }
+    EXPECT_EQ(ResolvedFamily(CreateFont("Helv", 14)), "DejaVu Sans");
+    EXPECT_EQ(ResolvedFamily(CreateFont("Courier", 14)), "DejaVu Sans Mono");
+    // Bytes that are not UTF-8 are Latin-1.
+    const Font helv = CreateFont("Tms Rmn", 14);
+    EXPECT_EQ(TextExtent(helv, "Caf\xE9"), TextExtent(helv, "Caf\xC3\xA9"));
+    EXPECT_GT(TextExtent(helv, "Caf\xE9").width, TextExtent(helv, "Caf").width);
     const TextMetrics narrow = GetFontMetrics(CreateFont("Helv", 14, 0, false, 4));
     EXPECT_NEAR(narrow.ave_char_width, 4, 1);
 }
