@@ -85,12 +85,9 @@ struct MapSession {
     std::array<DatabaseInfo, kDatabaseCount> databases{};
     int current_database = 1;             // 1 to 24
     bool loaded = false;                  // a full load has read the map setup
-<<<<<<< HEAD
     std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
     std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
     platform::Size reference_client;      // the main window's client size at the last full load
-=======
->>>>>>> mapdraw
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
