@@ -1,0 +1,222 @@
+#include "mapdata/record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mapdata/memory.h"
+#include "mapdata/text.h"
+
+namespace mapdata {
+
+namespace {
+
+constexpr std::size_t kReadPiece = 32768;
+// Record offsets are 32 bits and kNoOffset is taken, so no record may start at or past it.
+constexpr std::int64_t kMaxRecordFileBytes = std::int64_t{kNoOffset};
+
+// The position of the first "||" at or after `from`, or bytes.size() when there is none.
+std::size_t FindSeparator(std::span<const std::byte> bytes, std::size_t from) {
+    const std::size_t n = bytes.size();
+    while (from + 1 < n) {
+        const void* bar = std::memchr(bytes.data() + from, '|', n - from - 1);
+        if (bar == nullptr)
+            return n;
+        const auto at = static_cast<std::size_t>(static_cast<const std::byte*>(bar) - bytes.data());
+        if (bytes[at + 1] == kSeparatorByte)
+            return at;
+        from = at + 1;
+    }
+    return n;
+}
+
+void AppendBytes(std::vector<std::byte>& out, std::string_view text) {
+    const auto* first = reinterpret_cast<const std::byte*>(text.data());
+    out.insert(out.end(), first, first + text.size());
+}
+
+// A text field as written: cut to its capacity, never empty, never holding a separator byte.
+void AppendField(std::vector<std::byte>& out, std::string_view text, std::size_t capacity) {
+    text = CutUtf8(text, capacity);
+    if (text.empty())
+        text = " ";
+    const std::size_t start = out.size();
+    AppendBytes(out, text);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == kSeparatorByte || out[i] == std::byte{0})
+            out[i] = std::byte{' '};
+    }
+    AppendBytes(out, "||");
+}
+
+void AppendCoordinate(std::vector<std::byte>& out, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    out.push_back(static_cast<std::byte>(bits & 0xFF));
+    out.push_back(static_cast<std::byte>(bits >> 8));
+}
+
+std::int16_t CoordinateAt(std::span<const std::byte> bytes) {
+    const auto low = std::to_integer<std::uint16_t>(bytes[0]);
+    const auto high = std::to_integer<std::uint16_t>(bytes[1]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+}  // namespace
+
+RecordType TypeOfDatabase(int db, std::int16_t table_type) {
+    return db == 0 || table_type != 0 ? RecordType::MultiPoint : RecordType::SinglePoint;
+}
+
+RecordLayout SplitRecord(std::span<const std::byte> bytes, RecordType type) {
+    RecordLayout layout;
+    const int text_fields = FieldCount(type) - 1;
+    std::size_t field_start = 0;
+    while (true) {
+        const std::size_t separator = FindSeparator(bytes, field_start);
+        if (separator == bytes.size())
+            break;
+        if (!layout.has_point_list) {
+            layout.texts[static_cast<std::size_t>(layout.text_fields++)] =
+                bytes.subspan(field_start, separator - field_start);
+            field_start = separator + 2;
+            if (layout.text_fields == text_fields) {
+                layout.has_point_list = true;
+                layout.text_part = field_start;
+            }
+        } else {
+            layout.point_list = bytes.subspan(field_start, separator - field_start);
+            layout.length = separator + 2;
+            return layout;
+        }
+    }
+    // Cut off by the end of the bytes: the field under scan runs to the end.
+    const auto rest = bytes.subspan(std::min(field_start, bytes.size()));
+    if (layout.has_point_list) {
+        layout.point_list = rest;
+    } else {
+        layout.texts[static_cast<std::size_t>(layout.text_fields)] = rest;
+    }
+    return layout;
+}
+
+StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t index) {
+    const auto point = point_list.subspan(index * kPointBytes, kPointBytes);
+    return {point[0], WorldPoint{CoordinateAt(point.subspan(1)), CoordinateAt(point.subspan(3))}};
+}
+
+int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out, int max_points) {
+    out.name = FieldText(layout.texts[0], kNameCapacity);
+    for (auto& text : out.texts)
+        text.clear();
+    out.map_code.clear();
+    if (type == RecordType::SinglePoint) {
+        for (std::size_t i = 0; i < out.texts.size(); ++i) {
+            out.texts[i] = FieldText(layout.texts[i + 1], kNameCapacity);
+        }
+        out.map_code = FieldText(layout.texts[4], kLinkCodeCapacity);
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::clamp(max_points, 0, kMaxRecordPoints));
+    const std::size_t count = std::min(layout.point_count(), limit);
+    for (std::size_t i = 0; i < count; ++i)
+        out.points[i] = PointAt(layout.point_list, i).point;
+    return static_cast<int>(count);
+}
+
+void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,
+                  std::vector<std::byte>& out) {
+    AppendField(out, record.name, kNameCapacity);
+    if (type == RecordType::SinglePoint) {
+        for (const std::string& text : record.texts)
+            AppendField(out, text, kNameCapacity);
+        AppendField(out, record.map_code, kLinkCodeCapacity);
+    }
+    const std::size_t count = std::min(points.size(), std::size_t{kMaxRecordPoints});
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(i == 0 ? kMoveTag : kLineTag);
+        AppendCoordinate(out, points[i].x);
+        AppendCoordinate(out, points[i].y);
+    }
+    AppendBytes(out, "||");
+}
+
+std::size_t ReadBlock(platform::File& file, std::span<std::byte> destination) {
+    std::span<std::byte> rest = destination;
+    while (!rest.empty()) {
+        const std::size_t piece = std::min(rest.size(), kReadPiece);
+        if (file.Read(rest.first(piece)) != static_cast<std::int64_t>(piece))
+            return 0;
+        rest = rest.subspan(piece);
+    }
+    return destination.size();
+}
+
+ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordType type,
+                          RecordBuffer& out) {
+    auto file = platform::File::OpenOrCreate(path, platform::FileMode::Read);
+    if (!file)
+        return {RecordError::Open, 0};
+    const std::int64_t length = file->Length();
+    if (length < 0)
+        return {RecordError::Read, 0};
+    if (std::int64_t{offset} >= length)
+        return {RecordError::Range, 0};
+    const auto window = static_cast<std::size_t>(
+        std::min<std::int64_t>(kMaxRecordBytes, length - std::int64_t{offset}));
+    std::array<std::byte, kMaxRecordBytes> bytes;
+    const auto record = std::span(bytes).first(window);
+    if (!file->Seek(offset) || ReadBlock(*file, record) != window)
+        return {RecordError::Read, 0};
+    file->Close();
+    return {RecordError::None, DecodeRecord(SplitRecord(record, type), type, out)};
+}
+
+WriteResult RecordWriter::Append(const RecordBuffer& record, std::span<const WorldPoint> points) {
+    const std::int64_t old_length = file_.SeekEnd();
+    if (old_length < 0 || old_length >= kMaxRecordFileBytes)
+        return {RecordError::Write, kNoOffset};
+    bytes_.clear();
+    EncodeRecord(record, points, type_, bytes_);
+    if (file_.Write(bytes_) != static_cast<std::int64_t>(bytes_.size())) {
+        // A torn record at the end would be misread by every later reader.
+        file_.Truncate(old_length);
+        file_.Seek(old_length);
+        return {RecordError::Write, kNoOffset};
+    }
+    return {RecordError::None, static_cast<std::uint32_t>(old_length)};
+}
+
+RecordError RecordWriter::MarkDeleted(std::uint32_t offset) {
+    // A mark past the end would grow the file with bytes that belong to no record.
+    if (std::int64_t{offset} >= file_.Length())
+        return RecordError::Write;
+    const std::byte mark[] = {kDeletionMark};
+    if (!file_.Seek(offset) || file_.Write(mark) != 1)
+        return RecordError::Write;
+    return RecordError::None;
+}
+
+std::optional<platform::File> OpenRecordFileForWriting(std::string_view path) {
+    return platform::File::OpenOrCreate(path, platform::FileMode::ReadWrite);
+}
+
+FileBytes ReadWholeFile(std::string_view path) {
+    FileBytes result;
+    auto file = platform::File::Open(path, platform::FileMode::Read);
+    if (!file) {
+        result.error = RecordError::Open;
+        return result;
+    }
+    const std::int64_t length = file->Length();
+    if (length < 0) {
+        result.error = RecordError::Read;
+    } else if (length > kMaxRecordFileBytes ||
+               !TryResize(result.bytes, static_cast<std::size_t>(length))) {
+        result.error = RecordError::Memory;
+    } else if (length > 0 && ReadBlock(*file, result.bytes) == 0) {
+        result.error = RecordError::Read;
+    }
+    if (result.error != RecordError::None)
+        result.bytes.clear();
+    return result;
+}
+
+}  // namespace mapdata
