@@ -9,3 +9,5 @@
 using Args = std::span<const std::string_view>;
 
 int RunHelp(Args args, std::ostream& out, std::ostream& err);
+// Makes a map from vector sources (tools/import.cpp).
+int RunImport(Args args, std::ostream& out, std::ostream& err);

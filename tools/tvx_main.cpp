@@ -16,6 +16,7 @@ struct Command {
 // One row per command; keep them in the order `tvx help` lists them.
 constexpr std::array kCommands{
     Command{"help", RunHelp},
+    Command{"import", RunImport},
 };
 
 }  // namespace
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const Command& c : kCommands) {
-        if (c.name == args.front()) return c.run(Args(args).subspan(1), std::cout, std::cerr);
+        if (c.name == args.front())
+            return c.run(Args(args).subspan(1), std::cout, std::cerr);
     }
     std::cerr << "tvx: unknown command '" << args.front() << "' (see tvx help)\n";
     return 2;
