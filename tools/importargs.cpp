@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "mapdata/mapfiles.h"
@@ -127,8 +128,19 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
     }
     LayerPlan* layer = nullptr;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view opt = args[i];
+        std::string_view opt = args[i];
+        // "--option=value" is the same as "--option value".
+        std::optional<std::string_view> inline_value;
+        if (const auto eq = opt.find('='); opt.starts_with("--") && eq != std::string_view::npos) {
+            inline_value = opt.substr(eq + 1);
+            opt = opt.substr(0, eq);
+        }
         auto value = [&](std::string_view& v) {
+            if (inline_value) {
+                v = *inline_value;
+                inline_value.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 error = std::string(opt) + " needs a value";
                 return false;
@@ -242,7 +254,7 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
                 plan.fit.lonlat = Box{b[0], b[3], b[2], b[1]};
             }
         } else if (!layer_only()) {
-            error = "unknown option " + std::string(opt) + " (see tvx import --help)";
+            error = "unknown option " + std::string(opt);
             return false;
         } else if (opt == "--layer") {
             if (!value(v))
@@ -326,7 +338,11 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             layer->green = static_cast<int>(c[1]);
             layer->blue = static_cast<int>(c[2]);
         } else {
-            error = "unknown option " + std::string(opt) + " (see tvx import --help)";
+            error = "unknown option " + std::string(opt);
+            return false;
+        }
+        if (inline_value) {
+            error = std::string(opt) + " takes no value";
             return false;
         }
     }

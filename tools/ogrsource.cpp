@@ -140,7 +140,7 @@ std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std
     std::vector<std::string> options = spec.open_options;
     if (options.empty() && EndsWith(spec.path, ".csv")) {
         options = {"X_POSSIBLE_NAMES=lon,longitude,x", "Y_POSSIBLE_NAMES=lat,latitude,y",
-                   "KEEP_GEOM_COLUMNS=NO"};
+                   "KEEP_GEOM_COLUMNS=NO", "AUTODETECT_TYPE=YES"};
     }
     std::vector<const char*> option_ptrs;
     for (const auto& o : options)
