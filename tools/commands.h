@@ -11,3 +11,7 @@ using Args = std::span<const std::string_view>;
 int RunHelp(Args args, std::ostream& out, std::ostream& err);
 // Makes a map from vector sources (tools/import.cpp).
 int RunImport(Args args, std::ostream& out, std::ostream& err);
+// Builds a map's address index (tools/index.cpp).
+int RunIndex(Args args, std::ostream& out, std::ostream& err);
+// Writes a database or the road network as GeoJSON (tools/export.cpp).
+int RunExport(Args args, std::ostream& out, std::ostream& err);

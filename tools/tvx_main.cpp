@@ -17,6 +17,8 @@ struct Command {
 constexpr std::array kCommands{
     Command{"help", RunHelp},
     Command{"import", RunImport},
+    Command{"index", RunIndex},
+    Command{"export", RunExport},
 };
 
 }  // namespace
