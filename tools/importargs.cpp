@@ -160,11 +160,18 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             return true;
         };
         auto layer_only = [&]() {
-            if (layer == nullptr) {
-                error = std::string(opt) + " belongs to a layer: give --roads or --db first";
-                return false;
-            }
-            return true;
+            if (layer != nullptr)
+                return true;
+            static constexpr std::string_view kLayerOptions[] = {
+                "--layer",   "--where",  "--sql",     "--dialect",     "--oo",
+                "--type",    "--title",  "--label",   "--text1",       "--text2",
+                "--text3",   "--link",   "--unnamed", "--short-names", "--boundaries",
+                "--no-join", "--symbol", "--color",   "--colour"};
+            const bool known = std::find(std::begin(kLayerOptions), std::end(kLayerOptions), opt) !=
+                               std::end(kLayerOptions);
+            error = known ? std::string(opt) + " belongs to a layer: give --roads or --db first"
+                          : "unknown option " + std::string(opt);
+            return false;
         };
         std::string_view v;
         if (opt == "--roads" || opt == "--db") {
@@ -254,7 +261,6 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
                 plan.fit.lonlat = Box{b[0], b[3], b[2], b[1]};
             }
         } else if (!layer_only()) {
-            error = "unknown option " + std::string(opt);
             return false;
         } else if (opt == "--layer") {
             if (!value(v))
