@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 
@@ -58,6 +59,31 @@ double Through(const std::vector<std::pair<double, double>>& knots, double d, do
     return n0 + (d - d0) * (n1 - n0) / (d1 - d0);
 }
 
+// The indexes of the longest run of numbers that rise strictly along the road (the numbers are
+// in order of distance): the known numbers that agree with each other.
+std::vector<std::size_t> LongestRising(const std::vector<KnownNumber>& numbers) {
+    std::vector<std::size_t> tails;  // tails[l]: the end of the best rising run of length l + 1
+    std::vector<std::size_t> before(numbers.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), numbers[i].number,
+                             [&](std::size_t t, int n) { return numbers[t].number < n; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<std::size_t> run;
+    for (std::size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = before[i]) {
+        run.push_back(i);
+    }
+    std::reverse(run.begin(), run.end());
+    return run;
+}
+
 }  // namespace
 
 std::vector<double> DistancesFromEnd(std::span<const WorldPoint> road) {
@@ -86,13 +112,20 @@ std::vector<RangeItem> RangesFromNumbers(std::span<const WorldPoint> road,
     std::sort(sorted.begin(), sorted.end(), [](const KnownNumber& a, const KnownNumber& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.number < b.number);
     });
-    for (const KnownNumber& n : sorted) {
-        auto& k = knots[n.number & 1];
-        if (n.number < 0 || (!k.empty() && n.number <= k.back().second)) {
-            ++ignored;
-            continue;
+    for (int parity = 0; parity < 2; ++parity) {
+        std::vector<KnownNumber> own;
+        for (const KnownNumber& n : sorted) {
+            if (n.number >= 0 && (n.number & 1) == parity)
+                own.push_back(n);
         }
-        k.emplace_back(n.distance, n.number);
+        const auto keep = LongestRising(own);
+        ignored += own.size() - keep.size();
+        for (std::size_t i : keep)
+            knots[parity].emplace_back(own[i].distance, own[i].number);
+    }
+    for (const KnownNumber& n : sorted) {
+        if (n.number < 0)
+            ++ignored;
     }
     const double slope = rule.per_block / std::max(rule.block, 1e-9);
     const auto distances = DistancesFromEnd(road);
