@@ -51,6 +51,7 @@ struct MapPoint {
     char tag = 'M';              // 'M' starts a road, 'L' continues it
     WorldPoint point;
     std::uint32_t record = 0;    // record offset in the road file
+    friend bool operator==(const MapPoint&, const MapPoint&) = default;
 };
 
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).

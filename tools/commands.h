@@ -9,6 +9,12 @@
 using Args = std::span<const std::string_view>;
 
 int RunHelp(Args args, std::ostream& out, std::ostream& err);
+// tvx dump FILE [--single|--multi]: one line per record of a record file (multi-point unless
+// --single): offset, deletion mark, name, texts, linked map code and points.
+int RunDump(Args args, std::ostream& out, std::ostream& err);
+// tvx check CODE: checks every record file of the map in the working directory against the
+// format rules; one line per problem with file and offset, status 1 when there is any.
+int RunCheck(Args args, std::ostream& out, std::ostream& err);
 // Makes a map from vector sources (tools/import.cpp).
 int RunImport(Args args, std::ostream& out, std::ostream& err);
 // Builds a map's address index (tools/index.cpp).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/commands.h"
+#include "tools/reporter.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ struct Command {
 // One row per command; keep them in the order `tvx help` lists them.
 constexpr std::array kCommands{
     Command{"help", RunHelp},
+    Command{"dump", RunDump},
+    Command{"check", RunCheck},
     Command{"import", RunImport},
     Command{"index", RunIndex},
     Command{"export", RunExport},
@@ -29,7 +32,13 @@ int main(int argc, char** argv) {
         RunHelp({}, std::cerr, std::cerr);
         return 2;
     }
+    // A fatal error of the shared readers and writers goes to stderr and fails the command.
+    ToolReporter reporter(std::cerr);
     for (const Command& c : kCommands) {
+        if (c.name != args.front())
+            continue;
+        const int status = c.run(Args(args).subspan(1), std::cout, std::cerr);
+        return status == 0 && reporter.failed() ? 1 : status;
         if (c.name == args.front())
             return c.run(Args(args).subspan(1), std::cout, std::cerr);
     }

@@ -1,0 +1,31 @@
+#pragma once
+// Compaction of a record file: the records not marked deleted are kept, in their order and
+// byte for byte, and everything else goes. The new file is written beside the old one and
+// renamed over it, so a crash or a full disk leaves the old file or the new one, never a mix.
+
+#include <cstdint>
+#include <string_view>
+
+#include "mapdata/record.h"
+
+namespace mapdata {
+
+enum class RestructureOutcome {
+    Done,
+    NoFile,      // the file does not exist or cannot be opened: nothing to do
+    NoMemory,    // no memory for the whole file: left as it was
+    ShortRead,   // the file could not be read whole: left as it was
+    NoCreate,    // the new file could not be made: left as it was
+    NotWritten,  // a write or the final rename failed: left as it was
+};
+
+struct RestructureResult {
+    RestructureOutcome outcome = RestructureOutcome::Done;
+    std::int64_t length = -1;  // the old file's length, once known
+};
+
+// Rewrites the record file at `path` without its deleted records and without bytes after its
+// last complete record.
+RestructureResult RestructureFile(std::string_view path, RecordType type);
+
+}  // namespace mapdata

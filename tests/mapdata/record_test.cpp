@@ -1,0 +1,334 @@
+#include "mapdata/record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mapdata/recordops.h"
+#include "tests/mapdata/map_fixture.h"
+#include "tests/support/record_bytes.h"
+
+namespace {
+
+using namespace testbytes;
+using mapdata::kNoOffset;
+
+class RecordFileTest : public MapFixture {
+protected:
+    void Fill(const std::string& name, std::vector<WorldPoint> points) {
+        Record().name = name;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            Record().points[i] = points[i];
+    }
+};
+
+TEST_F(RecordFileTest, NewMapRoadFileIsSixteenBytes) {
+    Fill("default", {{1, 1}});
+    EXPECT_EQ(mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1), 0u);
+    const std::string expected("\x64\x65\x66\x61\x75\x6C\x74\x7C\x7C\x4D\x01\x00\x01\x00\x7C\x7C",
+                               16);
+    EXPECT_EQ(ReadFile(Path("usc0.fil")), expected);
+
+    Record() = RecordBuffer{};
+    EXPECT_EQ(mapdata::ReadRecord(0, 0), 1);
+    EXPECT_EQ(Record().name, "default");
+    EXPECT_EQ(Record().points[0], (WorldPoint{1, 1}));
+    EXPECT_TRUE(reports_.fatals.empty());
+}
+
+TEST_F(RecordFileTest, EmptyTextsAreStoredAndReadAsOneBlank) {
+    Fill("Depot", {{10, 20}});
+    Record().texts = {"", "", ""};
+    Record().map_code = "";
+    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1), 0u);
+    EXPECT_EQ(ReadFile(Path("usc3.fil")), Site("Depot", " ", " ", " ", " ", {{10, 20}}));
+
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0), 1);
+    EXPECT_EQ(Record().texts[0], " ");
+    EXPECT_EQ(Record().texts[1], " ");
+    EXPECT_EQ(Record().texts[2], " ");
+    EXPECT_EQ(Record().map_code, " ");
+}
+
+TEST_F(RecordFileTest, HandMadeSinglePointRecordReadsFieldByField) {
+    const std::string first = Site("Harbour", "Pier 4", "open 24h",
+                                   "Stra\xC3\x9F"
+                                   "e",
+                                   "sfo", {{300, 400}});
+    WriteFile(Path("usc3.fil"), first + Site("Mill", "a", "b", "c", "nyc", {{1, 2}, {3, 4}}));
+
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0), 1);
+    EXPECT_EQ(Record().name, "Harbour");
+    EXPECT_EQ(Record().texts[0], "Pier 4");
+    EXPECT_EQ(Record().texts[1], "open 24h");
+    EXPECT_EQ(Record().texts[2],
+              "Stra\xC3\x9F"
+              "e");
+    EXPECT_EQ(Record().map_code, "sfo");
+    EXPECT_EQ(Record().points[0], (WorldPoint{300, 400}));
+
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, static_cast<std::uint32_t>(first.size())), 2);
+    EXPECT_EQ(Record().name, "Mill");
+    EXPECT_EQ(Record().map_code, "nyc");
+    EXPECT_EQ(Record().points[1], (WorldPoint{3, 4}));
+}
+
+TEST_F(RecordFileTest, MultiPointRecordLeavesTextsEmpty) {
+    Record().texts = {"old", "old", "old"};
+    Record().map_code = "old";
+    WriteFile(Path("usc4.fil"), Road("Ring Road", {{-5, 7}, {8, -9}, {1000, 2000}}));
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 3);
+    EXPECT_EQ(Record().name, "Ring Road");
+    EXPECT_EQ(Record().texts, (std::array<std::string, 3>{"", "", ""}));
+    EXPECT_EQ(Record().map_code, "");
+    EXPECT_EQ(Record().points[0], (WorldPoint{-5, 7}));
+    EXPECT_EQ(Record().points[2], (WorldPoint{1000, 2000}));
+
+    Fill("Bypass", {{1, 2}, {3, 4}});
+    Record().texts = {"ignored", "ignored", "ignored"};
+    const std::uint32_t at = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 2);
+    const std::string written = ReadFile(Path("usc4.fil")).substr(at);
+    EXPECT_EQ(written, Road("Bypass", {{1, 2}, {3, 4}}));
+}
+
+TEST_F(RecordFileTest, ZeroPointRecordIsItsTextPartAndTheFinalSeparator) {
+    Fill("Nowhere", {});
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 0), 0u);
+    EXPECT_EQ(ReadFile(Path("usc4.fil")), "Nowhere||||");
+    Record().points[0] = {42, 42};
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 0);
+    EXPECT_EQ(Record().name, "Nowhere");
+    EXPECT_EQ(Record().points[0], (WorldPoint{42, 42}));  // beyond the count: left as it was
+}
+
+TEST_F(RecordFileTest, TwoHundredPointsOnDiskReadAsOneHundredNinetyNine) {
+    const auto points = Line(200, 5, 6);
+    WriteFile(Path("usc4.fil"), Road("Long", points));
+    Record().points[199] = {-1, -1};
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 199);
+    EXPECT_EQ(Record().points[198], points[198]);
+    EXPECT_EQ(Record().points[199], (WorldPoint{-1, -1}));
+}
+
+TEST_F(RecordFileTest, WritesAtMostTwoHundredPoints) {
+    Fill("Clamp", Line(200));
+    mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 250);
+    EXPECT_EQ(ReadFile(Path("usc4.fil")), Road("Clamp", Line(200)));
+}
+
+TEST_F(RecordFileTest, DeleteModeChangesExactlyOneByte) {
+    const std::string a = Road("Alpha", {{1, 1}});
+    const std::string b = Road("Beta", {{2, 2}, {3, 3}});
+    WriteFile(Path("usc4.fil"), a + b);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, static_cast<std::uint32_t>(a.size()),
+                                   mapdata::kDeleteRecord, 0),
+              kNoOffset);
+    std::string expected = a + b;
+    expected[a.size()] = '!';
+    EXPECT_EQ(ReadFile(Path("usc4.fil")), expected);
+    EXPECT_TRUE(reports_.fatals.empty());
+}
+
+TEST_F(RecordFileTest, ReplaceModeMarksTheOldRecordAndAppendsAtTheOldLength) {
+    const std::string a = Site("Alpha", "x", "y", "z", "usc", {{1, 1}});
+    WriteFile(Path("usc3.fil"), a);
+    Fill("Alpha", {{5, 5}});
+    Record().texts = {"x", "y", "new"};
+    Record().map_code = "usc";
+    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kReplaceRecord, 1), a.size());
+    EXPECT_EQ(ReadFile(Path("usc3.fil")),
+              "!" + a.substr(1) + Site("Alpha", "x", "y", "new", "usc", {{5, 5}}));
+    // The deleted record still reads like any other.
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0), 1);
+    EXPECT_EQ(Record().name, "!lpha");
+}
+
+TEST_F(RecordFileTest, WriterCutsFieldsToTheirCapacityAndKeepsSeparatorsOut) {
+    Fill("A name of more than nineteen bytes", {{1, 2}});
+    Record().texts = {"a|b", std::string("z\0z", 3),
+                      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"};
+    Record().map_code = "abcdefg";
+    mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1);
+    EXPECT_EQ(ReadFile(Path("usc3.fil")),
+              Site("A name of more than", "a b", "z z",
+                   "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
+                   "abcde", {{1, 2}}));
+}
+
+TEST_F(RecordFileTest, ReadingAtTheEndOfTheFileIsFatal) {
+    const std::string a = Road("Alpha", {{1, 1}});
+    WriteFile(Path("usc4.fil"), a);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, static_cast<std::uint32_t>(a.size())), 0);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0xFFFFFFF0u), 0);
+    EXPECT_EQ(reports_.fatals,
+              (std::vector<std::string>{"ReadRecord usc4.fil", "ReadRecord usc4.fil"}));
+}
+
+TEST_F(RecordFileTest, MissingFileIsCreatedEmpty) {
+    EXPECT_EQ(mapdata::ReadRecord(7, 0), 0);
+    EXPECT_TRUE(std::filesystem::exists(Path("usc7.fil")));
+    EXPECT_EQ(std::filesystem::file_size(Path("usc7.fil")), 0u);
+    EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"ReadRecord usc7.fil"}));
+}
+
+TEST_F(RecordFileTest, FileThatCannotBeOpenedIsFatalWithItsName) {
+    std::filesystem::create_directory(Path("usc5.fil"));
+    EXPECT_EQ(mapdata::ReadRecord(5, 0), 0);
+    EXPECT_EQ(mapdata::WriteRecord(5, 0, mapdata::kAppendRecord, 0), kNoOffset);
+    EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"usc5.fil", "Cant Open File"}));
+}
+
+TEST_F(RecordFileTest, MapCodeLeadingOutOfTheDirectoryOpensNothing) {
+    App().map_code = "../";
+    Fill("x", {});
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 0), kNoOffset);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 0);
+    EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Open File", "../4.fil"}));
+    mapdata::Restructure(kLineDb);
+    EXPECT_EQ(reports_.fatals.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path().parent_path() / "4.fil"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+TEST_F(RecordFileTest, MarkOutsideTheFileIsRefused) {
+    const std::string a = Road("Alpha", {{1, 1}});
+    WriteFile(Path("usc4.fil"), a);
+    Fill("Beta", {{2, 2}});
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 500, mapdata::kDeleteRecord, 0), kNoOffset);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, static_cast<std::uint32_t>(a.size()),
+                                   mapdata::kReplaceRecord, 1),
+              kNoOffset);
+    EXPECT_EQ(ReadFile(Path("usc4.fil")), a);
+    EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Write File", "Cant Write File"}));
+}
+
+// On a full disk an append is undone whole, wherever the disk fills up.
+TEST_F(RecordFileTest, FullDiskLeavesNoTornRecord) {
+    const std::string a = Site("Alpha", "1", "2", "3", "usc", {{1, 1}});
+    const std::string b = Site("Beta", "one", "two", "three", "sfo", Line(3));
+    for (std::size_t budget = 0; budget < b.size(); ++budget) {
+        WriteFile(Path("usc3.fil"), a);
+        reports_.fatals.clear();
+        Fill("Beta", Line(3));
+        Record().texts = {"one", "two", "three"};
+        Record().map_code = "sfo";
+        platform::testing::SetWriteBudget(static_cast<std::int64_t>(budget));
+        EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 3), kNoOffset);
+        platform::testing::SetWriteBudget(-1);
+        EXPECT_EQ(ReadFile(Path("usc3.fil")), a) << "budget " << budget;
+        EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Write File"}));
+    }
+    platform::testing::SetWriteBudget(static_cast<std::int64_t>(b.size()));
+    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 3), a.size());
+    EXPECT_EQ(ReadFile(Path("usc3.fil")), a + b);
+}
+
+TEST_F(RecordFileTest, FullDiskDuringAChangeKeepsTheOldRecord) {
+    const std::string a = Road("Alpha", {{1, 1}});
+    WriteFile(Path("usc4.fil"), a);
+    Fill("Alpha2", {{9, 9}});
+    platform::testing::SetWriteBudget(4);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kReplaceRecord, 1), kNoOffset);
+    EXPECT_EQ(ReadFile(Path("usc4.fil")), a);
+    EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Write File"}));
+
+    platform::testing::SetWriteBudget(0);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kDeleteRecord, 0), kNoOffset);
+    EXPECT_EQ(ReadFile(Path("usc4.fil")), a);
+    EXPECT_EQ(reports_.fatals.size(), 2u);
+}
+
+// Input that breaks the format: the reader stays inside its window and its file.
+TEST_F(RecordFileTest, BrokenRecordsReadWithinTheirWindow) {
+    struct Case {
+        std::string file;
+        std::string name;
+        int points;
+    };
+    const std::string huge_name(3000, 'n');
+    const Case cases[] = {
+        {huge_name + "||" + PointList(Line(3)) + "||", std::string(19, 'n'), 0},
+        {"Cut||" + PointList(Line(3)).substr(0, 12), "Cut", 2},  // file ends inside a point
+        {"Open road", "Open road", 0},                           // no separator at all
+        {"Bar|in|name||" + PointList(Line(1)) + "||", "Bar|in|name", 1},
+        {"|||" + PointList(Line(2)) + "||", "", 2},       // a bar that starts the point list
+        {"A||" + PointList(Line(500)) + "||", "A", 199},  // longer than its 2000-byte window
+        {"P||" + Point('M', 0x7C01, 0x007C) + Point('L', 2, 3) + "||", "P", 0},  // "||" in a point
+        {"|", "|", 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile(Path("usc4.fil"), c.file);
+        reports_.fatals.clear();
+        EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), c.points) << c.name;
+        EXPECT_EQ(Record().name, c.name);
+        EXPECT_TRUE(reports_.fatals.empty());
+        // Every offset inside the file reads without a fatal error.
+        for (std::uint32_t at = 0; at < c.file.size(); at += 7)
+            mapdata::ReadRecord(kLineDb, at);
+        EXPECT_TRUE(reports_.fatals.empty());
+    }
+}
+
+TEST_F(RecordFileTest, RandomBytesReadAtEveryOffset) {
+    std::mt19937 random(11);
+    const char alphabet[] = {'|', '|', 'M', 'L', 'n', '\0', '\x7C', '\xC3', '!', ' '};
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes(1 + random() % 3000, ' ');
+        for (char& c : bytes)
+            c = alphabet[random() % sizeof alphabet];
+        WriteFile(Path("usc3.fil"), bytes);
+        WriteFile(Path("usc4.fil"), bytes);
+        for (std::uint32_t at = 0; at < bytes.size();
+             at += static_cast<std::uint32_t>(1 + random() % 40)) {
+            EXPECT_LE(mapdata::ReadRecord(kSiteDb, at), kMaxReadPoints);
+            EXPECT_LE(Record().name.size(), std::size_t{kNameCapacity});
+            EXPECT_LE(Record().map_code.size(), std::size_t{kLinkCodeCapacity});
+            EXPECT_LE(mapdata::ReadRecord(kLineDb, at), kMaxReadPoints);
+        }
+    }
+    EXPECT_TRUE(reports_.fatals.empty());
+}
+
+TEST(SplitRecord, FindsFieldsAndTheRecordLength) {
+    const std::string record = Site("N", "t1", "t2", "t3", "lnk", Line(2)) + "next";
+    const auto bytes = std::as_bytes(std::span(record));
+    const auto single = mapdata::SplitRecord(bytes, mapdata::RecordType::SinglePoint);
+    ASSERT_TRUE(single.complete());
+    EXPECT_EQ(single.length, record.size() - 4);
+    EXPECT_EQ(single.text_fields, 5);
+    EXPECT_EQ(single.text_part, std::string("N||t1||t2||t3||lnk||").size());
+    EXPECT_EQ(single.point_count(), 2u);
+    EXPECT_EQ(mapdata::PointAt(single.point_list, 1).tag, std::byte{'L'});
+    EXPECT_EQ(mapdata::PointAt(single.point_list, 1).point, (WorldPoint{1, 2}));
+
+    // Read as multi-point, the same bytes end after the second separator.
+    const auto multi = mapdata::SplitRecord(bytes, mapdata::RecordType::MultiPoint);
+    ASSERT_TRUE(multi.complete());
+    EXPECT_EQ(multi.length, std::string("N||t1||").size());
+    EXPECT_EQ(multi.point_count(), 0u);
+
+    const auto cut = mapdata::SplitRecord(bytes.first(10), mapdata::RecordType::SinglePoint);
+    EXPECT_FALSE(cut.complete());
+    EXPECT_EQ(cut.text_fields, 2);
+    EXPECT_EQ(cut.texts[2].size(), 3u);  // "t2|", cut off by the end of the bytes
+    EXPECT_FALSE(cut.has_point_list);
+}
+
+TEST(ReadBlock, ReadsInPiecesAndFailsOnAShortFile) {
+    TempDir dir;
+    const std::string content(100000, 'r');
+    WriteFile(dir.File("big"), content);
+    auto file = platform::File::Open(dir.File("big"), platform::FileMode::Read);
+    ASSERT_TRUE(file);
+    std::vector<std::byte> out(content.size());
+    EXPECT_EQ(mapdata::ReadBlock(*file, out), content.size());
+    EXPECT_EQ(out[99999], std::byte{'r'});
+    file->Seek(1);
+    EXPECT_EQ(mapdata::ReadBlock(*file, out), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "tests/support/recorder.h"
+
+ReportRecorder::ReportRecorder() {
+    SetReporter(this);
+}
+
+ReportRecorder::~ReportRecorder() {
+    SetReporter(nullptr);
+}
+
+void ReportRecorder::Fatal(platform::HWND, std::string_view text) {
+    fatals.emplace_back(text);
+}
+
+void ReportRecorder::Status(int line, std::string_view text) {
+    status.emplace_back(line, std::string(text));
+}
+
+void ReportRecorder::BeginWait() {
+    ++waits_begun;
+    ++wait_depth;
+}
+
+void ReportRecorder::EndWait() {
+    --wait_depth;
+}

@@ -1,0 +1,185 @@
+// tvx dump and tvx check on record files made by hand.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/record_bytes.h"
+#include "tests/support/tempdir.h"
+#include "tools/commands.h"
+#include "tools/mapsetup.h"
+#include "tools/reporter.h"
+
+namespace {
+
+using namespace testbytes;
+
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Outcome Tvx(int (*command)(Args, std::ostream&, std::ostream&),
+            std::vector<std::string_view> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = command(Args(args), out, err);
+    return {status, out.str(), err.str()};
+}
+
+class TvxRecords : public ::testing::Test {
+protected:
+    TvxRecords() : cwd_(dir_.path()) {}
+    TempDir dir_;
+    ScopedWorkingDir cwd_;
+};
+
+TEST_F(TvxRecords, DumpListsEveryRecord) {
+    std::string file = Road("default", {{1, 1}});
+    std::string deleted = Road("Old", {{2, 3}, {-4, 5}});
+    deleted[0] = '!';
+    file += deleted + Road("Nothing", {}) + "Cut||" + Point('M', 1, 1).substr(0, 3);
+    WriteFile("usc0.fil", file);
+    const Outcome run = Tvx(RunDump, {"usc0.fil"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "0 live name \"default\" points 1: M(1,1)\n"
+              "16 deleted name \"!ld\" points 2: M(2,3) L(-4,5)\n"
+              "33 live name \"Nothing\" points 0\n"
+              "44 incomplete: 8 bytes after the last complete record\n");
+}
+
+TEST_F(TvxRecords, DumpShowsTheFieldsOfSinglePointRecords) {
+    WriteFile("usc3.fil", Site("Caf\xC3\xA9", " ", "say \"hi\"", std::string("a\0b\xE9", 4), "sfo",
+                               {{10, 20}}) +
+                              "Two||" + Point('L', 1, 2) + "xy||");
+    const Outcome run = Tvx(RunDump, {"--single", "usc3.fil"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "0 live name \"Caf\xC3\xA9\" texts \" \" \"say \\\"hi\\\"\" \"a\\x00b\\xE9\" link "
+              "\"sfo\" points 1: M(10,20)\n"
+              "38 incomplete: 14 bytes after the last complete record\n");
+    // Read as multi-point records, the same bytes split after two separators: the blank text
+    // becomes a point list of one stray byte.
+    const std::string multi = Tvx(RunDump, {"usc3.fil", "--multi"}).out;
+    EXPECT_EQ(multi.substr(0, multi.find('\n')), "0 live name \"Caf\xC3\xA9\" points 0 +1 bytes");
+}
+
+TEST_F(TvxRecords, DumpRefusesBadArguments) {
+    EXPECT_EQ(Tvx(RunDump, {}).status, 2);
+    EXPECT_EQ(Tvx(RunDump, {"a", "b"}).status, 2);
+    EXPECT_EQ(Tvx(RunDump, {"--bogus", "a"}).status, 2);
+    const Outcome missing = Tvx(RunDump, {"none.fil"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tvx dump: none.fil: cannot be read\n");
+}
+
+TEST_F(TvxRecords, CheckPassesAWellFormedMap) {
+    WriteFile("usc.ini", "[dbtype]\ntype3=0\ntype4=1\n");
+    WriteFile("usc0.fil", Road("default", {{1, 1}}) + Road("Main", Line(200)));
+    WriteFile("usc3.fil", Site("Depot", " ", " ", " ", " ", {{5, 5}}));
+    WriteFile("usc4.fil", Road("Line", {{0x7BFF, 0x7BFF}}));
+    const Outcome run = Tvx(RunCheck, {"usc"});
+    EXPECT_EQ(run.out, "usc: 3 files, 0 problems\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(TvxRecords, CheckNamesEveryProblemWithFileAndOffset) {
+    WriteFile("usc.ini", "[DBTYPE]\nType3 = 0\n");
+    const std::string big = Road(std::string(1000, 'B'), Line(201));  // 2009 bytes
+    const std::string bar = Road("Bar|Road", {{1, 1}});
+    const std::string high = Road("High", {{1, 0x7C00}, {-1, 2}});
+    const std::string tags = Road("Tags", {{1, 1}}).replace(6, 1, "L");
+    WriteFile("usc0.fil", big + bar + high + tags + "Torn||" + Point('M', 1, 1));
+    WriteFile("usc3.fil", Site("Site", "", "t|2", "t3", "abc", {{1, 1}}) + "||");
+    std::size_t at = 0;
+    const auto offset = [&](const std::string& record) {
+        const std::string text = std::to_string(at);
+        at += record.size();
+        return text;
+    };
+    const std::string big_at = offset(big), bar_at = offset(bar), high_at = offset(high),
+                      tags_at = offset(tags), torn_at = offset("");
+    const Outcome run = Tvx(RunCheck, {"usc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "usc0.fil: offset " + big_at +
+                           ": record of 2009 bytes, more than 2000\n"
+                           "usc0.fil: offset " +
+                           big_at +
+                           ": 201 points, more than 200\n"
+                           "usc0.fil: offset " +
+                           bar_at +
+                           ": name holds \"|\"\n"
+                           "usc0.fil: offset " +
+                           high_at +
+                           ": point 1: y 31744 has the high byte 0x7C, 0x7C or more\n"
+                           "usc0.fil: offset " +
+                           high_at +
+                           ": point 2: x -1 has the high byte 0xFF, 0x7C or more\n"
+                           "usc0.fil: offset " +
+                           tags_at +
+                           ": point 1: tag 0x4C, not 'M'\n"
+                           "usc0.fil: offset " +
+                           torn_at +
+                           ": 11 bytes after the last complete record\n"
+                           "usc3.fil: offset 0: text 1 is empty\n"
+                           "usc3.fil: offset 0: text 2 holds \"|\"\n"
+                           "usc3.fil: offset 29: 2 bytes after the last complete record\n"
+                           "usc: 2 files, 10 problems\n");
+}
+
+TEST_F(TvxRecords, CheckCountsTheRoadPointsLikeTheLoader) {
+    std::string roads;
+    for (int i = 0; i < 122; ++i)
+        roads += Road("r", Line(150));  // 18300 points
+    WriteFile("abc0.fil", roads);
+    const Outcome run = Tvx(RunCheck, {"abc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "abc0.fil: offset " + std::to_string(121 * Road("r", Line(150)).size()) +
+                           ": more than 18299 road points; the 18300th is in this record\n"
+                           "abc: 1 file, 1 problem\n");
+    // One point fewer is within the limit.
+    WriteFile("abc0.fil", roads.substr(0, roads.size() - 2 - 5) + "||");
+    EXPECT_EQ(Tvx(RunCheck, {"abc"}).status, 0);
+}
+
+TEST_F(TvxRecords, CheckRefusesCodesAndMissingMaps) {
+    EXPECT_EQ(Tvx(RunCheck, {}).status, 2);
+    EXPECT_EQ(Tvx(RunCheck, {"../x"}).status, 2);
+    const Outcome none = Tvx(RunCheck, {"zz"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "tvx check: no record files of map 'zz' here\n");
+}
+
+TEST_F(TvxRecords, SetupFileGivesTheDatabaseTypes) {
+    WriteFile("m.ini",
+              "[setup]\ntype5=1\n[ dbType ]\ntype0=0\nTYPE1=1\ntype2 = 7abc\ntype3=0\n"
+              "type25=1\n[other]\ntype4=1\n");
+    const auto types = ReadDatabaseTypes("m.ini");
+    using mapdata::RecordType;
+    EXPECT_EQ(types[0], RecordType::MultiPoint);
+    EXPECT_EQ(types[1], RecordType::MultiPoint);
+    EXPECT_EQ(types[2], RecordType::MultiPoint);
+    EXPECT_EQ(types[3], RecordType::SinglePoint);
+    EXPECT_EQ(types[4], RecordType::SinglePoint);
+    EXPECT_EQ(types[5], RecordType::SinglePoint);
+    EXPECT_EQ(types[25], RecordType::MultiPoint);
+    EXPECT_EQ(ReadDatabaseTypes("absent.ini")[0], RecordType::MultiPoint);
+    EXPECT_EQ(ReadDatabaseTypes("absent.ini")[1], RecordType::SinglePoint);
+}
+
+TEST(ToolReporter, FatalErrorsGoToStderrAndFailTheCommand) {
+    std::ostringstream err;
+    {
+        ToolReporter reporter(err);
+        EXPECT_FALSE(reporter.failed());
+        SetStatusLines("Map Pts Loaded");
+        FatalError(0, "Cant Open Roads");
+        EXPECT_TRUE(reporter.failed());
+    }
+    EXPECT_EQ(err.str(), "tvx: Cant Open Roads\n");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "tools/recordcheck.h"
+
+#include <cstdio>
+
+#include "mapdata/mappoints.h"
+
+namespace {
+
+constexpr const char* kFieldNames[] = {"name", "text 1", "text 2", "text 3", "linked map code"};
+
+std::string Hex(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+void CheckTexts(const mapdata::RecordLayout& record, int text_fields, std::uint64_t at,
+                std::vector<FormatProblem>& problems) {
+    for (int i = 0; i < text_fields; ++i) {
+        const auto field = record.texts[static_cast<std::size_t>(i)];
+        const std::string what = kFieldNames[i];
+        bool bar = false;
+        bool zero = false;
+        for (const std::byte b : field) {
+            bar = bar || b == mapdata::kSeparatorByte;
+            zero = zero || b == std::byte{0};
+        }
+        if (bar)
+            problems.push_back({at, what + " holds \"|\""});
+        if (zero)
+            problems.push_back({at, what + " holds a zero byte"});
+        if (field.empty())
+            problems.push_back({at, what + " is empty"});
+    }
+}
+
+void CheckCoordinate(std::byte high, const char* axis, std::size_t index, int value,
+                     std::uint64_t at, std::vector<FormatProblem>& problems) {
+    if (std::to_integer<unsigned>(high) < 0x7C)
+        return;
+    problems.push_back({at, "point " + std::to_string(index + 1) + ": " + axis + " " +
+                                std::to_string(value) + " has the high byte " +
+                                Hex(std::to_integer<unsigned>(high)) + ", 0x7C or more"});
+}
+
+void CheckPoints(const mapdata::RecordLayout& record, std::uint64_t at,
+                 std::vector<FormatProblem>& problems) {
+    const std::size_t count = record.point_count();
+    if (count > kMaxRecordPoints) {
+        problems.push_back(
+            {at, std::to_string(count) + " points, more than " + std::to_string(kMaxRecordPoints)});
+    }
+    if (record.point_list.size() % mapdata::kPointBytes != 0) {
+        problems.push_back({at, "point list of " + std::to_string(record.point_list.size()) +
+                                    " bytes is no whole number of 5-byte points"});
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto bytes =
+            record.point_list.subspan(i * mapdata::kPointBytes, mapdata::kPointBytes);
+        const mapdata::StoredPoint point = mapdata::PointAt(record.point_list, i);
+        const std::byte expected = i == 0 ? mapdata::kMoveTag : mapdata::kLineTag;
+        if (point.tag != expected) {
+            problems.push_back({at, "point " + std::to_string(i + 1) + ": tag " +
+                                        Hex(std::to_integer<unsigned>(point.tag)) + ", not '" +
+                                        std::to_integer<char>(expected) + "'"});
+        }
+        CheckCoordinate(bytes[2], "x", i, point.point.x, at, problems);
+        CheckCoordinate(bytes[4], "y", i, point.point.y, at, problems);
+    }
+}
+
+}  // namespace
+
+std::vector<FormatProblem> CheckRecordBytes(std::span<const std::byte> bytes,
+                                            mapdata::RecordType type) {
+    std::vector<FormatProblem> problems;
+    const int text_fields = mapdata::FieldCount(type) - 1;
+    std::uint64_t at = 0;
+    while (!bytes.empty()) {
+        const mapdata::RecordLayout record = mapdata::SplitRecord(bytes, type);
+        if (!record.complete()) {
+            problems.push_back(
+                {at, std::to_string(bytes.size()) + " bytes after the last complete record"});
+            break;
+        }
+        if (record.length > kMaxRecordBytes) {
+            problems.push_back({at, "record of " + std::to_string(record.length) +
+                                        " bytes, more than " + std::to_string(kMaxRecordBytes)});
+        }
+        CheckTexts(record, text_fields, at, problems);
+        CheckPoints(record, at, problems);
+        at += record.length;
+        bytes = bytes.subspan(record.length);
+    }
+    return problems;
+}
+
+std::vector<FormatProblem> CheckRoadPoints(std::string_view path) {
+    std::vector<MapPoint> points;
+    if (mapdata::LoadRoadFile(path, points) != mapdata::RoadLoad::TooManyPoints)
+        return {};
+    return {{points.back().record, "more than " + std::to_string(kMaxMapPoints - 1) +
+                                       " road points; the " + std::to_string(kMaxMapPoints) +
+                                       "th is in this record"}};
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The format rules of record files, checked record by record with the program's own record
+// splitter and road loader, for `tvx check`.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mapdata/record.h"
+
+struct FormatProblem {
+    std::uint64_t offset = 0;  // where in the file: the record's first byte, or the stray bytes
+    std::string text;
+};
+
+// Every breach of the format rules in the bytes of one record file: a record over 2000 bytes,
+// more than 200 points, a "|" or zero byte in a name or text, an empty name, a point list that
+// is no whole number of points, a tag other than 'M' first and 'L' after, a coordinate whose
+// high byte is 0x7C or more, bytes after the last complete record.
+std::vector<FormatProblem> CheckRecordBytes(std::span<const std::byte> bytes,
+                                            mapdata::RecordType type);
+
+// The road file at `path` as the road loader reads it: a problem when it holds more than
+// 18299 points, which the program refuses.
+std::vector<FormatProblem> CheckRoadPoints(std::string_view path);
