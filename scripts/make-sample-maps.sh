@@ -23,7 +23,7 @@ feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 
 "$tvx" import usc --name "United States" --unit miles --scale 1 \
   --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
   --roads "$src/states-10m.json" --layer states --where "id NOT IN ($not_contiguous)" \
-    --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" \
+    --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" --color 96,96,96 \
   --db 1 "$src/us-cities.csv" --dialect SQLITE \
     --sql "SELECT *, $feature AS feature,
              CASE WHEN name = 'Oakland' AND state = 'CA' THEN 'oak' ELSE '' END AS link
@@ -46,7 +46,7 @@ address="TRIM(COALESCE($(tag addr:housenumber), '') || ' ' || COALESCE($(tag add
   --fit=-122.30258,37.80615,-122.29825,37.80914 \
   --proj "+proj=tmerc +lat_0=37.8076 +lon_0=-122.3004 +k=1 +datum=WGS84 +units=m" \
   --roads "$osm" --layer lines --where "highway IS NOT NULL AND name IS NOT NULL" \
-    --label name --title Streets \
+    --label name --title Streets --color 64,64,64 \
   --db 1 "$osm" --dialect SQLITE \
     --sql "SELECT name, COALESCE($(tag amenity), $(tag shop), $(tag tourism), $(tag leisure),
                   $(tag disused:amenity), $(tag public_transport)) AS kind,
@@ -59,6 +59,16 @@ address="TRIM(COALESCE($(tag addr:housenumber), '') || ' ' || COALESCE($(tag add
     --label name --text1 kind --text2 address --title Places --symbol 4 --color 0,128,0 \
   --db 2 "$osm" --layer multilinestrings --where "$(tag route) = 'bus'" \
     --type multi --label name --title "Bus Routes" --color 255,128,0
+
+# The address index of oak: the house numbers OpenStreetMap has, and elsewhere 100 numbers for
+# every 300 feet from 100 at each street's last point.
+numbers="SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street, GEOMETRY
+  FROM points WHERE number IS NOT NULL
+  UNION ALL
+  SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street, GEOMETRY
+  FROM multipolygons WHERE number IS NOT NULL"
+"$tvx" index oak --first 100 --per-block 100 --block 300 \
+  --numbers "$osm" --dialect SQLITE --sql "$numbers" --number-attr number --street-attr street
 
 # The catalogue: one run of Name:code entries.
 printf '%s' "United States:usc,West Oakland:oak" > guide.ini

@@ -443,7 +443,11 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
         out << file << ": " << placed->records.size() << " records, " << placed->points
             << " points from " << layers[i].features << " features";
         if (type == mapdata::RecordType::MultiPoint) {
-            out << ", simplified with a tolerance of " << placed->tolerance << " world units";
+            if (placed->tolerance > 0) {
+                out << ", simplified with a tolerance of " << placed->tolerance << " world units";
+            } else {
+                out << ", not simplified";
+            }
         }
         out << "\n";
         if (placed->outside > 0)
@@ -478,7 +482,8 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
         return fail("cannot write " + setup_path);
     }
     out << setup_file << ": " << setup.name << ", " << setup.width << " x " << setup.height
-        << " world units, scale " << setup.scale << " world units per " << setup.unit;
+        << " world units, scale " << setup.scale << " (world units per unit, the unit "
+        << setup.unit << ")";
     if (std::abs(placement->exact_scale - setup.scale) > 1e-9) {
         out << " (rounded from " << placement->exact_scale << ")";
     }

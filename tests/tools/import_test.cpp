@@ -183,7 +183,7 @@ TEST(Import, TooManyRoadPointsAreSimplifiedUnderTheLimit) {
         points += r.points.size();
     EXPECT_LE(points, 18299u);
     EXPECT_GE(records.size(), 100u);
-    EXPECT_EQ(run.out.find("tolerance of 0 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("simplified with a tolerance of"), std::string::npos) << run.out;
     ExpectInsideMap(records, dir, "mn");
 }
 
