@@ -16,7 +16,8 @@ cd "$out"
 rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx
 
 # usc, "United States": the 48 contiguous states and the District of Columbia in an Albers
-# equal-area projection, one world unit a mile. Alaska, Hawaii and the territories are left out.
+# equal-area projection, one world unit a mile; the outlines of the neighbouring countries
+# around them. Alaska, Hawaii and the territories are left out.
 not_contiguous="'02','15','60','66','69','72','78'"
 feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 'state capital'
   WHEN 'PPLA2' THEN 'county seat' ELSE 'city' END"
@@ -35,7 +36,9 @@ feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 
     --sql "SELECT *, $feature AS feature FROM \"us-cities\"
            WHERE feature_code IN ('PPLA', 'PPLC') AND state NOT IN ('AK', 'HI', 'PR')" \
     --label name --text1 state --text2 population --text3 feature \
-    --title Capitals --symbol 3 --color 160,0,160
+    --title Capitals --symbol 3 --color 160,0,160 \
+  --db 3 "$src/naturalearth_lowres.shp" --where "name IN ('Canada', 'Mexico', 'Cuba', 'Bahamas')" \
+    --type multi --label name --title Neighbours --color 150,150,150
 
 # oak, "West Oakland": the OpenStreetMap extract in a transverse Mercator projection centred on
 # it, one world unit a foot.
