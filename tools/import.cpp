@@ -1,6 +1,7 @@
 // tvx import: makes a map's road file, databases and map setup file from vector sources.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -429,11 +430,18 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     setup.width = placement->width;
     setup.height = placement->height;
     setup.zoom = plan.zoom;
+    // Every layer is placed before any file is written, so a failure leaves the old map whole.
+    std::vector<LayerResult> results;
     for (std::size_t i = 0; i < plan.layers.size(); ++i) {
-        const LayerPlan& layer = plan.layers[i];
-        auto placed = PlaceLayer(layer, layers[i].drafts, *placement, plan.tolerance, error);
+        auto placed =
+            PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan.tolerance, error);
         if (!placed)
             return fail(error);
+        results.push_back(std::move(*placed));
+    }
+    for (std::size_t i = 0; i < plan.layers.size(); ++i) {
+        const LayerPlan& layer = plan.layers[i];
+        const LayerResult* placed = &results[i];
         const auto type = layer.kind == LayerKind::SinglePoint ? mapdata::RecordType::SinglePoint
                                                                : mapdata::RecordType::MultiPoint;
         const std::string file = mapdata::RecordFileName(plan.code, layer.db);
@@ -477,8 +485,13 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
               [](const SetupDatabase& a, const SetupDatabase& b) { return a.db < b.db; });
     const std::string setup_file = mapdata::SetupFileName(plan.code);
     const std::string setup_path = JoinPath(plan.dir, setup_file);
-    if (!WriteMapSetup(setup_path, setup) ||
-        !StoreProjection(setup_path, *projection, placement->fit)) {
+    // The setup is written key by key beside the old file and then renamed over it.
+    const std::string setup_temp = setup_path + ".tvx~";
+    std::error_code ec;
+    if (!WriteMapSetup(setup_temp, setup) ||
+        !StoreProjection(setup_temp, *projection, placement->fit) ||
+        (std::filesystem::rename(setup_temp, setup_path, ec), ec)) {
+        std::filesystem::remove(setup_temp, ec);
         return fail("cannot write " + setup_path);
     }
     out << setup_file << ": " << setup.name << ", " << setup.width << " x " << setup.height

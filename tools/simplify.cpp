@@ -58,6 +58,8 @@ double Gap(XY a, XY b) {
 }
 
 std::int16_t RoundCoordinate(double v) {
+    if (!std::isfinite(v))
+        return 0;
     const double r = std::round(v);
     return static_cast<std::int16_t>(std::clamp(r, double{std::numeric_limits<std::int16_t>::min()},
                                                 double{std::numeric_limits<std::int16_t>::max()}));

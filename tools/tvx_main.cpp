@@ -16,12 +16,8 @@ struct Command {
 
 // One row per command; keep them in the order `tvx help` lists them.
 constexpr std::array kCommands{
-    Command{"help", RunHelp},
-    Command{"dump", RunDump},
-    Command{"check", RunCheck},
-    Command{"import", RunImport},
-    Command{"index", RunIndex},
-    Command{"export", RunExport},
+    Command{"help", RunHelp},     Command{"dump", RunDump},   Command{"check", RunCheck},
+    Command{"import", RunImport}, Command{"index", RunIndex}, Command{"export", RunExport},
 };
 
 }  // namespace

@@ -336,3 +336,30 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Import, AFailingSourceWritesNoFile) {
+    TempDir dir;
+    WriteText(dir.File("good.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
+    WriteText(dir.File("junk.geojson"), std::string("\x01\x02{{{ not json at all", 21));
+    for (const std::string& bad : {dir.File("junk.geojson"), dir.File("missing.geojson")}) {
+        const auto run =
+            RunTool(RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                                "--roads", dir.File("good.geojson"), "--label", "name", "--db", "1",
+                                bad, "--label", "name"});
+        EXPECT_EQ(run.status, 1) << bad;
+        EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fl0.fil")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fl.ini")));
+    // An attribute the source lacks is named with the ones it has.
+    const auto run =
+        RunTool(RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                            "--roads", dir.File("good.geojson"), "--label", "title"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no attribute title (attributes: name)"), std::string::npos) << run.err;
+}
+
+}  // namespace
