@@ -24,7 +24,7 @@ enum class LayerKind { Roads, SinglePoint, MultiPoint };
 struct LayerPlan {
     LayerKind kind = LayerKind::SinglePoint;
     int db = 0;  // 0 the road file, 1 to 24 a database
-    SourceSpec source;
+    SourceRequest source;
     std::string title;  // the database's name in the map setup file
     FieldSource label;  // the record name
     FieldSource texts[3];

@@ -55,7 +55,7 @@ struct IndexPlan {
     std::string dir = ".";
     NumberingRule rule;
     double block_units = 300;
-    SourceSpec numbers;
+    SourceRequest numbers;
     std::string number_attr = "addr:housenumber";
     std::string street_attr = "addr:street";
     double snap = 200;

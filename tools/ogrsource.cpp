@@ -133,12 +133,13 @@ void InitialiseGdal() {
     (void)done;
 }
 
-std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std::string> fields,
-                                     std::ostream& progress, std::string& error) {
+std::optional<SourceData> ReadSource(const SourceRequest& request,
+                                     std::span<const std::string> fields, std::ostream& progress,
+                                     std::string& error) {
     InitialiseGdal();
     CPLErrorReset();
-    std::vector<std::string> options = spec.open_options;
-    if (options.empty() && EndsWith(spec.path, ".csv")) {
+    std::vector<std::string> options = request.open_options;
+    if (options.empty() && EndsWith(request.path, ".csv")) {
         options = {"X_POSSIBLE_NAMES=lon,longitude,x", "Y_POSSIBLE_NAMES=lat,latitude,y",
                    "KEEP_GEOM_COLUMNS=NO", "AUTODETECT_TYPE=YES"};
     }
@@ -146,28 +147,28 @@ std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std
     for (const auto& o : options)
         option_ptrs.push_back(o.c_str());
     option_ptrs.push_back(nullptr);
-    Dataset ds(GDALDataset::Open(spec.path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
+    Dataset ds(GDALDataset::Open(request.path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
                                  option_ptrs.data(), nullptr));
     if (!ds) {
-        error = "cannot open " + spec.path + ": " + LastGdalError("not a vector source");
+        error = "cannot open " + request.path + ": " + LastGdalError("not a vector source");
         return std::nullopt;
     }
 
     OGRLayer* layer = nullptr;
     std::unique_ptr<OGRLayer, std::function<void(OGRLayer*)>> result_set(
         nullptr, [&ds](OGRLayer* l) { ds->ReleaseResultSet(l); });
-    if (!spec.sql.empty()) {
-        layer = ds->ExecuteSQL(spec.sql.c_str(), nullptr,
-                               spec.dialect.empty() ? nullptr : spec.dialect.c_str());
+    if (!request.sql.empty()) {
+        layer = ds->ExecuteSQL(request.sql.c_str(), nullptr,
+                               request.dialect.empty() ? nullptr : request.dialect.c_str());
         if (layer == nullptr) {
-            error = "the statement failed on " + spec.path + ": " + LastGdalError("no result");
+            error = "the statement failed on " + request.path + ": " + LastGdalError("no result");
             return std::nullopt;
         }
         result_set.reset(layer);
-    } else if (!spec.layer.empty()) {
-        layer = ds->GetLayerByName(spec.layer.c_str());
+    } else if (!request.layer.empty()) {
+        layer = ds->GetLayerByName(request.layer.c_str());
         if (layer == nullptr) {
-            error = spec.path + " has no layer " + spec.layer + " (layers:";
+            error = request.path + " has no layer " + request.layer + " (layers:";
             for (auto* l : ds->GetLayers())
                 error += std::string(" ") + l->GetName();
             error += ")";
@@ -175,13 +176,13 @@ std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std
         }
     } else {
         if (ds->GetLayerCount() < 1) {
-            error = spec.path + " has no layers";
+            error = request.path + " has no layers";
             return std::nullopt;
         }
         layer = ds->GetLayer(0);
     }
-    if (!spec.where.empty() && layer->SetAttributeFilter(spec.where.c_str()) != OGRERR_NONE) {
-        error = "the filter failed: " + LastGdalError(spec.where);
+    if (!request.where.empty() && layer->SetAttributeFilter(request.where.c_str()) != OGRERR_NONE) {
+        error = "the filter failed: " + LastGdalError(request.where);
         return std::nullopt;
     }
 
@@ -210,7 +211,7 @@ std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std
         if (!source.IsSame(&wgs84)) {
             to_lonlat.reset(OGRCreateCoordinateTransformation(&source, &wgs84));
             if (!to_lonlat) {
-                error = "cannot transform " + spec.path +
+                error = "cannot transform " + request.path +
                         " to longitude / latitude: " + LastGdalError("PROJ refused");
                 return std::nullopt;
             }
@@ -234,9 +235,9 @@ std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std
         Flattener(out, data.vertices).Add(g);
         if (g != nullptr)
             out.anchor = AnchorOf(g, out);
-        if (data.vertices > kMaxSourceVertices) {
-            error = spec.path + " holds more than " + std::to_string(kMaxSourceVertices) +
-                    " vertices; filter it first";
+        if (data.vertices + data.features.size() > kMaxSourceVertices) {
+            error = request.path + " holds more than " + std::to_string(kMaxSourceVertices) +
+                    " vertices and features; filter it first";
             return std::nullopt;
         }
         data.features.push_back(std::move(out));

@@ -14,7 +14,7 @@
 
 namespace tvx {
 
-struct SourceSpec {
+struct SourceRequest {
     std::string path;
     std::string layer;                      // empty: the first layer
     std::string where;                      // an attribute filter in OGR SQL
@@ -36,13 +36,15 @@ struct SourceData {
     std::size_t vertices = 0;
 };
 
-// The most vertices one source may bring; a larger one is refused rather than exhausting memory.
+// The most vertices and features one source may bring; a larger one is refused rather than
+// exhausting memory.
 inline constexpr std::size_t kMaxSourceVertices = 20'000'000;
 
 // Reads every feature of the source. `fields` names the attributes wanted; a name the layer
 // lacks is an error that lists the attributes it has. Progress lines go to `progress`.
-std::optional<SourceData> ReadSource(const SourceSpec& spec, std::span<const std::string> fields,
-                                     std::ostream& progress, std::string& error);
+std::optional<SourceData> ReadSource(const SourceRequest& request,
+                                     std::span<const std::string> fields, std::ostream& progress,
+                                     std::string& error);
 
 // Makes sure GDAL's drivers are registered and its messages go to tvx, not to the terminal.
 void InitialiseGdal();

@@ -249,9 +249,9 @@ TEST(Import, ExportGivesBackTheCoordinatesWithinAWorldUnit) {
     std::string error;
     std::ostringstream progress;
     const std::string fields[] = {"name"};
-    tvx::SourceSpec spec;
-    spec.path = dir.File("out.geojson");
-    auto back = tvx::ReadSource(spec, fields, progress, error);
+    tvx::SourceRequest request;
+    request.path = dir.File("out.geojson");
+    auto back = tvx::ReadSource(request, fields, progress, error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->features.size(), 1u);
     EXPECT_EQ(back->features[0].values[0], "Ring Road");
