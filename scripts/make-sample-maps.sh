@@ -21,7 +21,7 @@ rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx
 not_contiguous="'02','15','60','66','69','72','78'"
 feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 'state capital'
   WHEN 'PPLA2' THEN 'county seat' ELSE 'city' END"
-"$tvx" import usc --name "United States" --unit miles --scale 1 \
+"$tvx" import usc --name "United States" --unit miles --scale 1 --zoom 2 \
   --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
   --roads "$src/states-10m.json" --layer states --where "id NOT IN ($not_contiguous)" \
     --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" --color 96,96,96 \

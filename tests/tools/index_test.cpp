@@ -220,3 +220,65 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// An OpenStreetMap street with two address nodes joined by an interpolation way.
+const char* const kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="test">
+  <node id="1" version="1" lat="50.0" lon="10.0"/>
+  <node id="2" version="1" lat="50.0" lon="10.01"/>
+  <node id="3" version="1" lat="50.00003" lon="10.001">
+    <tag k="addr:housenumber" v="10"/><tag k="addr:street" v="Elm Street"/>
+  </node>
+  <node id="4" version="1" lat="50.00003" lon="10.005">
+    <tag k="addr:housenumber" v="50"/><tag k="addr:street" v="Elm Street"/>
+  </node>
+  <way id="10" version="1">
+    <nd ref="2"/><nd ref="1"/>
+    <tag k="highway" v="residential"/><tag k="name" v="Elm Street"/>
+  </way>
+  <way id="11" version="1">
+    <nd ref="3"/><nd ref="4"/><tag k="addr:interpolation" v="even"/>
+  </way>
+</osm>
+)";
+
+TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
+    TempDir dir;
+    WriteText(dir.File("elm.osm"), kOsm);
+    const std::string proj = "+proj=tmerc +lon_0=10 +lat_0=50 +datum=WGS84 +units=m";
+    auto run = RunTool(RunImport, {"elm", "--dir", dir.path().string(), "--proj", proj, "--scale",
+                                   "1", "--roads", dir.File("elm.osm"), "--layer", "lines",
+                                   "--where", "highway IS NOT NULL", "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run =
+        RunTool(RunIndex, {"elm", "--dir", dir.path().string(), "--numbers", dir.File("elm.osm"),
+                           "--dialect", "SQLITE", "--sql",
+                           "SELECT hstore_get_value(other_tags, 'addr:housenumber') AS n, "
+                           "hstore_get_value(other_tags, 'addr:street') AS s, GEOMETRY FROM points "
+                           "WHERE n IS NOT NULL",
+                           "--number-attr", "n", "--street-attr", "s"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1 streets, 1 of them through known house numbers"), std::string::npos)
+        << run.out;
+    const auto streets = ParseIndex(ReadText(dir.File("elm.idx")));
+    ASSERT_EQ(streets.size(), 1u);
+    EXPECT_EQ(streets[0].name, "Elm Street");
+    std::string err;
+    auto roads =
+        tvx::ReadRecordFileWhole(dir.File("elm0.fil"), mapdata::RecordType::MultiPoint, err);
+    ASSERT_TRUE(roads && roads->size() == 1u) << err;
+    const auto& road = (*roads)[0].points;
+    const double metres_per_degree = 71696.0;
+    // 10 at 0.001 degrees east of the street's west end, 50 at 0.005; 30 between them.
+    for (const auto& [number, east] :
+         {std::pair{10, 0.001}, std::pair{30, 0.003}, std::pair{50, 0.005}}) {
+        WorldPoint at{};
+        ASSERT_TRUE(tvx::PlaceNumber(road, streets[0].items, number, at)) << number;
+        EXPECT_NEAR(at.x - road.back().x, east * metres_per_degree, 3) << number;
+        EXPECT_EQ(at.y, road.back().y + 3) << number;  // even numbers
+    }
+}
+
+}  // namespace
