@@ -34,13 +34,46 @@ int SurfaceRow(const Dib& dib, int row) {
     return dib.header().height < 0 ? row : dib.height() - 1 - row;
 }
 
+// A whole 24- or 8-bit row that lies inside the pixel data, decoded without per-pixel checks:
+// the common case of painted maps, which are large.
+bool DecodeWholeRow(const Dib& dib, std::span<const std::byte> row_bytes,
+                    std::span<const std::uint32_t> palette, std::span<std::uint32_t> line) {
+    const std::size_t width = line.size();
+    if (dib.bits_per_pixel() == 24 && row_bytes.size() >= width * 3) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const auto* p = row_bytes.data() + 3 * x;
+            line[x] = PackPixel(Rgb{std::to_integer<std::uint8_t>(p[2]),
+                                    std::to_integer<std::uint8_t>(p[1]),
+                                    std::to_integer<std::uint8_t>(p[0])});
+        }
+        return true;
+    }
+    if (dib.bits_per_pixel() == 8 && row_bytes.size() >= width && palette.size() == 256) {
+        for (std::size_t x = 0; x < width; ++x) {
+            line[x] = palette[std::to_integer<std::size_t>(row_bytes[x])];
+        }
+        return true;
+    }
+    return false;
+}
+
 void DecodePlain(const Dib& dib, platform::Surface& out) {
     const ByteReader data(dib.bits());
     const int bits = dib.bits_per_pixel();
     const std::size_t row_bytes = static_cast<std::size_t>(RowBytes(dib.width(), bits));
+    std::vector<std::uint32_t> palette;
+    if (bits == 8) {
+        for (int i = 0; i < 256; ++i) palette.push_back(PackPixel(dib.Colour(i)));
+    }
+    const std::span<const std::byte> all = dib.bits();
     for (int row = 0; row < dib.height(); ++row) {
         const std::size_t base = std::size_t(row) * row_bytes;
         auto line = out.Row(SurfaceRow(dib, row));
+        if (base <= all.size() &&
+            DecodeWholeRow(dib, all.subspan(base, std::min(row_bytes, all.size() - base)),
+                           palette, line)) {
+            continue;
+        }
         for (int x = 0; x < dib.width(); ++x) {
             Rgb c;
             switch (bits) {

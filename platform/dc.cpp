@@ -414,6 +414,15 @@ void DrawingContext::DrawLine(Point from, Point to) {
     const int margin = std::max(1, pen_.width);
     const Rect bounds{clip_.left - margin, clip_.top - margin, clip_.right + margin,
                       clip_.bottom + margin};
+    if (pen_.style == PenStyle::Solid && pen_.width <= 1) {
+        // The road network's pen: every pixel is plotted as it comes, nothing is collected.
+        const std::uint32_t ink = PackPixel(pen_.color);
+        ForEachLinePixel(from, to, bounds, [&](int, int x, int y) { Plot(x, y, ink); });
+        const std::int64_t steps =
+            std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
+        style_step_ = static_cast<int>((style_step_ + steps) % 1'000'000'000);
+        return;
+    }
     const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
     std::vector<Point> pixels;
     int first_step = -1;
