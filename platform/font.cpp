@@ -1,8 +1,8 @@
 #include "platform/font.h"
 
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -106,6 +106,10 @@ Realised Realise(const Font& font) {
 
 }  // namespace
 
+bool TextEngineReady() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 Font CreateFont(std::string_view face, int height, int weight, bool italic, int width) {
     return Font{std::string(face), height, width, weight, italic};
 }
@@ -140,14 +144,14 @@ QString ToQString(std::string_view text) {
 }
 
 std::string ResolvedFamily(const Font& font) {
-    if (QCoreApplication::instance() == nullptr)
+    if (!TextEngineReady())
         return {};
     return QFontInfo(ToQFont(font)).family().toStdString();
 }
 
 TextMetrics GetFontMetrics(const Font& font) {
     TextMetrics m;
-    if (QCoreApplication::instance() == nullptr)
+    if (!TextEngineReady())
         return m;
     const QFont q = ToQFont(font);
     const QFontMetrics fm(q);
@@ -163,7 +167,7 @@ TextMetrics GetFontMetrics(const Font& font) {
 }
 
 Size TextExtent(const Font& font, std::string_view text) {
-    if (QCoreApplication::instance() == nullptr)
+    if (!TextEngineReady())
         return {};
     const QFontMetrics fm(ToQFont(font));
     return {fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};

@@ -21,6 +21,7 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
+// A logical font of the face, cell height, weight (0 normal, 700 bold), slant and width.
 Font CreateFont(std::string_view face, int height, int weight = 0, bool italic = false,
                 int width = 0);
 // The font a drawing context starts with.

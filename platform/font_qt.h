@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// True when fonts can be measured and drawn: a GUI application exists.
+bool TextEngineReady();
+
 // The face, pixel size, weight, slant and stretch that realise the logical font.
 QFont ToQFont(const Font& font);
 
