@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
