@@ -63,3 +63,5 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
 void LoadMapPoints();
 
 }  // namespace mapdata
+
+using mapdata::LoadMapPoints;

@@ -27,13 +27,13 @@ protected:
 
 TEST_F(RecordFileTest, NewMapRoadFileIsSixteenBytes) {
     Fill("default", {{1, 1}});
-    EXPECT_EQ(mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1), 0u);
+    EXPECT_EQ(::WriteRecord(0, 0, mapdata::kAppendRecord, 1), 0u);  // by the program's name
     const std::string expected("\x64\x65\x66\x61\x75\x6C\x74\x7C\x7C\x4D\x01\x00\x01\x00\x7C\x7C",
                                16);
     EXPECT_EQ(ReadFile(Path("usc0.fil")), expected);
 
     Record() = RecordBuffer{};
-    EXPECT_EQ(mapdata::ReadRecord(0, 0), 1);
+    EXPECT_EQ(::ReadRecord(0, 0), 1);
     EXPECT_EQ(Record().name, "default");
     EXPECT_EQ(Record().points[0], (WorldPoint{1, 1}));
     EXPECT_TRUE(reports_.fatals.empty());
