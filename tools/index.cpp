@@ -187,10 +187,17 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     std::map<std::string, std::size_t> streets;
     std::vector<std::string> order;
     std::size_t repeats = 0;
+    std::size_t unusable = 0;
     for (std::size_t i = 0; i < roads->size(); ++i) {
         const OutRecord& r = (*roads)[i];
-        if (r.points.size() < 2 || r.name.empty())
+        if (r.points.size() < 2 || r.name.empty()) {
             continue;
+        }
+        // A "|" in a name (a hand-made road file) could run into the separator after it.
+        if (r.name.find('|') != std::string::npos) {
+            ++unusable;
+            continue;
+        }
         if (streets.emplace(r.name, i).second) {
             order.push_back(r.name);
         } else {
@@ -252,6 +259,9 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         << " numbers a block of " << plan.block_units << " units from " << rule.first << "\n";
     if (repeats > 0) {
         out << "  " << repeats << " road records repeat an earlier name and are not indexed\n";
+    }
+    if (unusable > 0) {
+        out << "  " << unusable << " road names with \"|\" are not indexed\n";
     }
     if (unplaced > 0)
         out << "  " << unplaced << " house numbers without a street nearby\n";

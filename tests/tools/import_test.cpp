@@ -363,3 +363,75 @@ TEST(Import, AFailingSourceWritesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Export, PointsComeBackWithTheirTexts) {
+    TempDir dir;
+    std::vector<std::string> features;
+    const std::vector<std::pair<double, double>> places{{0, 0}, {333.3, 77.7}, {-120.6, 940.2}};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto [lon, lat] = LonLat(places[i].first, places[i].second);
+        features.push_back(R"({"type":"Feature","properties":{"name":"Place )" + std::to_string(i) +
+                           R"(","kind":"café"},"geometry":{"type":"Point","coordinates":[)" +
+                           std::to_string(lon) + "," + std::to_string(lat) + "]}}");
+    }
+    WriteText(dir.File("p.geojson"), FeatureCollection(features));
+    auto run = RunTool(RunImport, {"ex", "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                   "1", "--db", "1", dir.File("p.geojson"), "--label", "name",
+                                   "--text1", "kind", "--link", "=oak"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool(RunExport,
+                  {"ex", "1", "--dir", dir.path().string(), "--out", dir.File("back.geojson")});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::string error;
+    std::ostringstream progress;
+    tvx::SourceRequest request;
+    request.path = dir.File("back.geojson");
+    const std::string fields[] = {"name", "text1", "text2", "map_code"};
+    auto back = tvx::ReadSource(request, fields, progress, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->features.size(), places.size());
+    auto projection = tvx::Projection::Create(kProj, error);
+    ASSERT_TRUE(projection) << error;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto& f = back->features[i];
+        EXPECT_EQ(f.values[0], "Place " + std::to_string(i));
+        EXPECT_EQ(f.values[1], "café");
+        EXPECT_EQ(f.values[2], "");  // stored as one blank, given back empty
+        EXPECT_EQ(f.values[3], "oak");
+        ASSERT_EQ(f.points.size(), 1u);
+        const auto [lon, lat] = LonLat(places[i].first, places[i].second);
+        const auto a = projection->Forward({lon, lat});
+        const auto b = projection->Forward(f.points[0]);
+        ASSERT_TRUE(a && b);
+        EXPECT_LE(std::hypot(a->x - b->x, a->y - b->y), 0.71) << i;  // half a metre each way
+    }
+}
+
+TEST(Export, RefusesWhatItCannotExport) {
+    TempDir dir;
+    WriteText(dir.File("hd.ini"), "[setup]\nscale=1\n");  // a map not made by tvx import
+    WriteText(dir.File("hd0.fil"), std::string("default||M\x01\x00\x01\x00||", 16));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const std::string d = dir.path().string();
+    const std::string out = dir.File("o.geojson");
+    for (const Case& c : std::vector<Case>{
+             {{"hd", "0", "--dir", d}, 2, "--out"},
+             {{"../etc", "0", "--dir", d, "--out", out}, 2, "map code"},
+             {{"hd", "26", "--dir", d, "--out", out}, 2, "0 to 25"},
+             {{"hd", "0", "--dir", d, "--out", out}, 1, "holds no projection"},
+         }) {
+        const auto run = RunTool(RunExport, c.args);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace

@@ -282,3 +282,20 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddressIndex, ANameWithABarIsNotIndexed) {
+    TempDir dir;
+    // Two hand-made roads of two points each: "A|b" and "Good".
+    const std::string points("M\x01\x00\x01\x00L\x10\x00\x01\x00", 10);
+    WriteText(dir.File("br0.fil"), "A|b||" + points + "||Good||" + points + "||");
+    const auto run = RunTool(RunIndex, {"br", "--dir", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto streets = ParseIndex(ReadText(dir.File("br.idx")));
+    ASSERT_EQ(streets.size(), 1u);
+    EXPECT_EQ(streets[0].name, "Good");
+    EXPECT_NE(run.out.find("1 road names with \"|\""), std::string::npos) << run.out;
+}
+
+}  // namespace
