@@ -27,7 +27,8 @@ void LoadRoadNetwork() {
         const int step = i % 8;
         const auto x = static_cast<std::int16_t>((road * 131) % 1600 + step * 9);
         const auto y = static_cast<std::int16_t>((road * 71) % 1300 + (step % 2) * 7);
-        if (step == 0) record += 56;
+        if (step == 0)
+            record += 56;
         table.points.push_back(MapPoint{step == 0 ? 'M' : 'L', WorldPoint{x, y}, record});
     }
     Session() = MapSession{};
@@ -43,8 +44,8 @@ void BM_RepaintVectorMap(benchmark::State& state) {
     platform::Surface client(800, 600);
     for (auto _ : state) {
         platform::DrawingContext dc(client, platform::Rect{0, 0, 800, 600});
-        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, 1660 / zoom, 1351 / zoom,
-                                                    mapdata::kRoadsOnScreen));
+        benchmark::DoNotOptimize(
+            mapdata::DrawRoads(dc, 1660 / zoom, 1351 / zoom, mapdata::kRoadsOnScreen));
     }
 }
 BENCHMARK(BM_RepaintVectorMap)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -75,8 +76,8 @@ void BM_PaintedMapZoomChange(benchmark::State& state) {
         const auto dib = mapdata::LoadBitmapFile(path.string());
         platform::Surface bitmap(dib->width() / zoom, dib->height() / zoom);
         platform::DrawingContext dc(bitmap);
-        mapdata::StretchBitmap(dc, 0, 0, bitmap.width(), bitmap.height(), &*dib, 0, 0,
-                               dib->width(), dib->height(), platform::RasterOp::SrcCopy);
+        mapdata::StretchBitmap(dc, 0, 0, bitmap.width(), bitmap.height(), &*dib, 0, 0, dib->width(),
+                               dib->height(), platform::RasterOp::SrcCopy);
         benchmark::DoNotOptimize(bitmap.Pixels().data());
     }
     std::filesystem::remove(path);

@@ -21,12 +21,15 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     const std::string wininit =
         (std::filesystem::temp_directory_path() / "terravex-bench-win.ini").string();
     std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        env_text.emplace_back(*e);
     env_text.push_back("TERRAVEX_QUIT_AFTER_FIRST_PAINT=1");
     env_text.push_back("TERRAVEX_WININI=" + wininit);
-    if (!std::getenv("DISPLAY")) env_text.push_back("QT_QPA_PLATFORM=offscreen");
+    if (!std::getenv("DISPLAY"))
+        env_text.push_back("QT_QPA_PLATFORM=offscreen");
     std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
+    for (std::string& e : env_text)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string arg0 = program;
     char* argv[] = {arg0.data(), nullptr};

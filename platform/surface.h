@@ -36,7 +36,8 @@ public:
     Rgb Color(int x, int y) const { return UnpackPixel(Pixel(x, y)); }
     // Writes a pixel; outside the surface nothing happens.
     void SetPixel(int x, int y, std::uint32_t pixel) {
-        if (Contains(x, y)) pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = pixel;
+        if (Contains(x, y))
+            pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = pixel;
     }
 
     // Changes the size, keeping the overlapping pixels and filling new ones.

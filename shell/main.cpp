@@ -7,7 +7,8 @@
 #include "shell/state.h"
 
 int main() {
-    if (!platform::EnsureApplication()) return 0;
+    if (!platform::EnsureApplication())
+        return 0;
     RegisterProgramResources();
     ProgramReporter reporter;
     SetReporter(&reporter);

@@ -33,7 +33,8 @@ HWND CreateMainWindow() {
 // The map drawing tells the mini view when the query selection has been drawn anew.
 void LinkDrawingToMiniView() {
     mapdata::Links().repaint_mini_view = [] {
-        if (Main().mini_view) SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
+        if (Main().mini_view)
+            SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
     };
 }
 
@@ -41,25 +42,30 @@ void LinkDrawingToMiniView() {
 
 std::string MapCodeFromSetting(std::string_view value) {
     // Any length passes here; the cut to three characters follows.
-    if (!mapdata::IsValidMapCode(value, value.size())) return std::string(kDefaultMapCode);
+    if (!mapdata::IsValidMapCode(value, value.size()))
+        return std::string(kDefaultMapCode);
     return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
 HWND StartProgram(int show_state) {
-    if (!RegisterWindowClasses()) return 0;
+    if (!RegisterWindowClasses())
+        return 0;
     LinkDrawingToMiniView();
     App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
     App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
 
-    if (const HWND title = CreateTitleWindow()) SendMessage(title, WM_VSCROLL, 0, 0);
+    if (const HWND title = CreateTitleWindow())
+        SendMessage(title, WM_VSCROLL, 0, 0);
     const HWND main_window = CreateMainWindow();
-    if (!main_window) return 0;
+    if (!main_window)
+        return 0;
     App().main_window = main_window;
     ShowWindow(main_window, show_state);
     return main_window;
 }
 
 int TerravexMain(int show_state) {
-    if (StartProgram(show_state)) RunMessageLoop();
+    if (StartProgram(show_state))
+        RunMessageLoop();
     return 0;
 }

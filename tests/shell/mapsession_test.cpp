@@ -104,7 +104,8 @@ TEST(MapSession, OutOfRangeSetupValuesAreKeptInBounds) {
 void WritePicture(const ProgramHarness& program, std::string_view name, int w, int h) {
     platform::Surface picture(w, h, Rgb{0, 128, 255});
     for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < w; ++x) picture.SetPixel(x, y, platform::PackPixel(Rgb{255, 0, 0}));
+        for (int x = 0; x < w; ++x)
+            picture.SetPixel(x, y, platform::PackPixel(Rgb{255, 0, 0}));
     }
     ASSERT_TRUE(mapdata::WriteBitmapFile(program.Path(name), picture));
 }

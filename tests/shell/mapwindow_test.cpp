@@ -48,7 +48,8 @@ TEST(MapWindowScroll, LinesStopAtTheEndOfTheMap) {
     SetClientWidth(hwnd, 600);
     ASSERT_EQ(GetClientRect(hwnd).Width(), 600);
     std::vector<int> seen;
-    for (int i = 0; i < 120; ++i) seen.push_back(LineRight(hwnd));
+    for (int i = 0; i < 120; ++i)
+        seen.push_back(LineRight(hwnd));
     EXPECT_EQ(seen[0], 10);
     EXPECT_EQ(seen[1], 20);
     EXPECT_EQ(seen[105], 1060);
@@ -127,7 +128,8 @@ TEST(MapWindowPaint, EmptyRoadFileDrawsAWhiteMap) {
 std::vector<std::pair<int, std::string>> g_status;
 LRESULT RecordingRibbon(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
-        g_status.emplace_back(int(wParam), std::string(*reinterpret_cast<std::string_view*>(lParam)));
+        g_status.emplace_back(int(wParam),
+                              std::string(*reinterpret_cast<std::string_view*>(lParam)));
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -145,7 +147,7 @@ TEST(StatusLines, AbsentTextsKeepTheirLinesAndAHiddenRibbonDropsThem) {
     g_status.clear();
     SetStatusLines("Saving Current Setup", " ");
     EXPECT_EQ(g_status, (std::vector<std::pair<int, std::string>>{{996, "Saving Current Setup"},
-                                                                   {995, " "}}));
+                                                                  {995, " "}}));
     SetStatusLines(std::nullopt, std::nullopt, "three", "four");
     EXPECT_EQ(g_status.size(), 4u);
     EXPECT_EQ(g_status[2], (std::pair<int, std::string>{993, "three"}));

@@ -20,11 +20,20 @@ TEST(MapCodeFromSetting, KeepsThreeCharactersAndRefusesPaths) {
         const char* code;
     };
     const Case cases[] = {
-        {"usc", "usc"},   {"oakl", "oak"},   {"ab", "ab"},       {"", "usc"},
-        {"../x", "usc"},  {"a/b", "usc"},    {"..", "usc"},      {"a\\b", "usc"},
-        {"a\tb", "usc"},  {"x..y", "usc"},   {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t"},
+        {"usc", "usc"},
+        {"oakl", "oak"},
+        {"ab", "ab"},
+        {"", "usc"},
+        {"../x", "usc"},
+        {"a/b", "usc"},
+        {"..", "usc"},
+        {"a\\b", "usc"},
+        {"a\tb", "usc"},
+        {"x..y", "usc"},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MapCodeFromSetting(c.value), c.code) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(MapCodeFromSetting(c.value), c.code) << c.value;
 }
 
 // Checked in the program's menu and shown so in the menu bar.
@@ -51,8 +60,8 @@ TEST(Startup, WithoutWinIniTheToolWindowsAndOptionsAreOn) {
     EXPECT_TRUE(Opts().show_names);
     EXPECT_FALSE(Opts().click_labels);
     EXPECT_FALSE(Opts().alternate_tools);
-    for (int id : {cmd::kMiniView, cmd::kCommandRibbon, cmd::kShowCoordinates,
-                   cmd::kShowAllLabels, cmd::kZoomNormal}) {
+    for (int id : {cmd::kMiniView, cmd::kCommandRibbon, cmd::kShowCoordinates, cmd::kShowAllLabels,
+                   cmd::kZoomNormal}) {
         EXPECT_TRUE(Checked(hwnd, id)) << id;
     }
     EXPECT_FALSE(Checked(hwnd, cmd::kClickOnLabels));

@@ -2,10 +2,10 @@
 // needs a display.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 // Leaks inside the system's font and toolkit libraries (caches kept until the process ends)
 // are theirs; every other leak fails the test run.
