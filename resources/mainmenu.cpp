@@ -54,4 +54,6 @@ constexpr std::array kMainMenu{
 
 }  // namespace
 
-void RegisterMainMenu() { RegisterMenuResource("MAINMENU", kMainMenu); }
+void RegisterMainMenu() {
+    RegisterMenuResource("MAINMENU", kMainMenu);
+}

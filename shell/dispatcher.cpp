@@ -20,21 +20,25 @@ using namespace platform;
 void ChangeZoom(HWND hwnd, int zoom) {
     zoom = std::clamp(zoom, 1, 5);
     const HMENU menu = Main().menu;
-    for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id) CheckMenuItem(menu, id, MF_UNCHECKED);
+    for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id)
+        CheckMenuItem(menu, id, MF_UNCHECKED);
     CheckMenuItem(menu, cmd::kZoomBase + zoom, MF_CHECKED);
     Session().zoom = zoom;
     LoadMapSession(hwnd, false);
     InvalidateRect(hwnd);
-    if (Main().ribbon) SendMessage(Main().ribbon, WM_COMMAND, note::kShowZoom, 0);
+    if (Main().ribbon)
+        SendMessage(Main().ribbon, WM_COMMAND, note::kShowZoom, 0);
     if (Main().mini_view) {
         SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
         SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
     }
-    if (Main().scale_window) InvalidateRect(Main().scale_window);
+    if (Main().scale_window)
+        InvalidateRect(Main().scale_window);
 }
 
 void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
-    if (message != WM_COMMAND) return;
+    if (message != WM_COMMAND)
+        return;
     if (id >= cmd::kZoomNormal && id <= cmd::kZoomOut5) {
         ChangeZoom(hwnd, id - cmd::kZoomBase);
         return;

@@ -6,11 +6,15 @@
 #include "shell/startup.h"
 
 int main() {
-    if (!platform::EnsureApplication()) return 0;
+    if (!platform::EnsureApplication())
+        return 0;
     RegisterProgramResources();
     ProgramReporter reporter;
     SetReporter(&reporter);
     const int status = TerravexMain(platform::SW_SHOWNORMAL);
+    // The remaining windows go while the toolkit still exists; their own destruction releases
+    // what they hold.
+    platform::DestroyRemainingWindows();
     SetReporter(nullptr);
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/text.h"
 #include "platform/base/profile.h"
@@ -30,22 +31,35 @@ HWND CreateMainWindow() {
                         CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
+// The map drawing tells the mini view when the query selection has been drawn anew.
+void LinkDrawingToMiniView() {
+    mapdata::Links().repaint_mini_view = [] {
+        if (Main().mini_view)
+            SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
+    };
+}
+
 }  // namespace
 
 std::string MapCodeFromSetting(std::string_view value) {
     // Any length passes here; the cut to three characters follows.
-    if (!mapdata::IsValidMapCode(value, value.size())) return std::string(kDefaultMapCode);
+    if (!mapdata::IsValidMapCode(value, value.size()))
+        return std::string(kDefaultMapCode);
     return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
-platform::HWND StartTerravex(int show_state) {
-    if (!RegisterWindowClasses()) return 0;
+HWND StartProgram(int show_state) {
+    if (!RegisterWindowClasses())
+        return 0;
+    LinkDrawingToMiniView();
     App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
     App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
 
-    if (const HWND title = CreateTitleWindow()) SendMessage(title, WM_VSCROLL, 0, 0);
+    if (const HWND title = CreateTitleWindow())
+        SendMessage(title, WM_VSCROLL, 0, 0);
     const HWND main_window = CreateMainWindow();
-    if (!main_window) return 0;
+    if (!main_window)
+        return 0;
     App().main_window = main_window;
     ShowWindow(main_window, show_state);
     // The open update dialog takes its keyboard messages before the loop translates them.
@@ -56,7 +70,7 @@ platform::HWND StartTerravex(int show_state) {
 }
 
 int TerravexMain(int show_state) {
-    if (!StartTerravex(show_state)) return 0;
-    RunMessageLoop();
+    if (StartProgram(show_state))
+        RunMessageLoop();
     return 0;
 }

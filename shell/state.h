@@ -14,15 +14,15 @@
 #include "platform/types.h"
 
 // Capacities fixed by the file formats, in bytes without the terminating zero.
-inline constexpr int kNameCapacity = 19;       // names, texts, database and unit names
-inline constexpr int kMapCodeCapacity = 3;     // a map code
-inline constexpr int kLinkCodeCapacity = 5;    // a record's linked map code
-inline constexpr int kDatabaseCount = 26;      // 0 roads, 1-24 user databases, 25 found addresses
+inline constexpr int kNameCapacity = 19;     // names, texts, database and unit names
+inline constexpr int kMapCodeCapacity = 3;   // a map code
+inline constexpr int kLinkCodeCapacity = 5;  // a record's linked map code
+inline constexpr int kDatabaseCount = 26;    // 0 roads, 1-24 user databases, 25 found addresses
 inline constexpr int kScratchDatabase = 25;
-inline constexpr int kMaxRecordPoints = 200;   // points a record may hold on disk
-inline constexpr int kMaxReadPoints = 199;     // points ReadRecord keeps
-inline constexpr int kMaxRecordBytes = 2000;   // a record, first byte to final separator
-inline constexpr int kMaxMapPoints = 18300;    // map-point table and query selection capacity
+inline constexpr int kMaxRecordPoints = 200;  // points a record may hold on disk
+inline constexpr int kMaxReadPoints = 199;    // points ReadRecord keeps
+inline constexpr int kMaxRecordBytes = 2000;  // a record, first byte to final separator
+inline constexpr int kMaxMapPoints = 18300;   // map-point table and query selection capacity
 
 // A point in world units: one unit is one map pixel at zoom factor 1, y grows downwards.
 struct WorldPoint {
@@ -52,19 +52,16 @@ struct RecordBuffer {
 
 // One entry of the map-point table: a road point with the offset of its road's record.
 struct MapPoint {
-    char tag = 'M';              // 'M' starts a road, 'L' continues it
+    char tag = 'M';  // 'M' starts a road, 'L' continues it
     WorldPoint point;
-    std::uint32_t record = 0;    // record offset in the road file
+    std::uint32_t record = 0;  // record offset in the road file
     friend bool operator==(const MapPoint&, const MapPoint&) = default;
 };
 
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).
 struct MapPointTable {
-    // true once the road file of the current map has been read, even when it held no road:
-    // an empty table is a map without roads, drawn white. false: no table (none loaded, or
-    // released with the road window).
-    bool loaded = false;
-    std::vector<MapPoint> points;   // in road-file order; never more than kMaxMapPoints
+    bool loaded = false;           // false: no table (none loaded, released, or empty road file)
+    std::vector<MapPoint> points;  // in road-file order; never more than kMaxMapPoints
 };
 
 // One database of the map (shell/mapsession, from the map setup file).
@@ -77,20 +74,20 @@ struct DatabaseInfo {
 
 // The map session (shell/mapsession): everything held about the map shown.
 struct MapSession {
-    std::string map_name = "default";     // [setup] name, the caption's second word
+    std::string map_name = "default";       // [setup] name, the caption's second word
     std::string unit_name = "*Undefined*";  // [setup] unit; Set Scale replaces it
-    std::int16_t scale = 1;               // world units per distance unit
-    bool painted = false;                 // [setup] bitmap: a painted map
-    bool locked = false;                  // [setup] lock: roads may not be edited
-    int zoom = 1;                         // 1 to 5
-    platform::Size extent{11, 11};        // world units (vector) or map bitmap pixels (painted)
-    int color_count = 4;                  // the painted picture's colours; 4 for a vector map
+    std::int16_t scale = 1;                 // world units per distance unit
+    bool painted = false;                   // [setup] bitmap: a painted map
+    bool locked = false;                    // [setup] lock: roads may not be edited
+    int zoom = 1;                           // 1 to 5
+    platform::Size extent{11, 11};          // world units (vector) or map bitmap pixels (painted)
+    int color_count = 4;                    // the painted picture's colours; 4 for a vector map
     std::array<DatabaseInfo, kDatabaseCount> databases{};
-    int current_database = 1;             // 1 to 24
-    bool loaded = false;                  // a full load has read the map setup
+    int current_database = 1;                     // 1 to 24
+    bool loaded = false;                          // a full load has read the map setup
     std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
     std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
-    platform::Size reference_client;      // the main window's client size at the last full load
+    platform::Size reference_client;  // the main window's client size at the last full load
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
@@ -104,8 +101,8 @@ struct MapView {
 
 // Distance measuring (mapdata/roadwindow; the main window and the dispatcher also reset it).
 struct DistanceState {
-    WorldPoint base{-1, 0};          // where the next leg counts from; x = -1: none
-    std::int16_t total = 0;          // the running total in world units; wraps past 32767
+    WorldPoint base{-1, 0};            // where the next leg counts from; x = -1: none
+    std::int16_t total = 0;            // the running total in world units; wraps past 32767
     std::uint32_t clicked_record = 0;  // record offset of the item or road clicked last
 };
 
@@ -190,3 +187,7 @@ Options& Opts();
 PointerState& Pointer();
 QuerySelection& Selection();
 PrintFactors& Print();
+
+// Puts every record above back to its state before the program started (the tests boot the
+// program many times in one process).
+void ResetProgramState();

@@ -50,16 +50,16 @@ bool RegisterWindowClasses() {
         wc.background = row.background;
         // A later start in the same process (the tests boot the program many times) uses the
         // classes that the first one registered.
-        if (!IsClassRegistered(row.name) && !RegisterClass(wc)) return false;
+        if (!IsClassRegistered(row.name) && !RegisterClass(wc))
+            return false;
     }
     return true;
 }
 
 void CreateMiniView(HWND main_window, Size client) {
-    Main().mini_view =
-        CreateWindow("MINI", "Mini View", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, kRibbonHeight,
-                     client.width / 4, client.height / 3 + GetSystemMetrics(SM_CYCAPTION),
-                     main_window);
+    Main().mini_view = CreateWindow(
+        "MINI", "Mini View", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, kRibbonHeight, client.width / 4,
+        client.height / 3 + GetSystemMetrics(SM_CYCAPTION), main_window);
 }
 
 void CreateRibbon(HWND main_window, Size client) {

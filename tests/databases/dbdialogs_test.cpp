@@ -12,7 +12,8 @@
 #include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
-#include "tests/support/harness.h"
+#include "tests/support/dialogsteps.h"
+#include "tests/support/golden.h"
 #include "toolwindows/legendwindow.h"
 
 using namespace platform;
@@ -41,12 +42,12 @@ std::map<std::string, std::string> MapWithParks() {
     return files;
 }
 
-ProgramHarness::Step Click(int id) {
+DialogStep Click(int id) {
     return [id](HWND d) { pt::ClickControl(d, id); };
 }
 
 TEST(SelectDatabase, LabelsTheButtonsAndChecksTheCurrentDatabase) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     Session().current_database = 2;
     std::vector<std::string> labels;
     std::vector<bool> checked;
@@ -68,7 +69,7 @@ TEST(SelectDatabase, LabelsTheButtonsAndChecksTheCurrentDatabase) {
 }
 
 TEST(SelectDatabase, SeveralClicksLeaveTheLastCurrentBeforeAccept) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     int before_accept = 0;
     program.Command(cmd::kSelectDatabase, {Click(3), Click(17), Click(9), [&](HWND d) {
                                                before_accept = Session().current_database;
@@ -81,7 +82,7 @@ TEST(SelectDatabase, SeveralClicksLeaveTheLastCurrentBeforeAccept) {
 }
 
 TEST(SelectDatabase, EnterAcceptsAndEscapeClosesWithoutChoosing) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.Command(cmd::kSelectDatabase,
                     {Click(4), [](HWND d) { pt::DialogKey(d, VK_RETURN, "\r"); }});
     EXPECT_EQ(Session().current_database, 4);
@@ -92,7 +93,7 @@ TEST(SelectDatabase, EnterAcceptsAndEscapeClosesWithoutChoosing) {
 }
 
 TEST(SelectDatabase, ArrowsMoveThroughTheButtonsAndChoose) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.Command(cmd::kSelectDatabase, {[](HWND d) {
                                                SetFocus(GetDlgItem(d, 1));
                                                pt::DialogKey(d, VK_DOWN);
@@ -102,7 +103,7 @@ TEST(SelectDatabase, ArrowsMoveThroughTheButtonsAndChoose) {
 }
 
 TEST(ChangeAttributes, OpensWithTheCurrentDatabasesValues) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
                         EXPECT_EQ(GetWindowText(d), "Change DB Attributes");
                         EXPECT_EQ(pt::ControlText(d, kNameBox), "Parks");
@@ -117,7 +118,7 @@ TEST(ChangeAttributes, OpensWithTheCurrentDatabasesValues) {
 }
 
 TEST(ChangeAttributes, OkWithoutTouchingTheTypeAsksNothingAndWritesInOrder) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.WriteFile("usc.ini", kSetup);  // the table stays as loaded
     program.Command(cmd::kChangeDbAttributes, {Click(IDOK)});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
@@ -129,7 +130,7 @@ TEST(ChangeAttributes, OkWithoutTouchingTheTypeAsksNothingAndWritesInOrder) {
 }
 
 TEST(ChangeAttributes, ConfirmedTypeChangeEmptiesTheRecordFile) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     pt::AnswerMessageBoxes({IDOK});
     program.Command(cmd::kChangeDbAttributes, {Click(kSinglePoint), Click(IDOK)});
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
@@ -144,7 +145,7 @@ TEST(ChangeAttributes, ConfirmedTypeChangeEmptiesTheRecordFile) {
 }
 
 TEST(ChangeAttributes, DeclinedTypeChangeKeepsTypeAndRecordsButStoresTheRest) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     pt::AnswerMessageBoxes({IDCANCEL});
     program.Command(cmd::kChangeDbAttributes,
                     {Click(kSinglePoint), Click(kNextSymbol), Click(IDOK)});
@@ -156,7 +157,7 @@ TEST(ChangeAttributes, DeclinedTypeChangeKeepsTypeAndRecordsButStoresTheRest) {
 }
 
 TEST(ChangeAttributes, RadioClicksAloneChangeNothingUntilOk) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.Command(cmd::kChangeDbAttributes,
                     {Click(kSinglePoint), Click(kMultiPoint), Click(IDOK)});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
@@ -164,9 +165,9 @@ TEST(ChangeAttributes, RadioClicksAloneChangeNothingUntilOk) {
 }
 
 TEST(ChangeAttributes, NextSymbolEightTimesComesBackAndDrawsTheSample) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     std::vector<int> seen;
-    std::deque<ProgramHarness::Step> steps;
+    std::deque<DialogStep> steps;
     for (int i = 0; i < 8; ++i)
         steps.push_back(Click(kNextSymbol));
     steps.push_back([](HWND d) {
@@ -187,7 +188,7 @@ TEST(ChangeAttributes, NextSymbolAfterEightComesOne) {
     auto files = MapWithParks();
     files["usc.ini"] += "[dbSymbol]\nsymbol1=8\n";
     files["usc.ini"].replace(files["usc.ini"].find("symbol1=3"), 9, "symbol1=8");
-    ProgramHarness program(files);
+    MapProgram program(files);
     program.Command(cmd::kChangeDbAttributes, {Click(kNextSymbol), Click(IDOK)});
     EXPECT_EQ(Session().databases[1].symbol, 1);
 }
@@ -204,7 +205,7 @@ TEST(ChangeAttributes, ScrollBarStepsStayWithinTheRange) {
         {100, SB_LINELEFT, 95},   {100, SB_PAGERIGHT, 100}, {100, SB_PAGELEFT, 100},
     };
     for (const ScrollCase& c : cases) {
-        ProgramHarness program(MapWithParks());
+        MapProgram program(MapWithParks());
         int shown = -1;
         program.Command(cmd::kChangeDbAttributes,
                         {[&c](HWND d) { pt::DragScrollBarControl(d, kGreenBar, {c.start}); },
@@ -222,7 +223,7 @@ TEST(ChangeAttributes, ScrollBarStepsStayWithinTheRange) {
 }
 
 TEST(ChangeAttributes, AllZeroColourIsWrittenAsZeroAndReadBackAsRed) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     const auto zero = [](int id) {
         return [id](HWND d) { pt::DragScrollBarControl(d, id, {40, 0}); };
     };
@@ -236,7 +237,7 @@ TEST(ChangeAttributes, AllZeroColourIsWrittenAsZeroAndReadBackAsRed) {
 }
 
 TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
-    ProgramHarness program;  // no database is defined
+    MapProgram program;  // no database is defined
     EXPECT_EQ(LegendWindowHeight(), 25);
     program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
                                                    // The name box has the focus with its text
@@ -255,7 +256,7 @@ TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
 }
 
 TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {
-    ProgramHarness program;
+    MapProgram program;
     program.Command(
         cmd::kChangeDbAttributes,
         {[](HWND d) { SetDlgItemText(d, kNameBox, ""); },
@@ -264,7 +265,7 @@ TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {
 }
 
 TEST(ChangeAttributes, CancelLeavesTableAndFileAlone) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     const std::string before = *program.ReadFile("usc.ini");
     program.Command(
         cmd::kChangeDbAttributes,
@@ -276,7 +277,7 @@ TEST(ChangeAttributes, CancelLeavesTableAndFileAlone) {
 }
 
 TEST(ChangeAttributes, EnterStoresAndEscapeCancels) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.Command(cmd::kChangeDbAttributes,
                     {Click(kNextSymbol), [](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
     EXPECT_EQ(Session().databases[1].symbol, 3);
@@ -289,9 +290,9 @@ TEST(ChangeAttributes, EnterStoresAndEscapeCancels) {
 }
 
 TEST(ChangeAttributes, TabVisitsTheControlsInOrder) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     std::vector<int> order;
-    std::deque<ProgramHarness::Step> steps;
+    std::deque<DialogStep> steps;
     for (int i = 0; i < 9; ++i) {
         steps.push_back([&order](HWND d) {
             order.push_back(GetWindowId(GetFocus()));
@@ -305,7 +306,7 @@ TEST(ChangeAttributes, TabVisitsTheControlsInOrder) {
 }
 
 TEST(ChangeAttributes, HiddenLegendStaysHiddenAndAShownOneIsRebuilt) {
-    ProgramHarness program(MapWithParks());
+    MapProgram program(MapWithParks());
     program.Command(cmd::kChangeDbAttributes, {Click(IDOK)});
     EXPECT_EQ(Main().legend_window, HWND{0});
 

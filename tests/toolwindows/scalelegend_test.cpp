@@ -10,7 +10,8 @@
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "shell/state.h"
-#include "tests/support/harness.h"
+#include "tests/support/dialogsteps.h"
+#include "tests/support/golden.h"
 #include "toolwindows/legendwindow.h"
 #include "toolwindows/scalewindow.h"
 
@@ -38,7 +39,7 @@ TextMetrics ToolFontMetrics() {
     return GetFontMetrics(CreateFont("Helv", 6, 0, false, 5));
 }
 
-bool MenuChecked(const ProgramHarness& program, int id) {
+bool MenuChecked(const MapProgram& program, int id) {
     const auto item = pt::MenuItem(program.main_window(), id);
     return item && item->checked;
 }
@@ -57,7 +58,7 @@ TEST(ScaleWindow, WidthFollowsScaleAndZoomWithAFloorOfSixty) {
 }
 
 TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
-    ProgramHarness program;
+    MapProgram program;
     program.Command(cmd::kZoomBase + 2);
     program.Command(cmd::kShowScale);
     const HWND scale = Main().scale_window;
@@ -89,12 +90,11 @@ TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, "miles");
     EXPECT_EQ(texts.back().at, (Point{w / 2 - (5 * tm.ave_char_width) / 2, tm.external_leading}));
-    const std::string diff = CompareWithGolden(pt::WindowSurface(scale), "scale_100_zoom2");
-    EXPECT_TRUE(diff.empty()) << diff;
+    ExpectMatchesGolden(pt::WindowSurface(scale), "scale-100-zoom2");
 }
 
 TEST(ScaleWindow, CommandTogglesAndDestructionRemovesTheCheck) {
-    ProgramHarness program;
+    MapProgram program;
     program.Command(cmd::kShowScale);
     const HWND scale = Main().scale_window;
     ASSERT_TRUE(IsWindow(scale));
@@ -110,7 +110,7 @@ TEST(ScaleWindow, CommandTogglesAndDestructionRemovesTheCheck) {
 }
 
 TEST(ScaleWindow, ScaleTwentyGivesTheSixtyPixelFloor) {
-    ProgramHarness program(MapWith(""));
+    MapProgram program(MapWith(""));
     Session().scale = 20;
     program.Command(cmd::kShowScale);
     ASSERT_NE(Main().scale_window, HWND{0});
@@ -118,7 +118,7 @@ TEST(ScaleWindow, ScaleTwentyGivesTheSixtyPixelFloor) {
 }
 
 TEST(LegendWindow, EmptyLegendIsTwentyFivePixelsHighAndShowsNothing) {
-    ProgramHarness program;
+    MapProgram program;
     program.Command(cmd::kShowLegend);
     const HWND legend = Main().legend_window;
     ASSERT_NE(legend, HWND{0});
@@ -134,7 +134,7 @@ TEST(LegendWindow, EmptyLegendIsTwentyFivePixelsHighAndShowsNothing) {
 }
 
 TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
-    ProgramHarness program(
+    MapProgram program(
         MapWith("[DataBase]\ndb2=Schools\ndb5=Wells\n[dbSymbol]\nsymbol2=4\nsymbol5=7\n[dbColor]\n"
                 "red2=0\ngreen2=128\nblue2=0\nred5=0\ngreen5=0\nblue5=200\n"));
     program.Command(cmd::kShowLegend);
@@ -149,15 +149,14 @@ TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
     EXPECT_EQ(texts[1].text, "Wells");
     EXPECT_EQ(texts[1].at, (Point{tm.ave_char_width + 10,
                                   tm.external_leading + tm.height + tm.external_leading}));
-    const std::string diff = CompareWithGolden(pt::WindowSurface(legend), "legend_two");
-    EXPECT_TRUE(diff.empty()) << diff;
+    ExpectMatchesGolden(pt::WindowSurface(legend), "legend-two");
     program.Command(cmd::kShowLegend);
     EXPECT_EQ(Main().legend_window, HWND{0});
     EXPECT_FALSE(MenuChecked(program, cmd::kShowLegend));
 }
 
 TEST(SetScale, OpensWithTheScaleAndTheUnitOfTheSetupFile) {
-    ProgramHarness program;
+    MapProgram program;
     std::string pixels, unit, caption;
     program.Command(cmd::kSetScale, {[&](HWND d) {
                         caption = GetWindowText(d);
@@ -173,7 +172,7 @@ TEST(SetScale, OpensWithTheScaleAndTheUnitOfTheSetupFile) {
 TEST(SetScale, UnitFieldIsEmptyWhenTheSetupFileHasNone) {
     auto files = SampleMapFiles();
     files["usc.ini"] = "[setup]\nname=Sample\nscale=7\n";
-    ProgramHarness program(files);
+    MapProgram program(files);
     EXPECT_EQ(Session().unit_name, "*Undefined*");
     std::string unit = "x";
     program.Command(cmd::kSetScale, {[&unit](HWND d) {
@@ -194,7 +193,7 @@ TEST(SetScale, PixelsPerAcceptsNonZeroNumbersOnlyAndTheUnitIsAlwaysSaved) {
                                 {"-40", -40, "-40"},  {"", 100, "100"},  {"12abc", 100, "100"},
                                 {"99999", 100, "100"}};
     for (const PixelsCase& c : cases) {
-        ProgramHarness program;
+        MapProgram program;
         program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kPixelsPer, ""); },
                                          [&c](HWND d) { pt::TypeText(d, kPixelsPer, c.typed); },
                                          [](HWND d) { SetDlgItemText(d, kUnitName, ""); },
@@ -211,7 +210,7 @@ TEST(SetScale, PixelsPerAcceptsNonZeroNumbersOnlyAndTheUnitIsAlwaysSaved) {
 }
 
 TEST(SetScale, EmptyUnitIsWrittenEmptyAndLongOnesAreCut) {
-    ProgramHarness program;
+    MapProgram program;
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kUnitName, ""); },
                                      [](HWND d) { pt::ClickControl(d, kOk); }});
     EXPECT_NE(program.ReadFile("usc.ini")->find("unit=\n"), std::string::npos);
@@ -223,7 +222,7 @@ TEST(SetScale, EmptyUnitIsWrittenEmptyAndLongOnesAreCut) {
 }
 
 TEST(SetScale, CancelAndEscapeChangeNothing) {
-    ProgramHarness program;
+    MapProgram program;
     const std::string before = *program.ReadFile("usc.ini");
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kPixelsPer, "5"); },
                                      [](HWND d) { pt::ClickControl(d, kCancel); }});
@@ -235,7 +234,7 @@ TEST(SetScale, CancelAndEscapeChangeNothing) {
 }
 
 TEST(SetScale, TabAndEnterWorkTheDialogFromTheKeyboard) {
-    ProgramHarness program;
+    MapProgram program;
     std::vector<int> order;
     const auto note = [&order](HWND) { order.push_back(GetWindowId(GetFocus())); };
     program.Command(cmd::kSetScale, {note, [](HWND d) { pt::DialogKey(d, VK_TAB); }, note,
@@ -250,7 +249,7 @@ TEST(SetScale, TabAndEnterWorkTheDialogFromTheKeyboard) {
 }
 
 TEST(SetScale, RebuildsAShownScaleWindowOnly) {
-    ProgramHarness program;
+    MapProgram program;
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kPixelsPer, "200"); },
                                      [](HWND d) { pt::ClickControl(d, kOk); }});
     EXPECT_EQ(Main().scale_window, HWND{0});
