@@ -36,11 +36,6 @@ DialogState* StateOf(HWND hwnd) {
     return it == Dialogs().end() ? nullptr : &it->second;
 }
 
-bool& ShiftDown() {
-    static bool down = false;
-    return down;
-}
-
 bool IsPushButton(HWND hwnd) {
     return IsControl(hwnd) &&
            (KindOf(hwnd) == ControlKind::PushButton || KindOf(hwnd) == ControlKind::DefPushButton);
@@ -341,10 +336,6 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         return false;
     if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR)
         return false;
-    if (msg.wParam == VK_SHIFT && msg.message != WM_CHAR) {
-        detail::ShiftDown() = msg.message == WM_KEYDOWN;
-        return false;
-    }
     // Keys from the dialog's own window are meant for its control with the focus.
     HWND focus = msg.hwnd;
     if (focus == dialog) {
@@ -362,7 +353,7 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         return vk == '\t' || vk == '\r' || vk == 0x1B;
     switch (vk) {
         case VK_TAB: {
-            const bool back = msg.lParam == detail::kBackTabParam || detail::ShiftDown();
+            const bool back = msg.lParam == detail::kBackTabParam;
             detail::FocusByKeyboard(GetNextDlgTabItem(dialog, focus == dialog ? 0 : focus, back));
             return true;
         }

@@ -62,7 +62,8 @@ public:
     virtual bool WantsArrows() const { return false; }
 
     virtual void SetText(std::string_view text) { SetCaption(text); }
-    virtual void FocusGained() { widget()->setFocus(Qt::OtherFocusReason); }
+    // The keyboard's reason lets the style draw the focus frame.
+    virtual void FocusGained() { widget()->setFocus(Qt::TabFocusReason); }
     virtual void FocusLost() {}
     virtual void KeyDown(WPARAM, LPARAM) {}
     virtual void KeyUp(WPARAM) {}

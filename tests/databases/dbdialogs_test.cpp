@@ -326,3 +326,22 @@ TEST(ChangeAttributes, HiddenLegendStaysHiddenAndAShownOneIsRebuilt) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ChangeAttributes, SpacePressesTheFocusedButton) {
+    MapProgram program(MapWithParks());
+    bool open = false;
+    program.Command(cmd::kChangeDbAttributes, {[](HWND d) { pt::DialogKey(d, VK_TAB); },
+                                               [](HWND d) { pt::DialogKey(d, VK_TAB); },
+                                               [](HWND d) {
+                                                   EXPECT_EQ(GetWindowId(GetFocus()), kNextSymbol);
+                                                   pt::DialogKey(d, VK_SPACE, " ");
+                                               },
+                                               [&open](HWND d) {
+                                                   open = IsWindow(d);
+                                                   pt::ClickControl(d, IDOK);
+                                               }});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(Session().databases[1].symbol, 4);
+}
+}  // namespace
