@@ -23,7 +23,7 @@ struct DialogState {
     bool modal = false;
     bool ended = false;
     int result = 0;
-    HWND focus = 0;  // the control that had the focus when the dialog lost it
+    HWND focus = 0;  // the control that had the focus last: the dialog gives it back
 };
 
 std::map<HWND, DialogState>& Dialogs() {
@@ -239,6 +239,11 @@ HWND MakeDialog(std::string_view name, HWND owner, DLGPROC procedure, LPARAM par
 }
 
 }  // namespace
+
+void RememberDialogFocus(HWND control) {
+    if (DialogState* s = StateOf(GetParent(control)))
+        s->focus = control;
+}
 
 void EnsureDialogClasses() {
     SetHostMaker(kDialogClass, CreateDialogHost);

@@ -21,6 +21,8 @@ inline constexpr std::string_view kScrollBarClass = "SCROLLBAR";
 
 // Registers the dialog and control classes when they are not (after a platform reset too).
 void EnsureDialogClasses();
+// Notes the control that has just taken the focus, so that its dialog can give it back.
+void RememberDialogFocus(HWND control);
 // The window procedure of every control class.
 LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // What CreateWindow passes to a control's WM_CREATE.

@@ -967,6 +967,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SETFOCUS:
+            RememberDialogFocus(hwnd);
             c->FocusGained();
             return 0;
         case WM_KILLFOCUS:

@@ -345,3 +345,57 @@ TEST(ChangeAttributes, SpacePressesTheFocusedButton) {
     EXPECT_EQ(Session().databases[1].symbol, 4);
 }
 }  // namespace
+
+namespace {
+
+std::vector<int> g_ribbon_commands;
+
+LRESULT RecordingRibbonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        g_ribbon_commands.push_back(static_cast<int>(wParam));
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Stands in for the command ribbon and records the commands it is sent.
+class RibbonRecorder {
+public:
+    explicit RibbonRecorder(HWND main_window) : old_(Main().ribbon) {
+        if (!IsClassRegistered("RIBBONRECORDER")) {
+            WindowClass wc;
+            wc.name = "RIBBONRECORDER";
+            wc.procedure = RecordingRibbonProc;
+            RegisterClass(wc);
+        }
+        Main().ribbon = CreateWindow("RIBBONRECORDER", "", WS_CHILD, 0, 0, 10, 10, main_window);
+        g_ribbon_commands.clear();
+    }
+    ~RibbonRecorder() { Main().ribbon = old_; }
+    RibbonRecorder(const RibbonRecorder&) = delete;
+    RibbonRecorder& operator=(const RibbonRecorder&) = delete;
+
+private:
+    HWND old_;
+};
+
+TEST(SelectDatabase, TheRibbonHearsOfTheChoiceOnlyAfterAccept) {
+    MapProgram program(MapWithParks());
+    RibbonRecorder ribbon(program.main_window());
+    std::vector<int> before_accept;
+    program.Command(cmd::kSelectDatabase, {Click(5), Click(6), [&](HWND d) {
+                                               before_accept = g_ribbon_commands;
+                                               pt::ClickControl(d, 0);
+                                           }});
+    EXPECT_TRUE(before_accept.empty());
+    EXPECT_EQ(g_ribbon_commands, std::vector<int>{note::kRedrawDatabase});
+}
+
+TEST(ChangeAttributes, OkTellsTheRibbonAndCancelDoesNot) {
+    MapProgram program(MapWithParks());
+    RibbonRecorder ribbon(program.main_window());
+    program.Command(cmd::kChangeDbAttributes, {Click(kNextSymbol), Click(IDCANCEL)});
+    EXPECT_TRUE(g_ribbon_commands.empty());
+    program.Command(cmd::kChangeDbAttributes, {Click(IDOK)});
+    EXPECT_EQ(g_ribbon_commands, std::vector<int>{note::kRedrawDatabase});
+}
+
+}  // namespace

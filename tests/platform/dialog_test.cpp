@@ -434,3 +434,38 @@ TEST_F(DialogTest, ModelessDialogTakesKeysThroughTheLoopsFilter) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(DialogTest, FocusGivenToTheDialogReturnsToItsLastControl) {
+    const HWND dialog = CreateDialog("TESTDLG", 0, TestDlgProc);
+    ASSERT_NE(dialog, HWND{0});
+    SetFocus(GetDlgItem(dialog, kGo));
+    SetFocus(0);
+    SetFocus(dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kGo));
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, ModalDialogDisablesItsOwnerWhileOpen) {
+    WindowClass wc;
+    wc.name = "OWNERTEST";
+    wc.procedure = DefWindowProc;
+    RegisterClass(wc);
+    const HWND owner =
+        CreateWindow("OWNERTEST", "Owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200);
+    bool disabled_while_open = false;
+    testing::SetModalIdleHandler([&] {
+        disabled_while_open = !IsWindowEnabled(owner);
+        EndDialog(testing::ActiveDialog(), 7);
+        return true;
+    });
+    EXPECT_EQ(DialogBox("TESTDLG", owner, TestDlgProc), 7);
+    EXPECT_TRUE(disabled_while_open);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetFocus(), owner);
+}
+
+}  // namespace
+}  // namespace platform
