@@ -41,7 +41,12 @@ void ForwardKey(QWidget* widget, int qt_key, const QString& text) {
 }
 
 bool IsTypedCharacter(LPARAM c) {
-    return c >= 0x20 && c != 0x7F;
+    return c >= 0x20 && c != 0x7F && c <= 0x10FFFF;
+}
+
+QString TypedText(LPARAM c) {
+    const char32_t character = static_cast<char32_t>(c);
+    return QString::fromUcs4(&character, 1);
 }
 
 // Case-insensitive order of list entries.
@@ -142,7 +147,7 @@ public:
     void Char(LPARAM typed) override {
         if (!IsTypedCharacter(typed))
             return;
-        const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&typed), 1);
+        const QString text = TypedText(typed);
         if (limit_ > 0) {
             const qsizetype kept = edit_->text().size() - edit_->selectedText().size();
             if (kept + text.size() > limit_)
@@ -480,8 +485,7 @@ public:
     }
     void Char(LPARAM typed) override {
         if (IsTypedCharacter(typed))
-            ForwardKey(edit_, Qt::Key_unknown,
-                       QString::fromUcs4(reinterpret_cast<const char32_t*>(&typed), 1));
+            ForwardKey(edit_, Qt::Key_unknown, TypedText(typed));
     }
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
