@@ -120,19 +120,27 @@ constexpr LPARAM MakeLong(int low, int high) {
     return static_cast<LPARAM>((std::uint32_t(std::uint16_t(low))) |
                                (std::uint32_t(std::uint16_t(high)) << 16));
 }
-constexpr int LoWord(LPARAM value) { return std::uint16_t(value & 0xFFFF); }
-constexpr int HiWord(LPARAM value) { return std::uint16_t((value >> 16) & 0xFFFF); }
+constexpr int LoWord(LPARAM value) {
+    return std::uint16_t(value & 0xFFFF);
+}
+constexpr int HiWord(LPARAM value) {
+    return std::uint16_t((value >> 16) & 0xFFFF);
+}
 
 // A point travels in a parameter as x in the low word and y in the high word, each a signed
 // 16-bit value (points left of or above the client area are negative).
-constexpr LPARAM MakePointParam(Point p) { return MakeLong(p.x, p.y); }
+constexpr LPARAM MakePointParam(Point p) {
+    return MakeLong(p.x, p.y);
+}
 constexpr Point PointFromParam(LPARAM value) {
     return Point{std::int16_t(std::uint16_t(value & 0xFFFF)),
                  std::int16_t(std::uint16_t((value >> 16) & 0xFFFF))};
 }
 
 // A scroll position travels in the low word of lParam as a signed 16-bit value.
-constexpr LPARAM MakeScrollParam(int position) { return MakeLong(position, 0); }
+constexpr LPARAM MakeScrollParam(int position) {
+    return MakeLong(position, 0);
+}
 constexpr int ScrollPosFromParam(LPARAM value) {
     return std::int16_t(std::uint16_t(value & 0xFFFF));
 }

@@ -26,7 +26,8 @@ bool IsMouseMessage(UINT message) {
 HWND WindowNeedingPaint() {
     for (HWND hwnd : detail::AllWindows()) {
         const detail::WindowEntry* e = detail::FindWindow(hwnd);
-        if (e && !e->destroying && !e->invalid.IsEmpty() && IsWindowVisible(hwnd)) return hwnd;
+        if (e && !e->destroying && !e->invalid.IsEmpty() && IsWindowVisible(hwnd))
+            return hwnd;
     }
     return 0;
 }
@@ -44,19 +45,23 @@ void ClearQueue() {
     TheQueue().filter = nullptr;
 }
 
-const MessageFilter& CurrentMessageFilter() { return TheQueue().filter; }
+const MessageFilter& CurrentMessageFilter() {
+    return TheQueue().filter;
+}
 
 }  // namespace detail
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const detail::WindowEntry* e = detail::FindWindow(hwnd);
-    if (!e) return 0;
+    if (!e)
+        return 0;
     const WNDPROC procedure = e->window_class.procedure;
     return procedure(hwnd, message, wParam, lParam);
 }
 
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd != 0 && !detail::FindWindow(hwnd)) return false;
+    if (hwnd != 0 && !detail::FindWindow(hwnd))
+        return false;
     TheQueue().messages.push_back(MSG{hwnd, message, wParam, lParam});
     return true;
 }
@@ -85,28 +90,33 @@ bool PeekMessage(MSG& msg) {
 }
 
 bool GetMessage(MSG& msg) {
-    while (!PeekMessage(msg)) detail::ProcessPlatformEvents(true);
+    while (!PeekMessage(msg))
+        detail::ProcessPlatformEvents(true);
     return msg.message != WM_QUIT;
 }
 
 bool TranslateMessage(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.lParam == 0) return false;
-    TheQueue().messages.push_front(
-        MSG{msg.hwnd, WM_CHAR, static_cast<WPARAM>(msg.lParam), 0});
+    if (msg.message != WM_KEYDOWN || msg.lParam == 0)
+        return false;
+    TheQueue().messages.push_front(MSG{msg.hwnd, WM_CHAR, static_cast<WPARAM>(msg.lParam), 0});
     return true;
 }
 
 LRESULT DispatchMessage(const MSG& msg) {
-    if (detail::HandleLayerMessage(msg)) return 0;
+    if (detail::HandleLayerMessage(msg))
+        return 0;
     return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
-void SetMessageFilter(MessageFilter filter) { TheQueue().filter = std::move(filter); }
+void SetMessageFilter(MessageFilter filter) {
+    TheQueue().filter = std::move(filter);
+}
 
 int RunMessageLoop() {
     MSG msg;
     while (GetMessage(msg)) {
-        if (const auto& filter = TheQueue().filter; filter && filter(msg)) continue;
+        if (const auto& filter = TheQueue().filter; filter && filter(msg))
+            continue;
         TranslateMessage(msg);
         DispatchMessage(msg);
     }

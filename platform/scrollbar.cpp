@@ -9,7 +9,8 @@ namespace {
 
 detail::ScrollBarState* BarOf(HWND hwnd, ScrollBarKind bar) {
     detail::WindowEntry* e = detail::FindWindow(hwnd);
-    if (!e) return nullptr;
+    if (!e)
+        return nullptr;
     return bar == SB_HORZ ? &e->hbar : &e->vbar;
 }
 
@@ -23,7 +24,8 @@ void TellHost(HWND hwnd) {
 
 bool SetScrollRange(HWND hwnd, ScrollBarKind bar, int min, int max, bool) {
     detail::ScrollBarState* s = BarOf(hwnd, bar);
-    if (!s) return false;
+    if (!s)
+        return false;
     const bool was_shown = s->Shown();
     s->min = min;
     s->max = std::max(min, max);
@@ -38,7 +40,8 @@ bool SetScrollRange(HWND hwnd, ScrollBarKind bar, int min, int max, bool) {
 
 int SetScrollPos(HWND hwnd, ScrollBarKind bar, int pos, bool) {
     detail::ScrollBarState* s = BarOf(hwnd, bar);
-    if (!s) return 0;
+    if (!s)
+        return 0;
     const int previous = s->pos;
     s->pos = std::clamp(pos, s->min, s->max);
     TellHost(hwnd);

@@ -7,13 +7,13 @@
 namespace platform {
 
 enum class SysColor {
-    Window,          // window backgrounds
+    Window,  // window backgrounds
     WindowText,
     WindowFrame,
-    GrayText,        // disabled (grey) text
+    GrayText,  // disabled (grey) text
     ButtonFace,
     ButtonText,
-    ActiveCaption,   // the caption strip
+    ActiveCaption,  // the caption strip
     CaptionText,
     ScrollBar,
     Highlight,

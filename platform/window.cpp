@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
+#include "platform/menutable.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/windowtable.h"
@@ -41,8 +42,10 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 Rect Union(Rect a, Rect b) {
-    if (a.IsEmpty()) return b;
-    if (b.IsEmpty()) return a;
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
 }
@@ -51,15 +54,21 @@ Rect Union(Rect a, Rect b) {
 // spans a whole edge of the area, else the area stays as it was.
 Rect Subtract(Rect area, Rect cut) {
     const Rect c = Intersect(area, cut);
-    if (c.IsEmpty()) return area;
-    if (c == area) return {};
+    if (c.IsEmpty())
+        return area;
+    if (c == area)
+        return {};
     if (c.left == area.left && c.right == area.right) {
-        if (c.top == area.top) return {area.left, c.bottom, area.right, area.bottom};
-        if (c.bottom == area.bottom) return {area.left, area.top, area.right, c.top};
+        if (c.top == area.top)
+            return {area.left, c.bottom, area.right, area.bottom};
+        if (c.bottom == area.bottom)
+            return {area.left, area.top, area.right, c.top};
     }
     if (c.top == area.top && c.bottom == area.bottom) {
-        if (c.left == area.left) return {c.right, area.top, area.right, area.bottom};
-        if (c.right == area.right) return {area.left, area.top, c.left, area.bottom};
+        if (c.left == area.left)
+            return {c.right, area.top, area.right, area.bottom};
+        if (c.right == area.right)
+            return {area.left, area.top, c.left, area.bottom};
     }
     return area;
 }
@@ -88,15 +97,18 @@ Rgb FillColour(const WindowEntry& e) {
 
 void AddInvalid(WindowEntry& e, Rect rect, bool erase) {
     const Rect r = Intersect(rect, Rect{0, 0, e.surface->width(), e.surface->height()});
-    if (r.IsEmpty()) return;
+    if (r.IsEmpty())
+        return;
     e.invalid = Union(e.invalid, r);
     e.erase_pending = e.erase_pending || erase;
 }
 
 // The part of the parent a child covered, to be repainted once the child is gone.
 void InvalidateUnderChild(const WindowEntry& child) {
-    if (!child.IsChild() || !child.visible) return;
-    if (WindowEntry* parent = FindWindow(child.parent)) AddInvalid(*parent, child.rect, true);
+    if (!child.IsChild() || !child.visible)
+        return;
+    if (WindowEntry* parent = FindWindow(child.parent))
+        AddInvalid(*parent, child.rect, true);
 }
 
 }  // namespace
@@ -109,13 +121,15 @@ WindowEntry* FindWindow(HWND hwnd) {
 
 std::vector<HWND> AllWindows() {
     std::vector<HWND> out;
-    for (const auto& [handle, entry] : TheTables().windows) out.push_back(handle);
+    for (const auto& [handle, entry] : TheTables().windows)
+        out.push_back(handle);
     return out;
 }
 
 HWND TopLevelOf(HWND hwnd) {
     WindowEntry* e = FindWindow(hwnd);
-    while (e && e->IsChild()) e = FindWindow(e->parent);
+    while (e && e->IsChild())
+        e = FindWindow(e->parent);
     return e ? e->handle : 0;
 }
 
@@ -152,14 +166,18 @@ FrameInsets FrameInsetsOf(const WindowEntry& e) {
 
 void UpdateClientSize(HWND hwnd) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e) return;
-    if (e->host) e->host->GeometryChanged();
+    if (!e)
+        return;
     const Size old_size = e->surface->size();
     const Size size = ClientSizeOf(*e);
-    if (size == old_size) return;
+    if (e->host)
+        e->host->GeometryChanged();
+    if (size == old_size)
+        return;
     e->surface->Resize(size.width, size.height, FillColour(*e));
-    const bool redraw_all = ((e->window_class.style & CS_HREDRAW) && size.width != old_size.width) ||
-                            ((e->window_class.style & CS_VREDRAW) && size.height != old_size.height);
+    const bool redraw_all =
+        ((e->window_class.style & CS_HREDRAW) && size.width != old_size.width) ||
+        ((e->window_class.style & CS_VREDRAW) && size.height != old_size.height);
     if (redraw_all) {
         AddInvalid(*e, {0, 0, size.width, size.height}, true);
     } else {
@@ -181,9 +199,11 @@ void ReportFrameMoved(HWND hwnd, Point frame_position) {
 }
 
 bool HandleLayerMessage(const MSG& msg) {
-    if (msg.message != kFrameResizedMessage && msg.message != kFrameMovedMessage) return false;
+    if (msg.message != kFrameResizedMessage && msg.message != kFrameMovedMessage)
+        return false;
     WindowEntry* e = FindWindow(msg.hwnd);
-    if (!e || e->IsChild()) return true;
+    if (!e || e->IsChild())
+        return true;
     const FrameInsets f = FrameInsetsOf(*e);
     if (msg.message == kFrameResizedMessage) {
         e->rect.right = e->rect.left + LoWord(msg.lParam) + 2 * f.border;
@@ -205,7 +225,8 @@ void NotifyPictureChanged(HWND hwnd) {
 }
 
 void EraseBackground(WindowEntry& e, Rect rect) {
-    if (!e.window_class.background) return;
+    if (!e.window_class.background)
+        return;
     const std::uint32_t pixel = PackPixel(GetSysColor(*e.window_class.background));
     const Rect r = Intersect(rect, Rect{0, 0, e.surface->width(), e.surface->height()});
     for (int y = r.top; y < r.bottom; ++y) {
@@ -225,7 +246,8 @@ void ResetWindows() {
                 break;
             }
         }
-        if (!DestroyWindow(victim)) t.windows.erase(victim);
+        if (!DestroyWindow(victim))
+            t.windows.erase(victim);
     }
     t.classes.clear();
     t.focus = 0;
@@ -238,7 +260,8 @@ using detail::FindWindow;
 using detail::WindowEntry;
 
 bool RegisterClass(const WindowClass& window_class) {
-    if (window_class.name.empty() || !window_class.procedure) return false;
+    if (window_class.name.empty() || !window_class.procedure)
+        return false;
     auto& classes = detail::TheTables().classes;
     return classes.emplace(detail::Lowered(window_class.name), window_class).second;
 }
@@ -252,10 +275,13 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     EnsureApplication();
     detail::Tables& t = detail::TheTables();
     const auto cls = t.classes.find(detail::Lowered(class_name));
-    if (cls == t.classes.end()) return 0;
+    if (cls == t.classes.end())
+        return 0;
     const bool child = (style & WS_CHILD) != 0;
-    if (child ? !FindWindow(parent) : (parent && !FindWindow(parent))) return 0;
-    if (x == CW_USEDEFAULT) x = y = 0;
+    if (child ? !FindWindow(parent) : (parent && !FindWindow(parent)))
+        return 0;
+    if (x == CW_USEDEFAULT)
+        x = y = 0;
     if (width == CW_USEDEFAULT) {
         width = child ? 0 : GetSystemMetrics(SM_CXSCREEN) * 3 / 4;
         height = child ? 0 : GetSystemMetrics(SM_CYSCREEN) * 3 / 4;
@@ -276,50 +302,65 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     const Size client = detail::ClientSizeOf(e);
     e.surface = std::make_shared<Surface>(client.width, client.height, detail::FillColour(e));
     t.windows.emplace(hwnd, std::move(entry));
-    if (child) FindWindow(parent)->children.push_back(hwnd);
-    if (!child) FindWindow(hwnd)->host = detail::CreateFrameHost(hwnd);
+    if (child)
+        FindWindow(parent)->children.push_back(hwnd);
+    if (!child)
+        FindWindow(hwnd)->host = detail::CreateFrameHost(hwnd);
 
-    CreateStruct cs{create_param, parent, id, style, Rect{x, y, x + width, y + height}, caption,
-                    class_name};
+    CreateStruct cs{create_param, parent,    id, style, Rect{x, y, x + width, y + height},
+                    caption,      class_name};
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return 0;
     }
     WindowEntry* made = FindWindow(hwnd);
-    if (!made) return 0;
+    if (!made)
+        return 0;
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                 MakeLong(made->surface->width(), made->surface->height()));
-    if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    if (style & WS_VISIBLE)
+        ShowWindow(hwnd, SW_SHOW);
     return IsWindow(hwnd) ? hwnd : 0;
 }
 
 bool DestroyWindow(HWND hwnd) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e || e->destroying) return false;
+    if (!e || e->destroying)
+        return false;
     e->destroying = true;
-    if (e->host) e->host->Hide();
+    if (e->host)
+        e->host->Hide();
     const std::vector<HWND> children = e->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        DestroyWindow(*it);
     SendMessage(hwnd, WM_DESTROY);
 
     e = FindWindow(hwnd);
     detail::Tables& t = detail::TheTables();
-    if (t.focus == hwnd) t.focus = 0;
+    if (t.focus == hwnd)
+        t.focus = 0;
     detail::InvalidateUnderChild(*e);
     const HWND parent = e->parent;
     const bool child = e->IsChild();
-    if (WindowEntry* p = FindWindow(parent)) std::erase(p->children, hwnd);
+    if (WindowEntry* p = FindWindow(parent))
+        std::erase(p->children, hwnd);
     const HMENU menu = e->menu;
     e->menu = 0;
-    if (menu) DestroyMenu(menu);
+    if (menu) {
+        detail::ForgetMenuWindow(menu);
+        DestroyMenu(menu);
+    }
     detail::DropMessagesFor(hwnd);
     auto node = t.windows.extract(hwnd);  // the host goes last, after the table forgot it
     node.mapped().reset();
-    if (child) detail::NotifyPictureChanged(parent);
+    if (child)
+        detail::NotifyPictureChanged(parent);
     return true;
 }
 
-bool IsWindow(HWND hwnd) { return FindWindow(hwnd) != nullptr; }
+bool IsWindow(HWND hwnd) {
+    return FindWindow(hwnd) != nullptr;
+}
 
 HWND GetParent(HWND hwnd) {
     const WindowEntry* e = FindWindow(hwnd);
@@ -328,9 +369,11 @@ HWND GetParent(HWND hwnd) {
 
 HWND GetDlgItem(HWND parent, int id) {
     const WindowEntry* p = FindWindow(parent);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     for (HWND child : p->children) {
-        if (FindWindow(child)->id == id) return child;
+        if (FindWindow(child)->id == id)
+            return child;
     }
     return 0;
 }
@@ -352,13 +395,16 @@ std::string GetClassName(HWND hwnd) {
 
 bool ShowWindow(HWND hwnd, int show_command) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e) return false;
+    if (!e)
+        return false;
     const bool was_visible = e->visible;
     if (show_command == SW_HIDE) {
-        if (!was_visible) return false;
+        if (!was_visible)
+            return false;
         detail::InvalidateUnderChild(*e);
         e->visible = false;
-        if (e->host) e->host->Hide();
+        if (e->host)
+            e->host->Hide();
         SendMessage(hwnd, WM_SHOWWINDOW, 0);
         detail::NotifyPictureChanged(hwnd);
         return true;
@@ -370,8 +416,10 @@ bool ShowWindow(HWND hwnd, int show_command) {
         detail::AddInvalid(*e, {0, 0, e->surface->width(), e->surface->height()}, true);
         SendMessage(hwnd, WM_SHOWWINDOW, 1);
     }
-    if ((e = FindWindow(hwnd)) == nullptr) return was_visible;
-    if (e->host) e->host->Show(show_command);
+    if ((e = FindWindow(hwnd)) == nullptr)
+        return was_visible;
+    if (e->host)
+        e->host->Show(show_command);
     if (!e->IsChild() && detail::TheTables().focus == 0 && show_command != SW_SHOWNOACTIVATE) {
         SetFocus(hwnd);
     }
@@ -380,21 +428,28 @@ bool ShowWindow(HWND hwnd, int show_command) {
 }
 
 bool IsWindowVisible(HWND hwnd) {
-    for (const WindowEntry* e = FindWindow(hwnd); e; e = e->IsChild() ? FindWindow(e->parent) : nullptr) {
-        if (!e->visible) return false;
-        if (!e->IsChild()) return true;
+    for (const WindowEntry* e = FindWindow(hwnd); e;
+         e = e->IsChild() ? FindWindow(e->parent) : nullptr) {
+        if (!e->visible)
+            return false;
+        if (!e->IsChild())
+            return true;
     }
     return false;
 }
 
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e) return false;
-    if (repaint) detail::InvalidateUnderChild(*e);
+    if (!e)
+        return false;
+    if (repaint)
+        detail::InvalidateUnderChild(*e);
     e->rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
     detail::UpdateClientSize(hwnd);
-    if ((e = FindWindow(hwnd)) == nullptr) return true;
-    if (repaint) InvalidateRect(hwnd);
+    if ((e = FindWindow(hwnd)) == nullptr)
+        return true;
+    if (repaint)
+        InvalidateRect(hwnd);
     detail::NotifyPictureChanged(hwnd);
     return true;
 }
@@ -420,9 +475,11 @@ Point ClientToTopLevel(HWND hwnd, Point p) {
 
 bool SetWindowText(HWND hwnd, std::string_view text) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e) return false;
+    if (!e)
+        return false;
     e->caption = text;
-    if (e->host) e->host->CaptionChanged(text);
+    if (e->host)
+        e->host->CaptionChanged(text);
     detail::NotifyPictureChanged(hwnd);
     return true;
 }
@@ -435,32 +492,41 @@ std::string GetWindowText(HWND hwnd) {
 HWND SetFocus(HWND hwnd) {
     detail::Tables& t = detail::TheTables();
     const HWND previous = t.focus;
-    if (hwnd && !IsWindow(hwnd)) return previous;
-    if (hwnd == previous) return previous;
+    if (hwnd && !IsWindow(hwnd))
+        return previous;
+    if (hwnd == previous)
+        return previous;
     t.focus = hwnd;
-    if (IsWindow(previous)) SendMessage(previous, WM_KILLFOCUS, hwnd);
-    if (hwnd) SendMessage(hwnd, WM_SETFOCUS, previous);
+    if (IsWindow(previous))
+        SendMessage(previous, WM_KILLFOCUS, hwnd);
+    if (hwnd)
+        SendMessage(hwnd, WM_SETFOCUS, previous);
     return previous;
 }
 
-HWND GetFocus() { return detail::TheTables().focus; }
+HWND GetFocus() {
+    return detail::TheTables().focus;
+}
 
 void InvalidateRect(HWND hwnd, std::optional<Rect> rect, bool erase) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e) return;
+    if (!e)
+        return;
     detail::AddInvalid(*e, rect.value_or(GetClientRect(hwnd)), erase);
 }
 
 void ValidateRect(HWND hwnd, std::optional<Rect> rect) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e || e->invalid.IsEmpty()) return;
+    if (!e || e->invalid.IsEmpty())
+        return;
     const Rect cut = rect.value_or(GetClientRect(hwnd));
     if (e->erase_pending) {
         detail::EraseBackground(*e, detail::Intersect(cut, e->invalid));
         detail::NotifyPictureChanged(hwnd);
     }
     e->invalid = detail::Subtract(e->invalid, cut);
-    if (e->invalid.IsEmpty()) e->erase_pending = false;
+    if (e->invalid.IsEmpty())
+        e->erase_pending = false;
 }
 
 Rect GetUpdateRect(HWND hwnd) {
@@ -469,13 +535,15 @@ Rect GetUpdateRect(HWND hwnd) {
 }
 
 void UpdateWindow(HWND hwnd) {
-    if (!IsWindowVisible(hwnd) || GetUpdateRect(hwnd).IsEmpty()) return;
+    if (!IsWindowVisible(hwnd) || GetUpdateRect(hwnd).IsEmpty())
+        return;
     SendMessage(hwnd, WM_PAINT);
 }
 
 void ScrollWindow(HWND hwnd, int dx, int dy) {
     WindowEntry* e = FindWindow(hwnd);
-    if (!e || (dx == 0 && dy == 0)) return;
+    if (!e || (dx == 0 && dy == 0))
+        return;
     Surface& s = *e->surface;
     const int w = s.width();
     const int h = s.height();
@@ -500,8 +568,10 @@ void ScrollWindow(HWND hwnd, int dx, int dy) {
     }
     const Rect strip_x = dx > 0 ? Rect{0, 0, dx, h} : Rect{w + dx, 0, w, h};
     const Rect strip_y = dy > 0 ? Rect{0, 0, w, dy} : Rect{0, h + dy, w, h};
-    if (dx != 0) detail::AddInvalid(*e, strip_x, true);
-    if (dy != 0) detail::AddInvalid(*e, strip_y, true);
+    if (dx != 0)
+        detail::AddInvalid(*e, strip_x, true);
+    if (dy != 0)
+        detail::AddInvalid(*e, strip_y, true);
     detail::NotifyPictureChanged(hwnd);
 }
 
@@ -515,10 +585,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR: {
             const WindowEntry* e = FindWindow(hwnd);
-            if (!e) return 0;
-            if (e->IsChild() && SendMessage(e->parent, WM_SETCURSOR, wParam, lParam)) return 1;
+            if (!e)
+                return 0;
+            if (e->IsChild() && SendMessage(e->parent, WM_SETCURSOR, wParam, lParam))
+                return 1;
             // Only the window under the pointer sets its own class cursor.
-            if (wParam != hwnd || LoWord(lParam) != HTCLIENT || !e->window_class.cursor) return 0;
+            if (wParam != hwnd || LoWord(lParam) != HTCLIENT || !e->window_class.cursor)
+                return 0;
             SetCursor(e->window_class.cursor);
             return 1;
         }

@@ -54,10 +54,10 @@ inline constexpr int SW_RESTORE = 9;
 
 // A window class: what every window of the class shares.
 struct WindowClass {
-    std::string name;          // matched without regard to case
+    std::string name;  // matched without regard to case
     WNDPROC procedure = nullptr;
-    UINT style = 0;            // CS_ flags
-    HCURSOR cursor = 0;        // set over the client area by DefWindowProc; 0: the window sets it
+    UINT style = 0;      // CS_ flags
+    HCURSOR cursor = 0;  // set over the client area by DefWindowProc; 0: the window sets it
     std::optional<SysColor> background;  // erased by BeginPaint; none: the window paints all
 };
 
@@ -67,7 +67,7 @@ struct CreateStruct {
     HWND parent = 0;
     int id = 0;
     UINT style = 0;
-    Rect rect;                     // the window's rectangle (parent client or screen pixels)
+    Rect rect;  // the window's rectangle (parent client or screen pixels)
     std::string_view caption;
     std::string_view class_name;
 };
@@ -82,8 +82,7 @@ bool IsClassRegistered(std::string_view name);
 // before this returns; WS_VISIBLE shows the window afterwards. Returns 0 when the class is
 // unknown, a child has no parent, or the procedure refuses WM_CREATE.
 HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT style, int x, int y,
-                  int width, int height, HWND parent = 0, int id = 0,
-                  void* create_param = nullptr);
+                  int width, int height, HWND parent = 0, int id = 0, void* create_param = nullptr);
 // Destroys the window's children (last created first), then the window: each gets WM_DESTROY
 // while it still exists. Messages waiting for a destroyed window are dropped.
 bool DestroyWindow(HWND hwnd);
@@ -139,7 +138,7 @@ enum SystemMetric {
     SM_CYCAPTION,  // the caption strip, its bottom line included
     SM_CXBORDER,
     SM_CYBORDER,
-    SM_CXFRAME,    // a sizing border
+    SM_CXFRAME,  // a sizing border
     SM_CYFRAME,
     SM_CXVSCROLL,  // the width of a vertical scroll bar
     SM_CYHSCROLL,  // the height of a horizontal scroll bar

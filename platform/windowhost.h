@@ -20,7 +20,7 @@ public:
     virtual void ScrollBarsChanged() = 0;  // range or position only
     virtual void MenuChanged() = 0;        // a menu attached, removed or rebuilt
     virtual void MenuItemChanged(int id) = 0;
-    virtual void PictureChanged() = 0;     // a surface of the window or a child was drawn on
+    virtual void PictureChanged() = 0;  // a surface of the window or a child was drawn on
     virtual void CursorChanged() = 0;
 };
 

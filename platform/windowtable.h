@@ -30,7 +30,7 @@ struct WindowEntry {
     UINT style = 0;
     HWND parent = 0;
     int id = 0;
-    Rect rect;                   // parent client (child) or screen (top-level) pixels
+    Rect rect;  // parent client (child) or screen (top-level) pixels
     bool visible = false;
     bool maximized = false;
     bool minimized = false;
@@ -97,5 +97,7 @@ void ProcessPlatformEvents(bool wait);
 // A modal loop found nothing to do: asks the test's idle handler, or waits for input. False
 // when nothing can come any more.
 bool WaitInModalLoop();
+// True on Qt's offscreen platform, where no user can answer anything.
+bool IsOffscreen();
 
 }  // namespace platform::detail

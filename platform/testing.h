@@ -1,0 +1,103 @@
+#pragma once
+// The test side of the window layer: drive and observe every window without a screen (Qt's
+// offscreen platform). Input goes through the same Qt widgets as real input; the pump runs the
+// same queue as the program's loop.
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forward.h"
+#include "platform/message.h"
+#include "platform/scrollbar.h"
+#include "platform/surface.h"
+
+namespace platform::testing {
+
+// Destroys every window and forgets classes, menus, cursors, queued messages, the message
+// filter, answers, the list of boxes shown and the help viewer: a fresh start.
+void ResetPlatform();
+
+struct PumpResult {
+    int dispatched = 0;            // messages dispatched, paints included
+    std::optional<int> quit_code;  // set when the quit request was taken (and consumed)
+};
+// Dispatches queued messages and paints, as the program's loop does (filter included), until
+// nothing is left, the quit request comes, or `limit` messages went by.
+PumpResult PumpUntilIdle(int limit = 100000);
+
+// Mouse input at a point in `hwnd`'s client area, delivered to its top-level window's view so
+// that it reaches whichever shown window lies there (a child over the point gets it).
+enum class MouseAction { Move, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp };
+void Mouse(HWND hwnd, MouseAction action, Point client, WPARAM keys = 0);
+void Click(HWND hwnd, Point client);
+// Down, up, the second press (a double click) and up.
+void DoubleClick(HWND hwnd, Point client);
+// A key press and release in `hwnd`'s top-level window; `text` is what the key types.
+void Key(HWND hwnd, WPARAM vk, std::string_view text = {});
+
+// The next message boxes return these answers at once, in order. Without answers, boxes on
+// the offscreen platform return their default button.
+void AnswerMessageBoxes(std::initializer_list<int> answers);
+struct MessageBoxRecord {
+    HWND owner = 0;
+    std::string caption;
+    std::string text;
+    UINT flags = 0;
+    int answer = 0;
+};
+const std::vector<MessageBoxRecord>& MessageBoxesShown();
+void ResetMessageBoxes();
+
+// Modal loops that find nothing to do call this instead of waiting for input; it returns false
+// when it has nothing to do either (the loop is then abandoned).
+void SetModalIdleHandler(std::function<bool()> handler);
+
+// The window's own client picture (children not included); empty for no window.
+const Surface& WindowSurface(HWND hwnd);
+// The client picture as the screen shows it, shown children composed with their captions.
+Surface ComposedPicture(HWND hwnd);
+// Texts drawn into the window's picture since it was created or last cleared.
+std::vector<DrawnText> DrawnTexts(HWND hwnd);
+void ClearDrawnTexts(HWND hwnd);
+
+// The first live window with that caption, or 0.
+HWND FindWindowByCaption(std::string_view caption);
+
+// A menu item as the window's menu bar shows it.
+struct MenuItemState {
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+};
+std::optional<MenuItemState> MenuItem(HWND hwnd, int id);
+// The pop-up titles of the window's menu bar, in order.
+std::vector<std::string> MenuBarTitles(HWND hwnd);
+// Chooses the item in the menu bar as the user would; false when it is missing or greyed.
+bool ChooseMenuItem(HWND hwnd, int id);
+
+// A click on a part of the window's scroll bar (an SB_ line, page, top or bottom code) and
+// its release.
+void ClickScrollBar(HWND hwnd, ScrollBarKind bar, WPARAM code);
+// Drags the thumb through the positions and lets it go.
+void DragScrollThumb(HWND hwnd, ScrollBarKind bar, std::span<const int> positions);
+bool ScrollBarShown(HWND hwnd, ScrollBarKind bar);
+// What the Qt bar holds, for checking that it follows the program.
+ScrollRange ScrollBarWidgetRange(HWND hwnd, ScrollBarKind bar);
+int ScrollBarWidgetPos(HWND hwnd, ScrollBarKind bar);
+
+// The help viewer.
+bool HelpViewerOpen();
+std::string HelpViewerSource();  // the absolute path shown
+std::string HelpViewerText();    // the document as plain text
+void CloseHelpViewer();
+
+// The cursor the client view of the window shows now, as a Qt shape name for the system
+// cursors ("arrow", "hourglass") or "bitmap" for a resource cursor.
+std::string ShownCursorShape(HWND hwnd);
+
+}  // namespace platform::testing
