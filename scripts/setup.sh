@@ -7,7 +7,6 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev gdal-bin libproj-dev proj-bin
-  libncurses-dev
   fonts-dejavu-core
   xvfb xdotool x11-apps imagemagick tmux
 )

@@ -37,7 +37,7 @@ std::string MapCodeFromSetting(std::string_view value) {
     return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
-int TerravexMain(int show_state) {
+HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses()) return 0;
     App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
     App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
@@ -47,6 +47,10 @@ int TerravexMain(int show_state) {
     if (!main_window) return 0;
     App().main_window = main_window;
     ShowWindow(main_window, show_state);
-    RunMessageLoop();
+    return main_window;
+}
+
+int TerravexMain(int show_state) {
+    if (StartProgram(show_state)) RunMessageLoop();
     return 0;
 }

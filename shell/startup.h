@@ -4,8 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/types.h"
+
 // Runs the program in the show state given; returns its exit code.
 int TerravexMain(int show_state);
+// Everything before the message loop: classes, map code, title and main window. Returns the
+// main window, or 0 when the program cannot start.
+platform::HWND StartProgram(int show_state);
 
 // The map code from a WIN.INI value: a code that would leave the working directory (a path
 // separator, "..", a control character) or is empty gives "usc"; a longer one keeps its first

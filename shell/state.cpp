@@ -59,3 +59,18 @@ DistanceState& Distances() {
     static DistanceState state;
     return state;
 }
+
+void ResetProgramState() {
+    App() = AppState{};
+    Record() = RecordBuffer{};
+    MapPoints() = MapPointTable{};
+    Session() = MapSession{};
+    View() = MapView{};
+    Main() = MainWindow{};
+    Labels() = LabelTable{};
+    Distances() = DistanceState{};
+    Opts() = Options{};
+    Pointer() = PointerState{};
+    Selection() = QuerySelection{};
+    Print() = PrintFactors{};
+}

@@ -190,3 +190,7 @@ Options& Opts();
 PointerState& Pointer();
 QuerySelection& Selection();
 PrintFactors& Print();
+
+// Puts every record above back to its state before the program started (the tests boot the
+// program many times in one process).
+void ResetProgramState();
