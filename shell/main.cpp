@@ -6,7 +6,8 @@
 #include "shell/startup.h"
 
 int main() {
-    if (!platform::EnsureApplication()) return 0;
+    if (!platform::EnsureApplication())
+        return 0;
     RegisterProgramResources();
     ProgramReporter reporter;
     SetReporter(&reporter);

@@ -28,10 +28,12 @@ namespace {
 constexpr int kMaxExtent = 32767;
 constexpr int kVectorMargin = 10;  // a vector map is drawn 10 world units beyond its size
 
-int ClampExtent(long value) { return static_cast<int>(std::clamp<long>(value, 1, kMaxExtent)); }
+int ClampExtent(long value) {
+    return static_cast<int>(std::clamp<long>(value, 1, kMaxExtent));
+}
 
-std::string ReadSetupText(std::string_view section, std::string_view key,
-                          std::string_view fallback, const std::string& path) {
+std::string ReadSetupText(std::string_view section, std::string_view key, std::string_view fallback,
+                          const std::string& path) {
     const std::string value = GetPrivateProfileString(section, key, fallback, path);
     return std::string(mapdata::CutUtf8(value, kNameCapacity));
 }
@@ -41,21 +43,25 @@ void ReadDatabaseTable(const std::string& path) {
         DatabaseInfo& db = Session().databases[std::size_t(n)];
         const std::string suffix = std::to_string(n);
         db.name = ReadSetupText("DataBase", "db" + suffix, "<not defined>", path);
-        db.type = static_cast<std::int16_t>(GetPrivateProfileInt("dbtype", "type" + suffix, 0, path));
+        db.type =
+            static_cast<std::int16_t>(GetPrivateProfileInt("dbtype", "type" + suffix, 0, path));
         db.symbol =
             static_cast<std::int16_t>(GetPrivateProfileInt("dbSymbol", "symbol" + suffix, 1, path));
         const auto low8 = [&](std::string_view key) {
-            return static_cast<std::uint8_t>(GetPrivateProfileInt("dbColor", std::string(key) + suffix, 0, path) & 0xFF);
+            return static_cast<std::uint8_t>(
+                GetPrivateProfileInt("dbColor", std::string(key) + suffix, 0, path) & 0xFF);
         };
         db.color = Rgb{low8("red"), low8("green"), low8("blue")};
-        if (db.color == Rgb{}) db.color.r = 255;
+        if (db.color == Rgb{})
+            db.color.r = 255;
     }
     Session().current_database = 1;
     Session().databases[0].type = 1;  // the road file is always a line database
 }
 
 void SendRibbon(int id) {
-    if (Main().ribbon) SendMessage(Main().ribbon, WM_COMMAND, WPARAM(id), 0);
+    if (Main().ribbon)
+        SendMessage(Main().ribbon, WM_COMMAND, WPARAM(id), 0);
 }
 
 // Releases what only the previous map owned: the selection, labels and the thumbnail.
@@ -71,7 +77,8 @@ void ForgetPreviousMap() {
 void SetZoomFromSetup(HWND hwnd) {
     ReadMapSetup(hwnd);
     const HMENU menu = Main().menu;
-    for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id) CheckMenuItem(menu, id, MF_UNCHECKED);
+    for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id)
+        CheckMenuItem(menu, id, MF_UNCHECKED);
     Session().zoom = std::clamp(GetPrivateProfileInt("setup", "Zoom", 1, SetupFilePath()), 1, 5);
     SendRibbon(note::kShowZoom);
     CheckMenuItem(menu, cmd::kZoomBase + Session().zoom, MF_CHECKED);
@@ -131,8 +138,9 @@ void ReadMapSetup(HWND hwnd) {
     s.painted = GetPrivateProfileInt("setup", "bitmap", 0, path) != 0;
     s.locked = GetPrivateProfileInt("setup", "lock", 0, path) != 0;
     if (!s.painted) {
-        s.extent = {ClampExtent(long{GetPrivateProfileInt("setup", "width", 1, path)} + kVectorMargin),
-                    ClampExtent(long{GetPrivateProfileInt("setup", "height", 1, path)} + kVectorMargin)};
+        s.extent = {
+            ClampExtent(long{GetPrivateProfileInt("setup", "width", 1, path)} + kVectorMargin),
+            ClampExtent(long{GetPrivateProfileInt("setup", "height", 1, path)} + kVectorMargin)};
         s.color_count = 4;
     }
     ReadDatabaseTable(path);
@@ -152,7 +160,8 @@ void LoadMapSession(HWND hwnd, bool full) {
         SetZoomFromSetup(hwnd);
     }
     Session().zoom = std::clamp(Session().zoom, 1, 5);
-    if (Session().painted && !PreparePaintedMap(hwnd)) return;
+    if (Session().painted && !PreparePaintedMap(hwnd))
+        return;
 
     const int zoom = Session().zoom;
     SetScrollRange(hwnd, SB_HORZ, 0, Session().extent.width / zoom, false);

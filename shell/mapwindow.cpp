@@ -26,7 +26,9 @@ namespace {
 constexpr int kScrollLine = 10;
 constexpr Rgb kRangeColor{200, 0, 0};
 
-bool SwitchOn(int value) { return value != 0; }
+bool SwitchOn(int value) {
+    return value != 0;
+}
 
 void CreateChildWindows(HWND hwnd, HMENU menu, Size client) {
     if (SwitchOn(RestoreOption(menu, "MiniWnd", cmd::kMiniView))) {
@@ -49,7 +51,8 @@ void RestoreOptions(HMENU menu) {
     Opts().show_coords = SwitchOn(RestoreOption(menu, "ShowCoords", cmd::kShowCoordinates));
     Opts().show_names = SwitchOn(RestoreOption(menu, "ShowNames", cmd::kShowAllLabels));
     Opts().click_labels = GetProfileInt("Terravex", "Display", 0) != 0;
-    if (Opts().click_labels) CheckMenuItem(menu, cmd::kClickOnLabels, MF_CHECKED);
+    if (Opts().click_labels)
+        CheckMenuItem(menu, cmd::kClickOnLabels, MF_CHECKED);
 }
 
 LRESULT OnCreate(HWND hwnd) {
@@ -70,18 +73,21 @@ LRESULT OnCreate(HWND hwnd) {
     SetMenu(hwnd, menu);
     Pointer() = PointerState{};
     Distances() = DistanceState{};
-    if (App().title_window) DestroyWindow(App().title_window);
+    if (App().title_window)
+        DestroyWindow(App().title_window);
     InvalidateRect(hwnd);
     return 0;
 }
 
 void OnSize(HWND hwnd) {
-    if (!Session().painted) InvalidateRect(hwnd);
+    if (!Session().painted)
+        InvalidateRect(hwnd);
 }
 
 void DrawRangeCircle(DrawingContext& dc) {
     const PointerState& p = Pointer();
-    if (p.anchor.x == -1 || p.end.x == -1) return;
+    if (p.anchor.x == -1 || p.end.x == -1)
+        return;
     const int z = Session().zoom;
     const int ox = View().scroll_x;
     const int oy = View().scroll_y;
@@ -107,11 +113,13 @@ void OnPaint(HWND hwnd) {
         mapdata::DrawRoads(dc, s.extent.width / s.zoom, s.extent.height / s.zoom,
                            mapdata::kRoadsOnScreen);
     }
-    if (Selection().exists) mapdata::DrawSelection(dc, 0, 0, 0);
+    if (Selection().exists)
+        mapdata::DrawSelection(dc, 0, 0, 0);
     DrawRangeCircle(dc);
     paint.End();
     SetCursor(previous);
-    if (App().quit_after_first_paint) PostQuitMessage(0);
+    if (App().quit_after_first_paint)
+        PostQuitMessage(0);
 }
 
 // The new offset for a scroll code; `limit` is the largest offset that still fills the window.
@@ -153,7 +161,8 @@ void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
         }
     }
     previous = offset;
-    if (s.painted) UpdateWindow(hwnd);
+    if (s.painted)
+        UpdateWindow(hwnd);
     if (!Main().mini_drag && Main().mini_view) {
         SendMessage(Main().mini_view, message, code, lParam);
     }
@@ -163,7 +172,8 @@ void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
 
 int RestoreOption(HMENU menu, std::string_view key, int item) {
     const int value = GetProfileInt("Terravex", key, 8);
-    if (value != 0) CheckMenuItem(menu, item, MF_CHECKED);
+    if (value != 0)
+        CheckMenuItem(menu, item, MF_CHECKED);
     return value;
 }
 

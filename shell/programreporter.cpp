@@ -20,15 +20,18 @@ void ProgramReporter::Fatal(HWND owner, std::string_view text) {
 void ProgramReporter::Status(int line, std::string_view text) {
     static constexpr std::array<int, 4> kIds{note::kStatusLine1, note::kStatusLine2,
                                              note::kStatusLine3, note::kStatusLine4};
-    if (line < 1 || line > 4 || !Main().ribbon) return;
+    if (line < 1 || line > 4 || !Main().ribbon)
+        return;
     SendMessage(Main().ribbon, WM_COMMAND, WPARAM(kIds[std::size_t(line - 1)]),
                 reinterpret_cast<LPARAM>(&text));
 }
 
 void ProgramReporter::BeginWait() {
-    if (wait_depth_++ == 0) before_wait_ = SetCursor(LoadCursor(IDC_WAIT));
+    if (wait_depth_++ == 0)
+        before_wait_ = SetCursor(LoadCursor(IDC_WAIT));
 }
 
 void ProgramReporter::EndWait() {
-    if (wait_depth_ > 0 && --wait_depth_ == 0) SetCursor(before_wait_);
+    if (wait_depth_ > 0 && --wait_depth_ == 0)
+        SetCursor(before_wait_);
 }

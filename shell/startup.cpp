@@ -33,24 +33,29 @@ HWND CreateMainWindow() {
 
 std::string MapCodeFromSetting(std::string_view value) {
     // Any length passes here; the cut to three characters follows.
-    if (!mapdata::IsValidMapCode(value, value.size())) return std::string(kDefaultMapCode);
+    if (!mapdata::IsValidMapCode(value, value.size()))
+        return std::string(kDefaultMapCode);
     return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
 HWND StartProgram(int show_state) {
-    if (!RegisterWindowClasses()) return 0;
+    if (!RegisterWindowClasses())
+        return 0;
     App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
     App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
 
-    if (const HWND title = CreateTitleWindow()) SendMessage(title, WM_VSCROLL, 0, 0);
+    if (const HWND title = CreateTitleWindow())
+        SendMessage(title, WM_VSCROLL, 0, 0);
     const HWND main_window = CreateMainWindow();
-    if (!main_window) return 0;
+    if (!main_window)
+        return 0;
     App().main_window = main_window;
     ShowWindow(main_window, show_state);
     return main_window;
 }
 
 int TerravexMain(int show_state) {
-    if (StartProgram(show_state)) RunMessageLoop();
+    if (StartProgram(show_state))
+        RunMessageLoop();
     return 0;
 }

@@ -9,20 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/forward.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 
 // Capacities fixed by the file formats, in bytes without the terminating zero.
-inline constexpr int kNameCapacity = 19;       // names, texts, database and unit names
-inline constexpr int kMapCodeCapacity = 3;     // a map code
-inline constexpr int kLinkCodeCapacity = 5;    // a record's linked map code
-inline constexpr int kDatabaseCount = 26;      // 0 roads, 1-24 user databases, 25 found addresses
+inline constexpr int kNameCapacity = 19;     // names, texts, database and unit names
+inline constexpr int kMapCodeCapacity = 3;   // a map code
+inline constexpr int kLinkCodeCapacity = 5;  // a record's linked map code
+inline constexpr int kDatabaseCount = 26;    // 0 roads, 1-24 user databases, 25 found addresses
 inline constexpr int kScratchDatabase = 25;
-inline constexpr int kMaxRecordPoints = 200;   // points a record may hold on disk
-inline constexpr int kMaxReadPoints = 199;     // points ReadRecord keeps
-inline constexpr int kMaxRecordBytes = 2000;   // a record, first byte to final separator
-inline constexpr int kMaxMapPoints = 18300;    // map-point table and query selection capacity
+inline constexpr int kMaxRecordPoints = 200;  // points a record may hold on disk
+inline constexpr int kMaxReadPoints = 199;    // points ReadRecord keeps
+inline constexpr int kMaxRecordBytes = 2000;  // a record, first byte to final separator
+inline constexpr int kMaxMapPoints = 18300;   // map-point table and query selection capacity
 
 // A point in world units: one unit is one map pixel at zoom factor 1, y grows downwards.
 struct WorldPoint {
@@ -52,9 +53,9 @@ struct RecordBuffer {
 
 // One entry of the map-point table: a road point with the offset of its road's record.
 struct MapPoint {
-    char tag = 'M';              // 'M' starts a road, 'L' continues it
+    char tag = 'M';  // 'M' starts a road, 'L' continues it
     WorldPoint point;
-    std::uint32_t record = 0;    // record offset in the road file
+    std::uint32_t record = 0;  // record offset in the road file
     friend bool operator==(const MapPoint&, const MapPoint&) = default;
 };
 
@@ -64,7 +65,7 @@ struct MapPointTable {
     // an empty table is a map without roads, drawn white. false: no table (none loaded, or
     // released with the road window).
     bool loaded = false;
-    std::vector<MapPoint> points;   // in road-file order; never more than kMaxMapPoints
+    std::vector<MapPoint> points;  // in road-file order; never more than kMaxMapPoints
 };
 
 // One database of the map (shell/mapsession, from the map setup file).
@@ -77,20 +78,20 @@ struct DatabaseInfo {
 
 // The map session (shell/mapsession): everything held about the map shown.
 struct MapSession {
-    std::string map_name = "default";     // [setup] name, the caption's second word
+    std::string map_name = "default";       // [setup] name, the caption's second word
     std::string unit_name = "*Undefined*";  // [setup] unit; Set Scale replaces it
-    std::int16_t scale = 1;               // world units per distance unit
-    bool painted = false;                 // [setup] bitmap: a painted map
-    bool locked = false;                  // [setup] lock: roads may not be edited
-    int zoom = 1;                         // 1 to 5
-    platform::Size extent{11, 11};        // world units (vector) or map bitmap pixels (painted)
-    int color_count = 4;                  // the painted picture's colours; 4 for a vector map
+    std::int16_t scale = 1;                 // world units per distance unit
+    bool painted = false;                   // [setup] bitmap: a painted map
+    bool locked = false;                    // [setup] lock: roads may not be edited
+    int zoom = 1;                           // 1 to 5
+    platform::Size extent{11, 11};          // world units (vector) or map bitmap pixels (painted)
+    int color_count = 4;                    // the painted picture's colours; 4 for a vector map
     std::array<DatabaseInfo, kDatabaseCount> databases{};
-    int current_database = 1;             // 1 to 24
-    bool loaded = false;                  // a full load has read the map setup
+    int current_database = 1;                     // 1 to 24
+    bool loaded = false;                          // a full load has read the map setup
     std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
     std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
-    platform::Size reference_client;      // the main window's client size at the last full load
+    platform::Size reference_client;  // the main window's client size at the last full load
 };
 
 // The main window (shell/mapwindow): which part of the zoomed map it shows. A client pixel
@@ -104,8 +105,8 @@ struct MapView {
 
 // Distance measuring (mapdata/roadwindow; the main window and the dispatcher also reset it).
 struct DistanceState {
-    WorldPoint base{-1, 0};          // where the next leg counts from; x = -1: none
-    std::int16_t total = 0;          // the running total in world units; wraps past 32767
+    WorldPoint base{-1, 0};            // where the next leg counts from; x = -1: none
+    std::int16_t total = 0;            // the running total in world units; wraps past 32767
     std::uint32_t clicked_record = 0;  // record offset of the item or road clicked last
 };
 
@@ -140,6 +141,9 @@ struct Options {
     bool show_names = false;       // "ShowNames", "S&how All Lables": names beside selection items
     bool click_labels = false;     // "Display", "&Click-On Labels": a label for every road clicked
     bool alternate_tools = false;  // "Alt": the ribbon shows the alternate tool set
+    // Not saved: set while a Query Map or Map Update dialog is open, so that it works on the
+    // road network (database 0) instead of the current database.
+    bool map_flag = false;
 };
 
 // Pointer modes (shell/pointer). In range mode the anchor is the circle's base point and the
@@ -147,6 +151,8 @@ struct Options {
 // x = -1 means none.
 struct PointerState {
     bool range_mode = false;
+    bool area_selection = false;  // the next drag copies a rectangle to the clipboard
+    bool place_mode = false;      // set by the update dialogs: a click places their point
     WorldPoint anchor{-1, 0};
     WorldPoint end{-1, 0};
 };
@@ -178,6 +184,17 @@ struct PrintFactors {
     bool Printing() const { return fx != 0.0 || fy != 0.0; }
 };
 
+// The command ribbon (toolwindows/ribbon). Its font and pictures live as long as the window;
+// the last pressed button is remembered from one ribbon to the next.
+struct RibbonState {
+    // Slots 1 to 17 at the indices 0 to 16: the buttons' normal pictures, their pressed
+    // pictures and the selector with its left arrow pressed; empty where no picture exists.
+    std::array<std::optional<platform::Surface>, 17> slots;
+    std::optional<platform::Font> font;  // the ribbon font while the ribbon exists
+    int last_button = 0;                 // 0 until the first press, then 1 to 8
+    bool left_arrow = false;             // the last press on button 8 hit its left arrow
+};
+
 AppState& App();
 RecordBuffer& Record();
 MapPointTable& MapPoints();
@@ -190,6 +207,7 @@ Options& Opts();
 PointerState& Pointer();
 QuerySelection& Selection();
 PrintFactors& Print();
+RibbonState& Ribbon();
 
 // Puts every record above back to its state before the program started (the tests boot the
 // program many times in one process).

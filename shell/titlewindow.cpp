@@ -21,12 +21,14 @@ constexpr int kTitleHeight = 370;
 
 LRESULT OnCreate(HWND hwnd) {
     g_title_picture = mapdata::LoadBitmapFile("title.bmp");
-    if (!g_title_picture) FatalError(hwnd, "Unable to Open Title");
+    if (!g_title_picture)
+        FatalError(hwnd, "Unable to Open Title");
     return 0;
 }
 
 void DrawTitleOnce(HWND hwnd) {
-    if (!g_title_picture) return;
+    if (!g_title_picture)
+        return;
     WindowContext context = GetDC(hwnd);
     mapdata::BlitBitmap(context.dc(), 0, 0, kTitleWidth, kTitleHeight, &*g_title_picture, 0, 0,
                         RasterOp::SrcCopy);

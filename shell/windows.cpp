@@ -8,6 +8,7 @@
 #include "shell/mapwindow.h"
 #include "shell/state.h"
 #include "shell/titlewindow.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ bool RegisterWindowClasses() {
         {"LEGEND", PlainWindowProc, "*arrow", SysColor::Window},
         {"ROAD", ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
-        {"COMMAND", PlainWindowProc, "*arrow", SysColor::GrayText},
+        {"COMMAND", COMMDLGPROC, "*arrow", SysColor::GrayText},
         {"MINI", PlainWindowProc, "HAND", SysColor::Window},
     }};
     for (const ClassRow& row : rows) {
@@ -48,16 +49,16 @@ bool RegisterWindowClasses() {
         wc.background = row.background;
         // A later start in the same process (the tests boot the program many times) uses the
         // classes that the first one registered.
-        if (!IsClassRegistered(row.name) && !RegisterClass(wc)) return false;
+        if (!IsClassRegistered(row.name) && !RegisterClass(wc))
+            return false;
     }
     return true;
 }
 
 void CreateMiniView(HWND main_window, Size client) {
-    Main().mini_view =
-        CreateWindow("MINI", "Mini View", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, kRibbonHeight,
-                     client.width / 4, client.height / 3 + GetSystemMetrics(SM_CYCAPTION),
-                     main_window);
+    Main().mini_view = CreateWindow(
+        "MINI", "Mini View", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, kRibbonHeight, client.width / 4,
+        client.height / 3 + GetSystemMetrics(SM_CYCAPTION), main_window);
 }
 
 void CreateRibbon(HWND main_window, Size client) {
