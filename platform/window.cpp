@@ -10,6 +10,7 @@
 #include "platform/menutable.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
+#include "platform/uncovertable.h"
 #include "platform/windowtable.h"
 
 namespace platform {
@@ -109,6 +110,7 @@ void InvalidateUnderChild(const WindowEntry& child) {
         return;
     if (WindowEntry* parent = FindWindow(child.parent))
         AddInvalid(*parent, child.rect, true);
+    InvalidateSiblingsUnder(child);
 }
 
 }  // namespace
