@@ -75,6 +75,10 @@ protected:
         const QEvent::Type type = event->type();
         if ((type != QEvent::Hide && type != QEvent::Move) || !watched->isWidgetType())
             return false;
+        // A window that the program hides is hidden at once; the desktop's later word of it
+        // (or of a minimized window) adds nothing. A move is the user's.
+        if (type == QEvent::Hide && event->spontaneous())
+            return false;
         const auto* widget = static_cast<const QWidget*>(watched);
         if (!CoversWhenShown(*widget) || (type == QEvent::Move && !widget->isVisible()))
             return false;

@@ -7,7 +7,6 @@
 #include "tests/support/program_maps.h"
 
 using namespace platform;
-namespace pt = platform::testing;
 
 namespace {
 

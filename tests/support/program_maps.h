@@ -12,6 +12,8 @@
 #include "tests/mapdata/record_bytes.h"
 #include "tests/support/harness.h"
 
+namespace pt = platform::testing;
+
 namespace programmaps {
 
 // Sites of usc1.fil, in file order, with their record offsets.
@@ -78,11 +80,18 @@ protected:
         h_.WriteWinIni(win_ini);
         main_ = h_.Boot();
         ASSERT_NE(main_, 0u);
+        Settle();
+    }
+    // Pumps until nothing is left: the frame's first showing on the screen may still make the
+    // windows repaint once after the first pump.
+    void Settle() {
+        for (int i = 0; i < 5 && h_.Pump().dispatched > 0; ++i) {
+        }
     }
     // Chooses a menu item as the user would and lets the program answer.
     bool Choose(int id) {
         const bool chosen = platform::testing::ChooseMenuItem(main_, id);
-        h_.Pump();
+        Settle();
         return chosen;
     }
     bool Checked(int id) const {
