@@ -60,6 +60,7 @@ inline constexpr std::string_view kAbcSetup =
 
 // Writes the maps into the harness's working directory; `with_abc` adds the map abc.
 inline void WriteMaps(const ProgramHarness& h, bool with_abc = true) {
+    h.CopyTitlePicture();
     h.WriteFile("usc.ini", kUscSetup);
     h.WriteFile("usc0.fil", testbytes::Road("Main Street", {{10, 10}, {400, 300}}));
     h.WriteFile("usc1.fil", SitesFile());
@@ -81,6 +82,8 @@ protected:
         main_ = h_.Boot();
         ASSERT_NE(main_, 0u);
         Settle();
+        ASSERT_TRUE(pt::MessageBoxesShown().empty()) << pt::MessageBoxesShown()[0].text;
+        ASSERT_FALSE(h_.ended());
     }
     // Pumps until nothing is left: the frame's first showing on the screen may still make the
     // windows repaint once after the first pump.
