@@ -164,27 +164,6 @@ platform::Rgb Dib::Colour(int index) const {
                          std::to_integer<std::uint8_t>(entry[0])};
 }
 
-std::optional<Dib> MakeDib(const BitmapInfoHeader& header, std::span<const std::byte> colours,
-                           std::vector<std::byte>&& pixels) {
-    Dib dib;
-    dib.header_ = header;
-    const std::size_t total = kInfoHeaderSize + colours.size() + pixels.size();
-    try {
-        dib.block_.resize(total);
-    } catch (const std::bad_alloc&) {
-        ReportNoMemory(static_cast<std::int64_t>(total));
-        return std::nullopt;
-    } catch (const std::length_error&) {
-        ReportNoMemory(static_cast<std::int64_t>(total));
-        return std::nullopt;
-    }
-    WriteInfoHeader(dib.block_, header);
-    std::copy(colours.begin(), colours.end(), dib.block_.begin() + kInfoHeaderSize);
-    std::copy(pixels.begin(), pixels.end(),
-              dib.block_.begin() + std::ptrdiff_t(kInfoHeaderSize + colours.size()));
-    return dib;
-}
-
 std::optional<Dib> LoadBitmapFile(std::string_view path) {
     auto file = platform::File::Open(path, platform::FileMode::Read);
     if (!file)
@@ -261,21 +240,28 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
 
     const std::int64_t needed =
         std::int64_t{kInfoHeaderSize} + std::int64_t(table.size()) + header.size_image;
-    if (needed > AvailableMemory()) {
+    const std::int64_t available = AvailableMemory();
+    if (available > 0 && needed > available) {
         ReportNoMemory(needed);
         return std::nullopt;
     }
-    std::vector<std::byte> pixels;
+    // One block: header, colour table, then the pixel data read straight behind them.
+    Dib dib;
+    dib.header_ = header;
     try {
-        pixels.resize(header.size_image);
+        dib.block_.resize(static_cast<std::size_t>(needed));
     } catch (const std::bad_alloc&) {
         ReportNoMemory(needed);
         return std::nullopt;
     }
+    WriteInfoHeader(dib.block_, header);
+    std::copy(table.begin(), table.end(), dib.block_.begin() + kInfoHeaderSize);
     // A short read is no error: the missing bytes stay zero.
+    const std::span<std::byte> pixels =
+        std::span(dib.block_).subspan(kInfoHeaderSize + table.size());
     if (file->Read(pixels) < 0)
         return std::nullopt;
-    return MakeDib(header, table, std::move(pixels));
+    return dib;
 }
 
 std::optional<Palette> MakeBitmapPalette(const Dib& dib) {

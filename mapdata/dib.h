@@ -13,6 +13,7 @@
 
 #include "platform/dc.h"
 #include "platform/drawobjects.h"
+#include "platform/pixelsource.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 
@@ -58,9 +59,7 @@ public:
     platform::Rgb Colour(int index) const;
 
 private:
-    friend std::optional<Dib> MakeDib(const BitmapInfoHeader& header,
-                                      std::span<const std::byte> colours,
-                                      std::vector<std::byte>&& pixels);
+    friend std::optional<Dib> LoadBitmapFile(std::string_view path);
     BitmapInfoHeader header_;
     std::vector<std::byte> block_;
 };
@@ -91,8 +90,25 @@ struct Palette {
 // the fixed palette of eight reds, eight greens and four blues; none for other pictures.
 std::optional<Palette> MakeBitmapPalette(const Dib& dib);
 
-// The picture as a surface, top row first. None for a coding this layer does not draw.
+// The picture as a surface, top row first. None for a coding this layer does not draw, and
+// for pictures whose surface would exceed the image bound.
 std::optional<platform::Surface> DecodeBitmap(const Dib& dib);
+
+// The picture's rows decoded one at a time, for drawing it without a surface of its size. A
+// coding this layer does not draw has no rows (Drawable() is false).
+class DibPixels final : public platform::PixelSource {
+public:
+    explicit DibPixels(const Dib& dib);
+    bool Drawable() const { return drawable_; }
+    int width() const override;
+    int height() const override;
+    void ReadRow(int y, std::span<std::uint32_t> out) const override;
+
+private:
+    const Dib& dib_;
+    bool drawable_ = false;
+    std::optional<platform::Surface> decoded_;  // run-length coded pictures, decoded whole
+};
 
 // Draws width x height pixels of the picture, from picture pixel (sx, sy) (top row 0), at
 // (x, y). Without a picture (nullptr) the rectangle is filled with the raster operation.

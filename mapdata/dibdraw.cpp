@@ -1,4 +1,4 @@
-// Drawing a loaded picture: decoding its pixel data into a surface and copying that surface.
+// Drawing a loaded picture: its pixel data decoded row by row and copied or stretched.
 
 #include <algorithm>
 #include <cstdint>
@@ -29,49 +29,49 @@ private:
     std::span<const std::byte> bytes_;
 };
 
-// Row `row` of the file (0 = first stored) lands on this surface row.
-int SurfaceRow(const Dib& dib, int row) {
-    return dib.header().height < 0 ? row : dib.height() - 1 - row;
+// The stored row that shows as picture row `y` (0 the top row).
+int StoredRow(const Dib& dib, int y) {
+    return dib.header().height < 0 ? y : dib.height() - 1 - y;
 }
 
-void DecodePlain(const Dib& dib, platform::Surface& out) {
+bool IsRunLength(const Dib& dib) {
+    const std::uint32_t coding = dib.header().compression;
+    return dib.header().height > 0 && ((coding == kRunLength8 && dib.bits_per_pixel() == 8) ||
+                                       (coding == kRunLength4 && dib.bits_per_pixel() == 4));
+}
+
+void DecodePlainRow(const Dib& dib, int y, std::span<std::uint32_t> out) {
     const ByteReader data(dib.bits());
     const int bits = dib.bits_per_pixel();
-    const std::size_t row_bytes = static_cast<std::size_t>(RowBytes(dib.width(), bits));
-    for (int row = 0; row < dib.height(); ++row) {
-        const std::size_t base = std::size_t(row) * row_bytes;
-        auto line = out.Row(SurfaceRow(dib, row));
-        for (int x = 0; x < dib.width(); ++x) {
-            Rgb c;
-            switch (bits) {
-                case 1:
-                    c = dib.Colour(int(data.At(base + std::size_t(x) / 8) >> (7 - x % 8)) & 1);
-                    break;
-                case 4:
-                    c = dib.Colour(int(data.At(base + std::size_t(x) / 2) >> (x % 2 == 0 ? 4 : 0)) &
-                                   15);
-                    break;
-                case 8:
-                    c = dib.Colour(int(data.At(base + std::size_t(x))));
-                    break;
-                case 16: {
-                    const unsigned v = data.At(base + 2 * std::size_t(x)) |
-                                       (data.At(base + 2 * std::size_t(x) + 1) << 8);
-                    auto widen = [](unsigned five) {
-                        return std::uint8_t((five << 3) | (five >> 2));
-                    };
-                    c = Rgb{widen((v >> 10) & 31), widen((v >> 5) & 31), widen(v & 31)};
-                    break;
-                }
-                default: {
-                    const std::size_t at = base + std::size_t(x) * std::size_t(bits / 8);
-                    c = Rgb{std::uint8_t(data.At(at + 2)), std::uint8_t(data.At(at + 1)),
-                            std::uint8_t(data.At(at))};
-                    break;
-                }
+    const std::size_t base =
+        std::size_t(StoredRow(dib, y)) * static_cast<std::size_t>(RowBytes(dib.width(), bits));
+    const std::size_t count = std::min(out.size(), std::size_t(dib.width()));
+    for (std::size_t x = 0; x < count; ++x) {
+        Rgb c;
+        switch (bits) {
+            case 1:
+                c = dib.Colour(int(data.At(base + x / 8) >> (7 - x % 8)) & 1);
+                break;
+            case 4:
+                c = dib.Colour(int(data.At(base + x / 2) >> (x % 2 == 0 ? 4 : 0)) & 15);
+                break;
+            case 8:
+                c = dib.Colour(int(data.At(base + x)));
+                break;
+            case 16: {
+                const unsigned v = data.At(base + 2 * x) | (data.At(base + 2 * x + 1) << 8);
+                auto widen = [](unsigned five) { return std::uint8_t((five << 3) | (five >> 2)); };
+                c = Rgb{widen((v >> 10) & 31), widen((v >> 5) & 31), widen(v & 31)};
+                break;
             }
-            line[std::size_t(x)] = PackPixel(c);
+            default: {
+                const std::size_t at = base + x * std::size_t(bits / 8);
+                c = Rgb{std::uint8_t(data.At(at + 2)), std::uint8_t(data.At(at + 1)),
+                        std::uint8_t(data.At(at))};
+                break;
+            }
         }
+        out[x] = PackPixel(c);
     }
 }
 
@@ -86,7 +86,7 @@ void DecodeRunLength(const Dib& dib, platform::Surface& out, bool four_bits) {
     std::int64_t row = 0;
     auto put = [&](unsigned index) {
         if (x < width && row < height) {
-            out.SetPixel(int(x), SurfaceRow(dib, int(row)), PackPixel(dib.Colour(int(index))));
+            out.SetPixel(int(x), StoredRow(dib, int(row)), PackPixel(dib.Colour(int(index))));
         }
         ++x;
     };
@@ -112,7 +112,7 @@ void DecodeRunLength(const Dib& dib, platform::Surface& out, bool four_bits) {
             at += 2;
         } else {
             const std::size_t bytes = four_bits ? (value + 1) / 2 : value;
-            for (unsigned k = 0; k < value; ++k) {
+            for (unsigned k = 0; k < value && x < width; ++k) {
                 const unsigned byte = data.At(at + (four_bits ? k / 2 : k));
                 put(four_bits ? (k % 2 == 0 ? byte >> 4 : byte & 15) : byte);
             }
@@ -121,20 +121,49 @@ void DecodeRunLength(const Dib& dib, platform::Surface& out, bool four_bits) {
     }
 }
 
+// Decoded surfaces are held to the same bound as the pixel data.
+bool FitsDecoded(const Dib& dib) {
+    return std::int64_t{dib.width()} * dib.height() * 4 <= kLargestImageBytes;
+}
+
 }  // namespace
 
-std::optional<platform::Surface> DecodeBitmap(const Dib& dib) {
-    const std::uint32_t coding = dib.header().compression;
-    const bool run_length = (coding == kRunLength8 && dib.bits_per_pixel() == 8) ||
-                            (coding == kRunLength4 && dib.bits_per_pixel() == 4);
-    if (coding != kPlain && !(run_length && dib.header().height > 0))
-        return std::nullopt;
-    platform::Surface out(dib.width(), dib.height(), dib.Colour(0));
-    if (coding == kPlain) {
-        DecodePlain(dib, out);
-    } else {
-        DecodeRunLength(dib, out, coding == kRunLength4);
+DibPixels::DibPixels(const Dib& dib) : dib_(dib) {
+    if (dib.header().compression == kPlain) {
+        drawable_ = true;
+    } else if (IsRunLength(dib) && FitsDecoded(dib)) {
+        decoded_.emplace(dib.width(), dib.height(), dib.Colour(0));
+        DecodeRunLength(dib, *decoded_, dib.header().compression == kRunLength4);
+        drawable_ = true;
     }
+}
+
+int DibPixels::width() const {
+    return drawable_ ? dib_.width() : 0;
+}
+int DibPixels::height() const {
+    return drawable_ ? dib_.height() : 0;
+}
+
+void DibPixels::ReadRow(int y, std::span<std::uint32_t> out) const {
+    if (!drawable_ || y < 0 || y >= dib_.height())
+        return;
+    if (decoded_) {
+        platform::SurfacePixels(*decoded_).ReadRow(y, out);
+    } else {
+        DecodePlainRow(dib_, y, out);
+    }
+}
+
+std::optional<platform::Surface> DecodeBitmap(const Dib& dib) {
+    if (!FitsDecoded(dib))
+        return std::nullopt;
+    const DibPixels pixels(dib);
+    if (!pixels.Drawable())
+        return std::nullopt;
+    platform::Surface out(dib.width(), dib.height());
+    for (int y = 0; y < dib.height(); ++y)
+        pixels.ReadRow(y, out.Row(y));
     return out;
 }
 
@@ -144,9 +173,9 @@ void BlitBitmap(platform::DrawingContext& dc, int x, int y, int width, int heigh
         dc.PatBlt(platform::Rect{x, y, x + width, y + height}, op);
         return;
     }
-    const auto picture = DecodeBitmap(*dib);
-    if (picture)
-        dc.BitBlt(x, y, width, height, *picture, sx, sy, op);
+    const DibPixels pixels(*dib);
+    if (pixels.Drawable())
+        dc.BitBlt(x, y, width, height, pixels, sx, sy, op);
 }
 
 // The palette of the picture would be realised here on a palette device; surfaces hold true
@@ -157,9 +186,9 @@ void StretchBitmap(platform::DrawingContext& dc, int x, int y, int width, int he
         dc.PatBlt(platform::Rect{x, y, x + width, y + height}, op);
         return;
     }
-    const auto picture = DecodeBitmap(*dib);
-    if (picture)
-        dc.StretchBlt(x, y, width, height, *picture, sx, sy, swidth, sheight, op);
+    const DibPixels pixels(*dib);
+    if (pixels.Drawable())
+        dc.StretchBlt(x, y, width, height, pixels, sx, sy, swidth, sheight, op);
 }
 
 }  // namespace mapdata

@@ -36,7 +36,8 @@ DrawingLinks& Links();
 platform::Point WorldToPixel(WorldPoint point, int divisor_x, int divisor_y);
 
 // Clears width x height pixels to white and draws every road of the map-point table as a
-// polyline in the colour of `mode`. Returns 1 when drawn, 0 when there is no table at all.
+// polyline in the colour of `mode`. Returns 1 when drawn (white when the map has no roads), 0
+// when no map has been loaded at all.
 int DrawRoads(platform::DrawingContext& dc, int width, int height, int mode);
 
 // single != 0: the current database's symbol in its colour at pixel (x, y), the range base

@@ -39,16 +39,18 @@ int DrawRoads(platform::DrawingContext& dc, int width, int height, int mode) {
 
     const platform::Pen previous = dc.SelectPen(platform::SolidPen(RoadColor(mode)));
     const MapPointTable& table = MapPoints();
-    if (!table.loaded) {
-        // No map has been loaded: there is nothing the drawing could show.
+    if (!table.loaded && !Session().loaded) {
+        // No map has been loaded at all: there is nothing the drawing could show.
         FatalError(App().main_window, "Problem...Please Reselect");
         dc.SelectPen(previous);
         return 0;
     }
     // An area of no pixels (a map or window without extent) shows nothing, and has no divisor.
+    // A map whose road file holds no road has no table: it is drawn white, ready for roads.
     if (width > 0 && height > 0) {
         dc.FillRect(platform::Rect{0, 0, width, height}, platform::SolidBrush(kWhite));
-        DrawRoadPolylines(dc, table, map.width / width, map.height / height);
+        if (table.loaded)
+            DrawRoadPolylines(dc, table, map.width / width, map.height / height);
     }
     dc.SelectPen(previous);
     return 1;

@@ -10,40 +10,30 @@
 
 namespace mapdata {
 
-namespace {
-
-std::int16_t Coordinate(std::byte low, std::byte high) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        std::to_integer<std::uint16_t>(low) | (std::to_integer<std::uint16_t>(high) << 8)));
-}
-
-}  // namespace
-
 bool RoadScanner::Scan(std::span<const std::byte> block) {
     const std::size_t n = block.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::byte b = block[i];
         if (held_bar_) {
             held_bar_ = false;
-            if (b == kSeparatorByte) {
+            if (block[i] == kSeparatorByte) {
                 ++i;
                 if (!Separator(base_ + i))
                     return false;
                 continue;
             }
-            FieldByte(kSeparatorByte);
+            const std::byte bar[] = {kSeparatorByte};
+            FieldBytes(bar);
         }
-        if (b == kSeparatorByte) {
+        // Every byte up to the next "|" belongs to the field under scan.
+        const void* found = std::memchr(block.data() + i, '|', n - i);
+        const std::size_t bar =
+            found ? static_cast<std::size_t>(static_cast<const std::byte*>(found) - block.data())
+                  : n;
+        FieldBytes(block.subspan(i, bar - i));
+        i = bar;
+        if (found) {
             held_bar_ = true;
-            ++i;
-        } else if (!in_point_list_) {
-            // Nothing of a name is kept: skip to its next "|".
-            const void* bar = std::memchr(block.data() + i, '|', n - i);
-            i = bar ? static_cast<std::size_t>(static_cast<const std::byte*>(bar) - block.data())
-                    : n;
-        } else {
-            FieldByte(b);
             ++i;
         }
     }
@@ -51,19 +41,30 @@ bool RoadScanner::Scan(std::span<const std::byte> block) {
     return true;
 }
 
-void RoadScanner::FieldByte(std::byte b) {
+void RoadScanner::FieldBytes(std::span<const std::byte> bytes) {
     if (!in_point_list_)
-        return;
-    point_[point_bytes_++] = b;
-    if (point_bytes_ < kPointBytes)
-        return;
-    point_bytes_ = 0;
-    if (points_.size() < kMaxMapPoints) {
-        points_.push_back(
-            MapPoint{std::to_integer<char>(point_[0]),
-                     WorldPoint{Coordinate(point_[1], point_[2]), Coordinate(point_[3], point_[4])},
-                     static_cast<std::uint32_t>(record_)});
+        return;  // nothing of a name is kept
+    std::size_t k = 0;
+    while (point_bytes_ > 0 && k < bytes.size()) {
+        point_[point_bytes_++] = bytes[k++];
+        if (point_bytes_ == kPointBytes) {
+            AddPoint(point_);
+            point_bytes_ = 0;
+        }
     }
+    for (; k + kPointBytes <= bytes.size(); k += kPointBytes) {
+        AddPoint(bytes.subspan(k).first<kPointBytes>());
+    }
+    while (k < bytes.size())
+        point_[point_bytes_++] = bytes[k++];
+}
+
+void RoadScanner::AddPoint(std::span<const std::byte, kPointBytes> point) {
+    if (points_.size() >= kMaxMapPoints)
+        return;
+    const StoredPoint stored = PointAt(point, 0);
+    points_.push_back(MapPoint{std::to_integer<char>(stored.tag), stored.point,
+                               static_cast<std::uint32_t>(record_)});
 }
 
 bool RoadScanner::Separator(std::size_t end) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mapdata/record.h"
 #include "shell/state.h"
 
 namespace mapdata {
@@ -38,7 +39,8 @@ public:
     void Finish();
 
 private:
-    void FieldByte(std::byte b);
+    void FieldBytes(std::span<const std::byte> bytes);
+    void AddPoint(std::span<const std::byte, kPointBytes> point);
     bool Separator(std::size_t end);
 
     std::vector<MapPoint>& points_;
@@ -47,7 +49,7 @@ private:
     std::size_t record_first_ = 0;  // its first entry in the table
     bool in_point_list_ = false;    // past the separator that ends the name
     bool held_bar_ = false;         // the previous byte was a "|" not yet known to be a separator
-    std::array<std::byte, 5> point_{};
+    std::array<std::byte, kPointBytes> point_{};
     std::size_t point_bytes_ = 0;
 };
 
@@ -61,3 +63,5 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
 void LoadMapPoints();
 
 }  // namespace mapdata
+
+using mapdata::LoadMapPoints;

@@ -54,12 +54,6 @@ void AppendCoordinate(std::vector<std::byte>& out, std::int16_t value) {
     out.push_back(static_cast<std::byte>(bits >> 8));
 }
 
-std::int16_t CoordinateAt(std::span<const std::byte> bytes) {
-    const auto low = std::to_integer<std::uint16_t>(bytes[0]);
-    const auto high = std::to_integer<std::uint16_t>(bytes[1]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
-}
-
 }  // namespace
 
 RecordType TypeOfDatabase(int db, std::int16_t table_type) {
@@ -96,11 +90,6 @@ RecordLayout SplitRecord(std::span<const std::byte> bytes, RecordType type) {
         layout.texts[static_cast<std::size_t>(layout.text_fields)] = rest;
     }
     return layout;
-}
-
-StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t index) {
-    const auto point = point_list.subspan(index * kPointBytes, kPointBytes);
-    return {point[0], WorldPoint{CoordinateAt(point.subspan(1)), CoordinateAt(point.subspan(3))}};
 }
 
 int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out, int max_points) {

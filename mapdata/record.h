@@ -66,7 +66,14 @@ struct StoredPoint {
     WorldPoint point;
 };
 // Point `index` (below point_count()) of a point list.
-StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t index);
+inline StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t index) {
+    const std::byte* p = point_list.data() + index * kPointBytes;
+    const auto coordinate = [](const std::byte* at) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(
+            std::to_integer<std::uint16_t>(at[0]) | (std::to_integer<std::uint16_t>(at[1]) << 8)));
+    };
+    return {p[0], WorldPoint{coordinate(p + 1), coordinate(p + 3)}};
+}
 
 // Fills the text fields of `out` and up to `max_points` entries of its point list from a split
 // record; texts are "" for a multi-point record. Returns the number of points stored.
@@ -115,7 +122,8 @@ public:
 
     // Appends one record at the end of the file; its offset is the file's old length.
     WriteResult Append(const RecordBuffer& record, std::span<const WorldPoint> points);
-    // Overwrites the first byte of the record at `offset` with the deletion mark.
+    // Overwrites the first byte of the record at `offset` with the deletion mark; Write when
+    // the offset lies outside the file, which would grow it with bytes of no record.
     RecordError MarkDeleted(std::uint32_t offset);
 
 private:
@@ -138,3 +146,6 @@ struct FileBytes {
 FileBytes ReadWholeFile(std::string_view path);
 
 }  // namespace mapdata
+
+// Every reader of large files uses it, by its plain name.
+using mapdata::ReadBlock;

@@ -1,53 +1,32 @@
 #include "mapdata/restructure.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace mapdata {
 
-namespace {
-
-constexpr std::size_t kOutputChunk = 64 * 1024;
-
-// Collects the new file's bytes and writes them in large pieces, remembering any failure.
-class ChunkedOutput {
-public:
-    explicit ChunkedOutput(platform::File& file) : file_(file) { pending_.reserve(kOutputChunk); }
-
-    void Add(std::span<const std::byte> bytes) {
-        if (bytes.size() >= kOutputChunk) {
-            Flush();
-            Write(bytes);
-            return;
+std::size_t CompactRecords(std::span<std::byte> bytes, RecordType type) {
+    // The kept bytes never outrun the bytes read, so they can move down in place.
+    std::size_t kept = 0;
+    std::size_t read = 0;
+    const auto keep = [&](std::span<const std::byte> piece) {
+        std::memmove(bytes.data() + kept, piece.data(), piece.size());
+        kept += piece.size();
+    };
+    while (read < bytes.size()) {
+        const std::span<const std::byte> rest = bytes.subspan(read);
+        const RecordLayout record = SplitRecord(rest, type);
+        // Bytes after the last complete record belong to no record and are dropped.
+        if (!record.complete())
+            break;
+        if (rest[0] != kDeletionMark) {
+            keep(rest.first(record.text_part));
+            keep(record.point_list.first(record.point_count() * kPointBytes));
+            keep(std::as_bytes(std::span("||", 2)));
         }
-        if (pending_.size() + bytes.size() > kOutputChunk)
-            Flush();
-        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        read += record.length;
     }
-    bool Finish() {
-        Flush();
-        return ok_;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    void Flush() {
-        Write(pending_);
-        pending_.clear();
-    }
-    void Write(std::span<const std::byte> bytes) {
-        if (ok_ && !bytes.empty()) {
-            ok_ = file_.Write(bytes) == static_cast<std::int64_t>(bytes.size());
-        }
-    }
-
-    platform::File& file_;
-    std::vector<std::byte> pending_;
-    bool ok_ = true;
-};
-
-constexpr std::byte kSeparator[] = {kSeparatorByte, kSeparatorByte};
-
-}  // namespace
+    return kept;
+}
 
 RestructureResult RestructureFile(std::string_view path, RecordType type) {
     FileBytes old = ReadWholeFile(path);
@@ -71,22 +50,12 @@ RestructureResult RestructureFile(std::string_view path, RecordType type) {
         result.outcome = RestructureOutcome::NoCreate;
         return result;
     }
-    ChunkedOutput out(replacement.file());
-    std::span<const std::byte> rest(old.bytes);
-    while (!rest.empty() && out.ok()) {
-        const RecordLayout record = SplitRecord(rest, type);
-        // Bytes after the last complete record belong to no record and are dropped.
-        if (!record.complete())
-            break;
-        if (rest[0] != kDeletionMark) {
-            out.Add(rest.first(record.text_part));
-            out.Add(record.point_list.first(record.point_count() * kPointBytes));
-            out.Add(kSeparator);
-        }
-        rest = rest.subspan(record.length);
-    }
-    if (!out.Finish() || !replacement.Commit())
+    const std::size_t kept = CompactRecords(old.bytes, type);
+    const auto compacted = std::span<const std::byte>(old.bytes).first(kept);
+    if (replacement.file().Write(compacted) != static_cast<std::int64_t>(kept) ||
+        !replacement.Commit()) {
         result.outcome = RestructureOutcome::NotWritten;
+    }
     return result;
 }
 

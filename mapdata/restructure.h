@@ -3,7 +3,9 @@
 // byte for byte, and everything else goes. The new file is written beside the old one and
 // renamed over it, so a crash or a full disk leaves the old file or the new one, never a mix.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "mapdata/record.h"
@@ -27,5 +29,9 @@ struct RestructureResult {
 // Rewrites the record file at `path` without its deleted records and without bytes after its
 // last complete record.
 RestructureResult RestructureFile(std::string_view path, RecordType type);
+
+// Moves the surviving records of `bytes` to its front, each as its text part, its whole points
+// and the final separator; the number of bytes kept.
+std::size_t CompactRecords(std::span<std::byte> bytes, RecordType type);
 
 }  // namespace mapdata

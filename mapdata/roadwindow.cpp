@@ -9,7 +9,8 @@ namespace {
 
 void OnDestroy(HWND hwnd) {
     MapPoints() = MapPointTable{};
-    if (Main().road_window == hwnd) Main().road_window = 0;
+    if (Main().road_window == hwnd)
+        Main().road_window = 0;
 }
 
 }  // namespace

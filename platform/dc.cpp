@@ -1,6 +1,5 @@
 #include "platform/dc.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -27,6 +26,15 @@ Rect Intersect(Rect a, Rect b) {
     return r;
 }
 
+// The rectangle of a block at (x, y), its far edges kept within int.
+Rect BlockRect(int x, int y, int width, int height) {
+    auto edge = [](int from, int size) {
+        const std::int64_t e = std::int64_t{from} + size;
+        return static_cast<int>(std::clamp<std::int64_t>(e, INT32_MIN, INT32_MAX));
+    };
+    return Rect{x, y, edge(x, width), edge(y, height)};
+}
+
 Rect Normalised(Rect r) {
     if (r.right < r.left)
         std::swap(r.left, r.right);
@@ -35,13 +43,18 @@ Rect Normalised(Rect r) {
     return r;
 }
 
+// Pens wider than this draw this wide.
+constexpr int kWidestPen = 256;
+// Every dash pattern repeats after this many pixels.
+constexpr std::int64_t kStylePeriod = 24;
+
 // On and off runs of the styled pens, in pixels along the path.
-bool StyleOn(PenStyle style, int step) {
+bool StyleOn(PenStyle style, std::int64_t step) {
     auto in_runs = [step](std::initializer_list<int> runs) {
         int period = 0;
         for (int run : runs)
             period += run;
-        int at = step % period;
+        std::int64_t at = step % period;
         bool on = true;
         for (int run : runs) {
             if (at < run)
@@ -121,10 +134,10 @@ bool UsesPattern(RasterOp op) {
     return op == RasterOp::PatCopy || op == RasterOp::PatInvert;
 }
 
-// Calls visit(k, x, y) for the pixels k = 0 .. n-1 of the line from `a` towards `b` (the end
-// pixel excluded) that may fall inside `bounds`; pixels far outside are skipped without being
-// walked, so that long lines off the surface cost nothing. Pixel k lies k steps along the
-// major axis and round(k * minor / major) along the minor one, ties going away from `a`.
+// Calls visit(k, x, y) (k a 64-bit step) for the pixels k = 0 .. n-1 of the line from `a` towards
+// `b` (the end pixel excluded) that may fall inside `bounds`; pixels far outside are skipped
+// without being walked, so that long lines off the surface cost nothing. Pixel k lies k steps along
+// the major axis and round(k * minor / major) along the minor one, ties going away from `a`.
 template <typename Visit>
 void ForEachLinePixel(Point a, Point b, Rect bounds, Visit visit) {
     if (bounds.IsEmpty())
@@ -196,7 +209,7 @@ void ForEachLinePixel(Point a, Point b, Rect bounds, Visit visit) {
         const std::int64_t minor_at = amin + smin * offset(k);
         const int x = static_cast<int>(x_major ? major : minor_at);
         const int y = static_cast<int>(x_major ? minor_at : major);
-        visit(static_cast<int>(k), x, y);
+        visit(k, x, y);
     }
 }
 
@@ -362,19 +375,20 @@ void DrawingContext::Plot(int x, int y, std::uint32_t pen_pixel) {
 }
 
 // Strokes the path pixels with the pen: a styled pen shows its dashes (gaps in the background
-// colour when opaque), a wide pen a square of its width around each pixel. In a mode other than
-// copy each pixel is touched once, so that drawing a figure twice in the inverting mode
-// restores the picture.
-void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled) {
+// colour when opaque), starting `first_step` pixels into its pattern; a wide pen draws a square
+// of its width around each pixel. In a mode other than copy each pixel is touched once, so that
+// drawing a figure twice in the inverting mode restores the picture.
+void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled,
+                                std::int64_t first_step) {
     if (pen_.style == PenStyle::Null)
         return;
     const std::uint32_t ink = PackPixel(pen_.color);
     const std::uint32_t gap = PackPixel(bk_color_);
-    const int width = std::max(1, pen_.width);
+    const int width = std::clamp(pen_.width, 1, kWidestPen);
     if (width == 1) {
         for (std::size_t k = 0; k < pixels.size(); ++k) {
             const Point p = pixels[k];
-            if (!styled || StyleOn(pen_.style, style_step_ + static_cast<int>(k))) {
+            if (!styled || StyleOn(pen_.style, (first_step + std::int64_t(k)) % kStylePeriod)) {
                 Plot(p.x, p.y, ink);
             } else if (bk_mode_ == BkMode::Opaque) {
                 Plot(p.x, p.y, gap);
@@ -383,48 +397,58 @@ void DrawingContext::PlotFigure(std::span<const Point> pixels, bool styled) {
         return;
     }
     const int before = (width - 1) / 2;
+    if (mode_ == DrawMode::CopyPen) {
+        for (const Point p : pixels) {
+            FillRect(Rect{p.x - before, p.y - before, p.x - before + width, p.y - before + width},
+                     SolidBrush(pen_.color));
+        }
+        return;
+    }
     std::vector<Point> covered;
-    covered.reserve(pixels.size() * std::size_t(width) * std::size_t(width));
     for (const Point p : pixels) {
-        for (int oy = -before; oy < width - before; ++oy) {
-            for (int ox = -before; ox < width - before; ++ox) {
-                covered.push_back({p.x + ox, p.y + oy});
+        for (int y = p.y - before; y < p.y - before + width; ++y) {
+            for (int x = p.x - before; x < p.x - before + width; ++x) {
+                if (Visible(x, y))
+                    covered.push_back({x, y});
             }
         }
     }
-    if (mode_ != DrawMode::CopyPen) {
-        std::sort(covered.begin(), covered.end(),
-                  [](Point l, Point r) { return l.y != r.y ? l.y < r.y : l.x < r.x; });
-        covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
-    }
+    std::sort(covered.begin(), covered.end(),
+              [](Point l, Point r) { return l.y != r.y ? l.y < r.y : l.x < r.x; });
+    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
     for (const Point p : covered)
         Plot(p.x, p.y, ink);
 }
 
-void DrawingContext::DrawLine(Point from, Point to) {
-    const int margin = std::max(1, pen_.width);
+// Appends the pixels of the line that may show; returns the step of the first one (-1: none).
+std::int64_t DrawingContext::LinePixels(Point from, Point to, std::vector<Point>& out) const {
+    const int margin = std::clamp(pen_.width, 1, kWidestPen);
     const Rect bounds{clip_.left - margin, clip_.top - margin, clip_.right + margin,
                       clip_.bottom + margin};
-    const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
-    std::vector<Point> pixels;
-    int first_step = -1;
-    ForEachLinePixel(from, to, bounds, [&](int k, int x, int y) {
+    std::int64_t first_step = -1;
+    ForEachLinePixel(from, to, bounds, [&](std::int64_t k, int x, int y) {
         if (first_step < 0)
             first_step = k;
-        pixels.push_back({x, y});
+        out.push_back({x, y});
     });
+    return first_step;
+}
+
+void DrawingContext::DrawLine(Point from, Point to) {
+    const bool styled = pen_.width <= 1 && pen_.style != PenStyle::Solid;
     const std::int64_t length =
         std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
-    if (styled && !pixels.empty()) {
-        // Skipped pixels still count along the dash pattern.
-        const int saved = style_step_;
-        style_step_ = saved + first_step;
-        PlotFigure(pixels, true);
-        style_step_ = saved;
-    } else {
-        PlotFigure(pixels, styled);
+    if (pen_.style == PenStyle::Solid && pen_.width <= 1) {
+        // The common case, roads: straight to the pixels.
+        const std::uint32_t ink = PackPixel(pen_.color);
+        ForEachLinePixel(from, to, clip_, [&](std::int64_t, int x, int y) { Plot(x, y, ink); });
+        return;
     }
-    style_step_ = static_cast<int>((style_step_ + length) % 1'000'000'000);
+    std::vector<Point> pixels;
+    const std::int64_t first_step = LinePixels(from, to, pixels);
+    // Pixels skipped outside the clip still count along the dash pattern.
+    PlotFigure(pixels, styled, style_step_ + std::max<std::int64_t>(first_step, 0));
+    style_step_ = static_cast<int>((style_step_ + length) % kStylePeriod);
 }
 
 Point DrawingContext::MoveTo(Point p) {
@@ -438,6 +462,15 @@ void DrawingContext::LineTo(Point p) {
 }
 
 void DrawingContext::Polyline(std::span<const Point> points) {
+    if (pen_.width > 1) {
+        // One figure, so that the squares of a wide pen overlapping at the joints are drawn
+        // once in the inverting modes.
+        std::vector<Point> pixels;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            LinePixels(points[i - 1], points[i], pixels);
+        PlotFigure(pixels, false, 0);
+        return;
+    }
     const int saved = style_step_;
     style_step_ = 0;
     for (std::size_t i = 1; i < points.size(); ++i)
@@ -473,9 +506,19 @@ std::uint32_t DrawingContext::PatternPixel(int x, int y, bool& present) const {
 }
 
 void DrawingContext::FillRect(Rect r, const Brush& brush) {
-    const Rect area = Intersect(Normalised(r), clip_);
+    // The surface may have been resized since the context was made.
+    const Rect area = Intersect(Intersect(Normalised(r), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty() || brush.style == BrushStyle::Hollow)
         return;
+    if (brush.style == BrushStyle::Solid && !region_) {
+        const std::uint32_t p = PackPixel(brush.color);
+        for (int y = area.top; y < area.bottom; ++y) {
+            auto row = surface_->Row(y);
+            std::fill(row.begin() + area.left, row.begin() + area.right, p);
+        }
+        return;
+    }
     const Brush saved = std::exchange(brush_, brush);
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -527,9 +570,7 @@ void DrawingContext::Rectangle(Rect r) {
         for (int y = b; y > t; --y)
             ring.push_back({l, y});
     }
-    const int saved = std::exchange(style_step_, 0);
-    PlotFigure(ring, pen_.width <= 1 && pen_.style != PenStyle::Solid);
-    style_step_ = saved;
+    PlotFigure(ring, pen_.width <= 1 && pen_.style != PenStyle::Solid, 0);
 }
 
 void DrawingContext::Ellipse(Rect box) {
@@ -538,8 +579,8 @@ void DrawingContext::Ellipse(Rect box) {
         return;
     const std::int64_t w64 = std::int64_t{box.right} - box.left;
     const std::int64_t h64 = std::int64_t{box.bottom} - box.top;
-    // A figure far larger than any surface is cut to what could show; beyond that size the
-    // outline is invisible anyway.
+    // Boxes of more than a million pixels a side come from no screen or world coordinate
+    // (those are 16-bit); they are not drawn rather than walked.
     constexpr std::int64_t kLargest = 1 << 20;
     if (w64 > kLargest || h64 > kLargest)
         return;
@@ -600,9 +641,7 @@ void DrawingContext::Ellipse(Rect box) {
             continue;
         path.push_back({left_x(it->i), top_y(it->j)});
     }
-    const int saved = std::exchange(style_step_, 0);
-    PlotFigure(path, pen_.width <= 1 && pen_.style != PenStyle::Solid);
-    style_step_ = saved;
+    PlotFigure(path, pen_.width <= 1 && pen_.style != PenStyle::Solid, 0);
 }
 
 void DrawingContext::PatBlt(Rect r, RasterOp op) {
@@ -627,10 +666,10 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& 
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
-        PatBlt(Rect{x, y, x + width, y + height}, op);
+        PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
-    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
     if (area.IsEmpty())
         return;
     // Copying within one surface reads the source before any of it is overwritten.
@@ -640,15 +679,19 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& 
         copy = source;
         src = &copy;
     }
-    const int ox = sx - x;
-    const int oy = sy - y;
+    const std::int64_t ox = std::int64_t{sx} - x;
+    const std::int64_t oy = std::int64_t{sy} - y;
     for (int py = area.top; py < area.bottom; ++py) {
+        const std::int64_t row = py + oy;
+        if (row < 0 || row >= src->height())
+            continue;
         for (int px = area.left; px < area.right; ++px) {
-            if (!src->Contains(px + ox, py + oy))
+            const std::int64_t col = px + ox;
+            if (col < 0 || col >= src->width())
                 continue;
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
-            const std::uint32_t s = src->Pixel(px + ox, py + oy);
+            const std::uint32_t s = src->Pixel(static_cast<int>(col), static_cast<int>(row));
             surface_->SetPixel(px, py, Combine(op, s, 0, surface_->Pixel(px, py)));
         }
     }
@@ -661,44 +704,62 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const DrawingCo
 
 void DrawingContext::StretchBlt(int x, int y, int width, int height, const Surface& source, int sx,
                                 int sy, int swidth, int sheight, RasterOp op) {
+    if (&source == surface_) {
+        // Reads the source before any of it is overwritten.
+        const Surface copy = source;
+        StretchBlt(x, y, width, height, SurfacePixels(copy), sx, sy, swidth, sheight, op);
+    } else {
+        StretchBlt(x, y, width, height, SurfacePixels(source), sx, sy, swidth, sheight, op);
+    }
+}
+
+void DrawingContext::StretchBlt(int x, int y, int width, int height, const PixelSource& source,
+                                int sx, int sy, int swidth, int sheight, RasterOp op) {
     if (width <= 0 || height <= 0)
         return;
     if (!UsesSource(op)) {
-        PatBlt(Rect{x, y, x + width, y + height}, op);
+        PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
-    if (swidth <= 0 || sheight <= 0)
+    if (swidth <= 0 || sheight <= 0 || source.width() <= 0 || source.height() <= 0)
         return;
-    const Rect area = Intersect(Rect{x, y, x + width, y + height}, clip_);
+    const Rect area = Intersect(Intersect(BlockRect(x, y, width, height), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty())
         return;
     // Each destination pixel takes the source pixel under its centre.
     auto source_of = [](int offset, int dest_size, int source_size) {
-        return static_cast<int>((2 * std::int64_t{offset} + 1) * source_size /
-                                (2 * std::int64_t{dest_size}));
+        return (2 * std::int64_t{offset} + 1) * source_size / (2 * std::int64_t{dest_size});
     };
-    std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+    std::vector<std::int64_t> columns(static_cast<std::size_t>(area.Width()));
     for (int px = area.left; px < area.right; ++px) {
         columns[std::size_t(px - area.left)] = sx + source_of(px - x, width, swidth);
     }
-    Surface copy;
-    const Surface* src = &source;
-    if (&source == surface_) {
-        copy = source;
-        src = &copy;
-    }
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(source.width()));
+    std::int64_t loaded = -1;
     for (int py = area.top; py < area.bottom; ++py) {
-        const int srow = sy + source_of(py - y, height, sheight);
+        const std::int64_t srow = sy + source_of(py - y, height, sheight);
+        if (srow < 0 || srow >= source.height())
+            continue;
+        if (srow != loaded) {
+            source.ReadRow(static_cast<int>(srow), line);
+            loaded = srow;
+        }
         for (int px = area.left; px < area.right; ++px) {
-            const int scol = columns[std::size_t(px - area.left)];
-            if (!src->Contains(scol, srow))
+            const std::int64_t scol = columns[std::size_t(px - area.left)];
+            if (scol < 0 || scol >= source.width())
                 continue;
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
             surface_->SetPixel(px, py,
-                               Combine(op, src->Pixel(scol, srow), 0, surface_->Pixel(px, py)));
+                               Combine(op, line[std::size_t(scol)], 0, surface_->Pixel(px, py)));
         }
     }
+}
+
+void DrawingContext::BitBlt(int x, int y, int width, int height, const PixelSource& source, int sx,
+                            int sy, RasterOp op) {
+    StretchBlt(x, y, width, height, source, sx, sy, width, height, op);
 }
 
 void DrawingContext::StretchBlt(int x, int y, int width, int height, const DrawingContext& source,
@@ -716,12 +777,11 @@ TextMetrics DrawingContext::GetTextMetrics() const {
 
 void DrawingContext::TextOut(Point at, std::string_view text) {
     surface_->TextLog().push_back(DrawnText{std::string(text), at});
-    if (QCoreApplication::instance() == nullptr || surface_->width() == 0 ||
-        surface_->height() == 0 || clip_.IsEmpty())
+    if (!TextEngineReady() || surface_->width() == 0 || surface_->height() == 0 || clip_.IsEmpty())
         return;
     const QFont qfont = ToQFont(font_);
     const QFontMetrics fm(qfont);
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString qtext = ToQString(text);
     if (bk_mode_ == BkMode::Opaque) {
         FillRect(
             Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},

@@ -9,9 +9,11 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/drawobjects.h"
 #include "platform/font.h"
+#include "platform/pixelsource.h"
 #include "platform/region.h"
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -81,6 +83,11 @@ public:
                     int swidth, int sheight, RasterOp op);
     void StretchBlt(int x, int y, int width, int height, const DrawingContext& source, int sx,
                     int sy, int swidth, int sheight, RasterOp op);
+    // The same from a picture that hands out its rows.
+    void BitBlt(int x, int y, int width, int height, const PixelSource& source, int sx, int sy,
+                RasterOp op);
+    void StretchBlt(int x, int y, int width, int height, const PixelSource& source, int sx, int sy,
+                    int swidth, int sheight, RasterOp op);
 
     // Text (UTF-8) with its top-left at `at`, in the selected font and text colour; in opaque
     // mode its extent is first filled with the background colour. Logged in the text log.
@@ -90,7 +97,8 @@ public:
 
 private:
     void Plot(int x, int y, std::uint32_t pen_pixel);
-    void PlotFigure(std::span<const Point> pixels, bool styled);
+    void PlotFigure(std::span<const Point> pixels, bool styled, std::int64_t first_step);
+    std::int64_t LinePixels(Point from, Point to, std::vector<Point>& out) const;
     void DrawLine(Point from, Point to);
     std::uint32_t PatternPixel(int x, int y, bool& present) const;
 

@@ -1,7 +1,8 @@
 #include "platform/font.h"
 
-#include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,26 @@ namespace platform {
 namespace {
 
 constexpr int kDefaultHeight = 16;
+
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
 
 bool SameFace(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -85,6 +106,10 @@ Realised Realise(const Font& font) {
 
 }  // namespace
 
+bool TextEngineReady() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 Font CreateFont(std::string_view face, int height, int weight, bool italic, int width) {
     return Font{std::string(face), height, width, weight, italic};
 }
@@ -112,9 +137,21 @@ QFont ToQFont(const Font& font) {
     return q;
 }
 
+QString ToQString(std::string_view text) {
+    const auto size = static_cast<qsizetype>(text.size());
+    return IsUtf8(text) ? QString::fromUtf8(text.data(), size)
+                        : QString::fromLatin1(text.data(), size);
+}
+
+std::string ResolvedFamily(const Font& font) {
+    if (!TextEngineReady())
+        return {};
+    return QFontInfo(ToQFont(font)).family().toStdString();
+}
+
 TextMetrics GetFontMetrics(const Font& font) {
     TextMetrics m;
-    if (QCoreApplication::instance() == nullptr)
+    if (!TextEngineReady())
         return m;
     const QFont q = ToQFont(font);
     const QFontMetrics fm(q);
@@ -130,11 +167,10 @@ TextMetrics GetFontMetrics(const Font& font) {
 }
 
 Size TextExtent(const Font& font, std::string_view text) {
-    if (QCoreApplication::instance() == nullptr)
+    if (!TextEngineReady())
         return {};
     const QFontMetrics fm(ToQFont(font));
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+    return {fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
 }
 
 }  // namespace platform

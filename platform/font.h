@@ -21,6 +21,7 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
+// A logical font of the face, cell height, weight (0 normal, 700 bold), slant and width.
 Font CreateFont(std::string_view face, int height, int weight = 0, bool italic = false,
                 int width = 0);
 // The font a drawing context starts with.
@@ -40,10 +41,13 @@ struct TextMetrics {
 
 // Needs EnsureApplication; without an application all metrics are 0.
 TextMetrics GetFontMetrics(const Font& font);
-// Width and height of the text (UTF-8) in the font: its advance and the font's height.
+// Width and height of the text (UTF-8, else Latin-1) in the font: its advance and the font's
+// height.
 Size TextExtent(const Font& font, std::string_view text);
 
-// The real family a face name maps to ("DejaVu Sans" or "DejaVu Sans Mono").
+// The family a face name maps to ("DejaVu Sans" or "DejaVu Sans Mono").
 std::string MappedFamily(std::string_view face);
+// The family the text engine really draws the font with; empty without an application.
+std::string ResolvedFamily(const Font& font);
 
 }  // namespace platform

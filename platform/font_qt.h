@@ -2,12 +2,20 @@
 // Inside the window layer only: the Qt font a logical font maps to.
 
 #include <QFont>
+#include <QString>
+#include <string_view>
 
 #include "platform/font.h"
 
 namespace platform {
 
+// True when fonts can be measured and drawn: a GUI application exists.
+bool TextEngineReady();
+
 // The face, pixel size, weight, slant and stretch that realise the logical font.
 QFont ToQFont(const Font& font);
+
+// Text for drawing: UTF-8, or Latin-1 when the bytes are not UTF-8 (texts of older files).
+QString ToQString(std::string_view text);
 
 }  // namespace platform

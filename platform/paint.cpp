@@ -1,5 +1,6 @@
 #include "platform/paint.h"
 
+#include "platform/qtframe.h"
 #include "platform/windowtable.h"
 
 namespace platform {
@@ -59,6 +60,10 @@ WindowContext BeginPaint(HWND hwnd) {
     e->invalid = {};
     e->erase_pending = false;
     return WindowContext(hwnd, e->surface, area, erase);
+}
+
+Surface CaptureClient(HWND hwnd) {
+    return detail::ComposePicture(hwnd);
 }
 
 WindowContext GetDC(HWND hwnd) {

@@ -43,6 +43,9 @@ private:
 };
 
 WindowContext BeginPaint(HWND hwnd);
+// The client area as the screen shows it: the window's picture with its shown child windows
+// (and their captions) on it. What a copy "from the screen" takes.
+Surface CaptureClient(HWND hwnd);
 inline void EndPaint(WindowContext& paint) {
     paint.End();
 }

@@ -37,7 +37,15 @@ protected:
 
 private:
     void DeliverMouse(QMouseEvent* event, bool double_click);
+    // A child window being dragged by its caption strip, and where in the strip it was held.
+    struct CaptionDrag {
+        HWND child = 0;
+        Point grab;
+    };
+    bool DragCaption(QMouseEvent* event, Point at);
+
     HWND hwnd_;
+    CaptionDrag drag_;
 };
 
 class FrameWidget final : public QWidget {

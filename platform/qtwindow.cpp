@@ -2,6 +2,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -60,7 +62,7 @@ Hit HitTest(HWND hwnd, Point p) {
         return {};
     for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
         const WindowEntry* c = FindWindow(*it);
-        if (!c || !c->visible || !c->rect.Contains(p))
+        if (!c || !c->visible || c->host || !c->rect.Contains(p))
             continue;
         const Rect client = ChildClientRect(*c);
         if (!client.Contains(p))
@@ -177,6 +179,7 @@ public:
                 widget_->show();
                 break;
         }
+        WaitUntilExposed();
     }
     void Hide() override { widget_->hide(); }
     void CaptionChanged(std::string_view caption) override {
@@ -186,12 +189,41 @@ public:
     void ScrollBarsChanged() override { widget_->SyncScrollBars(); }
     void MenuChanged() override { widget_->RebuildMenu(); }
     void MenuItemChanged(int id) override { widget_->SyncMenuItem(id); }
-    void PictureChanged() override { widget_->view().update(); }
+    void PictureChanged() override {
+        // On a real screen the picture shows at once, even deep inside a long operation that
+        // keeps the loop from running (the title window while the map loads).
+        if (IsOffscreen()) {
+            widget_->view().update();
+        } else {
+            widget_->view().repaint();
+        }
+    }
     void CursorChanged() override { widget_->ApplyCursor(); }
+    void EnabledChanged(bool enabled) override {
+        // The menu bar and scroll bars go grey with the window; the client view stays
+        // enabled so that it keeps showing the picture (its input is refused by the layer).
+        if (widget_->menu_bar())
+            widget_->menu_bar()->setEnabled(enabled);
+        widget_->bar(SB_HORZ).setEnabled(enabled);
+        widget_->bar(SB_VERT).setEnabled(enabled);
+    }
 
     FrameWidget* widget() { return widget_.get(); }
 
 private:
+    // A window just shown on a real screen takes a moment to appear; drawing into it before
+    // then would not be seen. Qt handlers only post messages, so letting Qt run here is safe.
+    void WaitUntilExposed() {
+        if (IsOffscreen())
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        while (!widget_->isMinimized() && widget_->windowHandle() &&
+               !widget_->windowHandle()->isExposed() && timer.elapsed() < 500) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        }
+    }
+
     std::unique_ptr<FrameWidget> widget_;
 };
 
@@ -210,7 +242,7 @@ void PaintWindowTree(QPainter& painter, HWND hwnd, QPoint origin) {
     const QRect clip(origin, QSize(surface.width(), surface.height()));
     for (HWND child_handle : e->children) {
         const WindowEntry* child = FindWindow(child_handle);
-        if (!child || !child->visible)
+        if (!child || !child->visible || child->host)
             continue;
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
@@ -259,11 +291,36 @@ void ClientView::paintEvent(QPaintEvent*) {
     PaintWindowTree(painter, hwnd_, QPoint(0, 0));
 }
 
+bool ClientView::DragCaption(QMouseEvent* event, Point at) {
+    if (drag_.child && !IsWindow(drag_.child))
+        drag_ = {};
+    if (!drag_.child)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        drag_ = {};
+    } else if (event->type() == QEvent::MouseMove) {
+        const Point parent_origin = ClientToTopLevel(GetParent(drag_.child), {0, 0});
+        PostMessage(
+            drag_.child, kCaptionDragMessage, 0,
+            MakeLong(at.x - parent_origin.x - drag_.grab.x, at.y - parent_origin.y - drag_.grab.y));
+    }
+    return true;
+}
+
 void ClientView::DeliverMouse(QMouseEvent* event, bool double_click) {
-    const QPoint at = event->position().toPoint();
-    const Hit hit = HitTest(hwnd_, Point{at.x(), at.y()});
-    if (!hit.hwnd || hit.caption)
+    const QPoint qat = event->position().toPoint();
+    const Point at{qat.x(), qat.y()};
+    if (DragCaption(event, at))
         return;
+    const Hit hit = HitTest(hwnd_, at);
+    if (!hit.hwnd || !IsWindowEnabled(hit.hwnd))
+        return;
+    if (hit.caption) {
+        if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+            drag_ = {hit.hwnd, hit.client};
+        }
+        return;
+    }
     const WindowEntry* target = FindWindow(hit.hwnd);
     const bool right = event->button() == Qt::RightButton;
     UINT message = WM_MOUSEMOVE;
@@ -321,7 +378,8 @@ namespace {
 // Key messages go to the focus window when it lies in this top-level window.
 HWND KeyTarget(HWND top) {
     const HWND focus = GetFocus();
-    return focus && TopLevelOf(focus) == top ? focus : top;
+    const HWND target = focus && TopLevelOf(focus) == top ? focus : top;
+    return IsWindowEnabled(target) ? target : 0;
 }
 }  // namespace
 
@@ -331,15 +389,16 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
     const char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
     if (vk == 0 && typed == 0)
         return;
-    PostMessage(KeyTarget(hwnd_), WM_KEYDOWN, vk, static_cast<LPARAM>(typed));
+    if (const HWND target = KeyTarget(hwnd_))
+        PostMessage(target, WM_KEYDOWN, vk, static_cast<LPARAM>(typed));
 }
 
 void ClientView::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
     const WPARAM vk = VirtualKeyOf(event->key());
-    if (vk != 0)
-        PostMessage(KeyTarget(hwnd_), WM_KEYUP, vk, 0);
+    if (const HWND target = KeyTarget(hwnd_); vk != 0 && target)
+        PostMessage(target, WM_KEYUP, vk, 0);
 }
 
 // --- the frame ---
@@ -502,6 +561,7 @@ void FrameWidget::RebuildMenu() {
     if (menu) {
         menu_bar_ = std::make_unique<QMenuBar>(this);
         menu_bar_->setNativeMenuBar(false);
+        menu_bar_->setEnabled(!e->disabled);
         AddMenuNodes(menu_bar_.get(), menu->bar, [this](QAction* action, int id) {
             actions_.emplace(id, action);
             ApplyMenuState(action, id);

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/application.h"
 #include "platform/windowtable.h"
 
 namespace platform {
@@ -90,6 +91,7 @@ bool PeekMessage(MSG& msg) {
 }
 
 bool GetMessage(MSG& msg) {
+    EnsureApplication();  // something to wait on for input
     while (!PeekMessage(msg))
         detail::ProcessPlatformEvents(true);
     return msg.message != WM_QUIT;

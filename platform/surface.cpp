@@ -9,17 +9,6 @@ Surface::Surface(int width, int height, Rgb fill)
       height_(std::max(0, height)),
       pixels_(std::size_t(width_) * std::size_t(height_), PackPixel(fill)) {}
 
-std::uint32_t Surface::Pixel(int x, int y) const {
-    if (!Contains(x, y))
-        return PackPixel(Rgb{});
-    return pixels_[std::size_t(y) * width_ + x];
-}
-
-void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
-    if (Contains(x, y))
-        pixels_[std::size_t(y) * width_ + x] = pixel;
-}
-
 void Surface::Resize(int width, int height, Rgb fill) {
     width = std::max(0, width);
     height = std::max(0, height);

@@ -29,10 +29,16 @@ public:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // Reads a pixel; outside the surface gives black.
-    std::uint32_t Pixel(int x, int y) const;
+    std::uint32_t Pixel(int x, int y) const {
+        return Contains(x, y) ? pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]
+                              : 0xFF000000u;
+    }
     Rgb Color(int x, int y) const { return UnpackPixel(Pixel(x, y)); }
     // Writes a pixel; outside the surface nothing happens.
-    void SetPixel(int x, int y, std::uint32_t pixel);
+    void SetPixel(int x, int y, std::uint32_t pixel) {
+        if (Contains(x, y))
+            pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = pixel;
+    }
 
     // Changes the size, keeping the overlapping pixels and filling new ones.
     void Resize(int width, int height, Rgb fill = Rgb{255, 255, 255});

@@ -57,7 +57,8 @@ namespace detail {
 bool WaitInModalLoop() {
     if (IdleHandler())
         return IdleHandler()();
-    if (IsOffscreen())
+    // Without an application no input can ever come; offscreen no user can give any.
+    if (!QCoreApplication::instance() || IsOffscreen())
         return false;
     ProcessPlatformEvents(true);
     return true;
@@ -177,6 +178,17 @@ std::vector<DrawnText> DrawnTexts(HWND hwnd) {
 void ClearDrawnTexts(HWND hwnd) {
     if (detail::WindowEntry* e = detail::FindWindow(hwnd))
         e->surface->TextLog().clear();
+}
+
+void ResizeFrame(HWND hwnd, Size frame_inside) {
+    if (detail::FrameWidget* frame = detail::FrameOf(hwnd)) {
+        frame->resize(frame_inside.width, frame_inside.height);
+    }
+}
+
+void CloseFrame(HWND hwnd) {
+    if (detail::FrameWidget* frame = detail::FrameOf(hwnd))
+        frame->close();
 }
 
 HWND FindWindowByCaption(std::string_view caption) {

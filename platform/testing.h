@@ -65,6 +65,11 @@ Surface ComposedPicture(HWND hwnd);
 std::vector<DrawnText> DrawnTexts(HWND hwnd);
 void ClearDrawnTexts(HWND hwnd);
 
+// What the user does to a top-level window's frame on the screen: resizing it to a new size
+// (of the frame's inside: menu bar, client area and scroll bars), or closing it.
+void ResizeFrame(HWND hwnd, Size frame_inside);
+void CloseFrame(HWND hwnd);
+
 // The first live window with that caption, or 0.
 HWND FindWindowByCaption(std::string_view caption);
 

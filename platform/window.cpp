@@ -25,10 +25,20 @@ std::string Lowered(std::string_view text) {
 }
 
 struct Tables {
-    std::map<std::string, WindowClass> classes;  // by lower-case name
+    std::map<std::string, WindowClass> classes;    // by lower-case name
+    std::map<std::string, HostMaker> host_makers;  // by lower-case class name; kept on reset
     std::map<HWND, std::unique_ptr<WindowEntry>> windows;
     HWND next_handle = 1;
     HWND focus = 0;
+
+    // Windows still here when the process ends outlive Qt's own globals: their widgets are
+    // left to the end of the process instead of being torn down after Qt is gone. The program
+    // destroys them properly with DestroyRemainingWindows.
+    ~Tables() {
+        for (auto& [handle, entry] : windows) {
+            [[maybe_unused]] WindowHost* left = entry->host.release();
+        }
+    }
 };
 
 Tables& TheTables() {
@@ -114,6 +124,20 @@ void InvalidateUnderChild(const WindowEntry& child) {
 }
 
 }  // namespace
+
+void SetHostMaker(std::string_view class_name, HostMaker maker) {
+    if (maker) {
+        TheTables().host_makers[Lowered(class_name)] = maker;
+    } else {
+        TheTables().host_makers.erase(Lowered(class_name));
+    }
+}
+
+HostMaker FindHostMaker(std::string_view class_name) {
+    const auto& makers = TheTables().host_makers;
+    const auto it = makers.find(Lowered(class_name));
+    return it == makers.end() ? nullptr : it->second;
+}
 
 WindowEntry* FindWindow(HWND hwnd) {
     auto& windows = TheTables().windows;
@@ -201,6 +225,12 @@ void ReportFrameMoved(HWND hwnd, Point frame_position) {
 }
 
 bool HandleLayerMessage(const MSG& msg) {
+    if (msg.message == kCaptionDragMessage) {
+        const Rect r = GetWindowRect(msg.hwnd);
+        const Point p = PointFromParam(msg.lParam);
+        MoveWindow(msg.hwnd, p.x, p.y, r.Width(), r.Height(), true);
+        return true;
+    }
     if (msg.message != kFrameResizedMessage && msg.message != kFrameMovedMessage)
         return false;
     WindowEntry* e = FindWindow(msg.hwnd);
@@ -221,9 +251,12 @@ bool HandleLayerMessage(const MSG& msg) {
 }
 
 void NotifyPictureChanged(HWND hwnd) {
-    if (WindowEntry* top = FindWindow(TopLevelOf(hwnd)); top && top->host) {
-        top->host->PictureChanged();
-    }
+    // The nearest window with a host of its own shows this one.
+    WindowEntry* e = FindWindow(hwnd);
+    while (e && !e->host && e->IsChild())
+        e = FindWindow(e->parent);
+    if (e && e->host)
+        e->host->PictureChanged();
 }
 
 void EraseBackground(WindowEntry& e, Rect rect) {
@@ -238,7 +271,17 @@ void EraseBackground(WindowEntry& e, Rect rect) {
 }
 
 void ResetWindows() {
+    DestroyRemainingWindows();
     Tables& t = TheTables();
+    t.classes.clear();
+    t.focus = 0;
+    ClearQueue();
+}
+
+}  // namespace detail
+
+void DestroyRemainingWindows() {
+    detail::Tables& t = detail::TheTables();
     while (!t.windows.empty()) {
         // Top-level windows first; each takes its children with it.
         HWND victim = t.windows.begin()->first;
@@ -251,12 +294,7 @@ void ResetWindows() {
         if (!DestroyWindow(victim))
             t.windows.erase(victim);
     }
-    t.classes.clear();
-    t.focus = 0;
-    ClearQueue();
 }
-
-}  // namespace detail
 
 using detail::FindWindow;
 using detail::WindowEntry;
@@ -295,7 +333,8 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     e.handle = hwnd;
     e.window_class = cls->second;
     e.caption = caption;
-    e.style = style & ~WS_VISIBLE;
+    e.style = style & ~(WS_VISIBLE | WS_DISABLED);
+    e.disabled = (style & WS_DISABLED) != 0;
     e.parent = parent;
     e.id = id;
     e.rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
@@ -306,8 +345,11 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     t.windows.emplace(hwnd, std::move(entry));
     if (child)
         FindWindow(parent)->children.push_back(hwnd);
-    if (!child)
+    if (const detail::HostMaker maker = detail::FindHostMaker(class_name)) {
+        FindWindow(hwnd)->host = maker(hwnd);
+    } else if (!child) {
         FindWindow(hwnd)->host = detail::CreateFrameHost(hwnd);
+    }
 
     CreateStruct cs{create_param, parent,    id, style, Rect{x, y, x + width, y + height},
                     caption,      class_name};
@@ -473,6 +515,40 @@ Point ClientToTopLevel(HWND hwnd, Point p) {
         p.y += client.top;
     }
     return p;
+}
+
+Point ClientToScreen(HWND hwnd, Point p) {
+    const Point q = ClientToTopLevel(hwnd, p);
+    const WindowEntry* top = FindWindow(detail::TopLevelOf(hwnd));
+    if (!top)
+        return p;
+    const detail::FrameInsets f = detail::FrameInsetsOf(*top);
+    return {q.x + top->rect.left + f.left, q.y + top->rect.top + f.top};
+}
+
+Point ScreenToClient(HWND hwnd, Point p) {
+    const Point origin = ClientToScreen(hwnd, {0, 0});
+    return {p.x - origin.x, p.y - origin.y};
+}
+
+bool EnableWindow(HWND hwnd, bool enable) {
+    WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return false;
+    const bool was_disabled = e->disabled;
+    e->disabled = !enable;
+    if (e->host && was_disabled == enable)
+        e->host->EnabledChanged(enable);
+    return was_disabled;
+}
+
+bool IsWindowEnabled(HWND hwnd) {
+    for (const WindowEntry* e = FindWindow(hwnd); e;
+         e = e->IsChild() ? FindWindow(e->parent) : nullptr) {
+        if (e->disabled)
+            return false;
+    }
+    return IsWindow(hwnd);
 }
 
 bool SetWindowText(HWND hwnd, std::string_view text) {

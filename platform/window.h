@@ -87,6 +87,9 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
 // while it still exists. Messages waiting for a destroyed window are dropped.
 bool DestroyWindow(HWND hwnd);
 bool IsWindow(HWND hwnd);
+// Destroys every window left, each top-level window with its children, as the end of the
+// program does: each gets its WM_DESTROY. Call it when the message loop has ended.
+void DestroyRemainingWindows();
 HWND GetParent(HWND hwnd);
 // The child with the control identifier `id`, or 0.
 HWND GetDlgItem(HWND parent, int id);
@@ -105,8 +108,16 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint = t
 Rect GetClientRect(HWND hwnd);
 // The window's rectangle: in the parent's client coordinates for a child, else on the screen.
 Rect GetWindowRect(HWND hwnd);
-// Client coordinates of `hwnd` to those of its top-level window, and back.
+// Client coordinates of `hwnd` to those of its top-level window's client area.
 Point ClientToTopLevel(HWND hwnd, Point p);
+// Client coordinates to screen coordinates and back.
+Point ClientToScreen(HWND hwnd, Point p);
+Point ScreenToClient(HWND hwnd, Point p);
+
+// A disabled window (or one inside a disabled window) takes no mouse or key input; modal
+// dialogs disable their owner. Returns whether the window was disabled before.
+bool EnableWindow(HWND hwnd, bool enable);
+bool IsWindowEnabled(HWND hwnd);
 
 bool SetWindowText(HWND hwnd, std::string_view text);
 std::string GetWindowText(HWND hwnd);

@@ -22,9 +22,18 @@ public:
     virtual void MenuItemChanged(int id) = 0;
     virtual void PictureChanged() = 0;  // a surface of the window or a child was drawn on
     virtual void CursorChanged() = 0;
+    virtual void EnabledChanged(bool) {}
 };
 
 // Makes the Qt frame for a top-level window.
 std::unique_ptr<WindowHost> CreateFrameHost(HWND hwnd);
+
+// Windows of a class with a host maker of its own (dialogs, controls mapped to Qt widgets) get
+// that host instead of the frame; a child with a host of its own is shown by its host, not
+// composed into its parent's picture, and takes its input from its own widget.
+using HostMaker = std::unique_ptr<WindowHost> (*)(HWND hwnd);
+// Registers the maker for the class (matched without regard to case); nullptr removes it.
+void SetHostMaker(std::string_view class_name, HostMaker maker);
+HostMaker FindHostMaker(std::string_view class_name);
 
 }  // namespace platform::detail

@@ -35,6 +35,7 @@ struct WindowEntry {
     bool maximized = false;
     bool minimized = false;
     bool destroying = false;
+    bool disabled = false;
     std::shared_ptr<Surface> surface;  // the client picture; shared with open contexts
     Rect invalid;                      // client pixels; empty when valid
     bool erase_pending = false;
@@ -83,6 +84,8 @@ void ResetWindows();
 // Layer messages handled by DispatchMessage itself, never seen by procedures.
 inline constexpr UINT kFrameResizedMessage = 0xF001;  // lParam MakeLong(width, height)
 inline constexpr UINT kFrameMovedMessage = 0xF002;    // lParam MakeLong(x, y)
+// A child dragged by its caption strip: lParam its new place, MakeLong(x, y).
+inline constexpr UINT kCaptionDragMessage = 0xF003;
 bool HandleLayerMessage(const MSG& msg);
 
 // The queue (queue.cpp): drops messages for a destroyed window; empties for a reset.

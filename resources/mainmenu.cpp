@@ -60,4 +60,6 @@ constexpr std::array kMainMenu{
 
 }  // namespace
 
-void RegisterMainMenu() { RegisterMenuResource("MAINMENU", kMainMenu); }
+void RegisterMainMenu() {
+    RegisterMenuResource("MAINMENU", kMainMenu);
+}

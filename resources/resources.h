@@ -2,5 +2,6 @@
 // The program's resources: the menu, the cursors and (later) dialogs and pictures, kept as
 // data beside the code and registered with the window layer at start-up.
 
-// Registers every resource of the program; safe to call more than once.
+// Registers every resource of the program with the window layer; a resource registered
+// already stays as it is.
 void RegisterProgramResources();

@@ -4,6 +4,7 @@
 #include "resources/resources.h"
 #include "shell/programreporter.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 
 int main() {
     if (!platform::EnsureApplication())
@@ -12,6 +13,10 @@ int main() {
     ProgramReporter reporter;
     SetReporter(&reporter);
     const int status = TerravexMain(platform::SW_SHOWNORMAL);
+    // The remaining windows go while the toolkit still exists; their own destruction releases
+    // what they hold.
+    platform::DestroyWindow(App().main_window);
+    platform::DestroyWindow(App().title_window);
     SetReporter(nullptr);
     return status;
 }

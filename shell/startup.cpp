@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/text.h"
 #include "platform/base/profile.h"
@@ -29,6 +30,14 @@ HWND CreateMainWindow() {
                         CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
+// The map drawing tells the mini view when the query selection has been drawn anew.
+void LinkDrawingToMiniView() {
+    mapdata::Links().repaint_mini_view = [] {
+        if (Main().mini_view)
+            SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
+    };
+}
+
 }  // namespace
 
 std::string MapCodeFromSetting(std::string_view value) {
@@ -41,6 +50,7 @@ std::string MapCodeFromSetting(std::string_view value) {
 HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses())
         return 0;
+    LinkDrawingToMiniView();
     App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
     App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
 

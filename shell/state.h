@@ -61,10 +61,7 @@ struct MapPoint {
 
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).
 struct MapPointTable {
-    // true once the road file of the current map has been read, even when it held no road:
-    // an empty table is a map without roads, drawn white. false: no table (none loaded, or
-    // released with the road window).
-    bool loaded = false;
+    bool loaded = false;           // false: no table (none loaded, released, or empty road file)
     std::vector<MapPoint> points;  // in road-file order; never more than kMaxMapPoints
 };
 

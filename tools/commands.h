@@ -15,3 +15,9 @@ int RunDump(Args args, std::ostream& out, std::ostream& err);
 // tvx check CODE: checks every record file of the map in the working directory against the
 // format rules; one line per problem with file and offset, status 1 when there is any.
 int RunCheck(Args args, std::ostream& out, std::ostream& err);
+// Makes a map from vector sources (tools/import.cpp).
+int RunImport(Args args, std::ostream& out, std::ostream& err);
+// Builds a map's address index (tools/index.cpp).
+int RunIndex(Args args, std::ostream& out, std::ostream& err);
+// Writes a database or the road network as GeoJSON (tools/export.cpp).
+int RunExport(Args args, std::ostream& out, std::ostream& err);

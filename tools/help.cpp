@@ -7,6 +7,9 @@ int RunHelp(Args, std::ostream& out, std::ostream&) {
            "Prepares maps for Terravex. Commands:\n"
            "  help                          this text\n"
            "  dump FILE [--single|--multi]  list the records of a record file\n"
-           "  check CODE                    check the record files of a map here\n";
+           "  check CODE                    check the record files of a map here\n"
+           "  import CODE OPTIONS LAYER...  make a map from GIS sources (tvx import --help)\n"
+           "  index CODE [OPTIONS]          build a map's address index (tvx index --help)\n"
+           "  export CODE DB --out FILE     write a database as GeoJSON (tvx export --help)\n";
     return 0;
 }

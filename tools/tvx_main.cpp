@@ -16,9 +16,8 @@ struct Command {
 
 // One row per command; keep them in the order `tvx help` lists them.
 constexpr std::array kCommands{
-    Command{"help", RunHelp},
-    Command{"dump", RunDump},
-    Command{"check", RunCheck},
+    Command{"help", RunHelp},     Command{"dump", RunDump},   Command{"check", RunCheck},
+    Command{"import", RunImport}, Command{"index", RunIndex}, Command{"export", RunExport},
 };
 
 }  // namespace
@@ -36,6 +35,8 @@ int main(int argc, char** argv) {
             continue;
         const int status = c.run(Args(args).subspan(1), std::cout, std::cerr);
         return status == 0 && reporter.failed() ? 1 : status;
+        if (c.name == args.front())
+            return c.run(Args(args).subspan(1), std::cout, std::cerr);
     }
     std::cerr << "tvx: unknown command '" << args.front() << "' (see tvx help)\n";
     return 2;

@@ -14,7 +14,9 @@ namespace {
 
 std::int64_t g_write_budget = -1;
 
-std::string Terminated(std::string_view path) { return std::string(path); }
+std::string Terminated(std::string_view path) {
+    return std::string(path);
+}
 
 int FlagsFor(FileMode mode) {
     switch (mode) {
@@ -30,7 +32,9 @@ int FlagsFor(FileMode mode) {
 
 }  // namespace
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
@@ -44,7 +48,8 @@ File& File::operator=(File&& other) noexcept {
 
 std::optional<File> File::Open(std::string_view path, FileMode mode) {
     const int fd = ::open(Terminated(path).c_str(), FlagsFor(mode) | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -55,35 +60,43 @@ std::optional<File> File::Open(std::string_view path, FileMode mode) {
 
 std::optional<File> File::Create(std::string_view path) {
     const int fd = ::open(Terminated(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     return File(fd);
 }
 
 std::optional<File> File::OpenOrCreate(std::string_view path, FileMode mode) {
-    if (auto f = Open(path, mode)) return f;
-    if (FileExists(path)) return std::nullopt;
+    if (auto f = Open(path, mode))
+        return f;
+    if (FileExists(path))
+        return std::nullopt;
     const int fd = ::open(Terminated(path).c_str(), FlagsFor(mode) | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     return File(fd);
 }
 
 std::int64_t File::Read(std::span<std::byte> out) {
-    if (fd_ < 0) return -1;
+    if (fd_ < 0)
+        return -1;
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::read(fd_, out.data() + done, out.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return done > 0 ? static_cast<std::int64_t>(done) : -1;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += static_cast<std::size_t>(n);
     }
     return static_cast<std::int64_t>(done);
 }
 
 std::int64_t File::Write(std::span<const std::byte> bytes) {
-    if (fd_ < 0) return -1;
+    if (fd_ < 0)
+        return -1;
     std::size_t wanted = bytes.size();
     if (g_write_budget >= 0) {
         if (static_cast<std::int64_t>(wanted) > g_write_budget) {
@@ -95,7 +108,8 @@ std::int64_t File::Write(std::span<const std::byte> bytes) {
     while (done < wanted) {
         const ssize_t n = ::write(fd_, bytes.data() + done, wanted - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return done > 0 ? static_cast<std::int64_t>(done) : -1;
         }
         done += static_cast<std::size_t>(n);
@@ -111,19 +125,28 @@ bool File::Seek(std::int64_t position) {
     return fd_ >= 0 && position >= 0 && ::lseek(fd_, position, SEEK_SET) == position;
 }
 
-std::int64_t File::SeekEnd() { return fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_END); }
+std::int64_t File::SeekEnd() {
+    return fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_END);
+}
 
-std::int64_t File::Position() const { return fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR); }
+std::int64_t File::Position() const {
+    return fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR);
+}
 
 std::int64_t File::Length() const {
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return -1;
     return st.st_size;
 }
 
-bool File::Truncate(std::int64_t length) { return fd_ >= 0 && ::ftruncate(fd_, length) == 0; }
+bool File::Truncate(std::int64_t length) {
+    return fd_ >= 0 && ::ftruncate(fd_, length) == 0;
+}
 
-bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Sync() {
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
 
 void File::Close() {
     if (fd_ >= 0) {
@@ -137,11 +160,14 @@ bool FileExists(std::string_view path) {
     return ::stat(Terminated(path).c_str(), &st) == 0;
 }
 
-bool DeleteFile(std::string_view path) { return ::unlink(Terminated(path).c_str()) == 0; }
+bool DeleteFile(std::string_view path) {
+    return ::unlink(Terminated(path).c_str()) == 0;
+}
 
 ReplacementFile::ReplacementFile(std::string_view target) : target_(target) {
     temp_ = target_ + ".new~";
-    if (auto f = File::Create(temp_)) file_ = std::move(*f);
+    if (auto f = File::Create(temp_))
+        file_ = std::move(*f);
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -152,8 +178,10 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::Commit() {
-    if (!file_.IsOpen() || committed_) return false;
-    if (!file_.Sync()) return false;
+    if (!file_.IsOpen() || committed_)
+        return false;
+    if (!file_.Sync())
+        return false;
     file_.Close();
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         ::unlink(temp_.c_str());
@@ -166,8 +194,10 @@ bool ReplacementFile::Commit() {
 
 bool ReplaceFileContents(std::string_view path, std::span<const std::byte> bytes) {
     ReplacementFile out(path);
-    if (!out.IsOpen()) return false;
-    if (out.file().Write(bytes) != static_cast<std::int64_t>(bytes.size())) return false;
+    if (!out.IsOpen())
+        return false;
+    if (out.file().Write(bytes) != static_cast<std::int64_t>(bytes.size()))
+        return false;
     return out.Commit();
 }
 
@@ -176,7 +206,9 @@ bool ReplaceFileContents(std::string_view path, std::string_view text) {
 }
 
 namespace testing {
-void SetWriteBudget(std::int64_t bytes) { g_write_budget = bytes; }
+void SetWriteBudget(std::int64_t bytes) {
+    g_write_budget = bytes;
+}
 }  // namespace testing
 
 }  // namespace platform

@@ -292,7 +292,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     if (!extent) {
         if (!out.empty() && !Trim(out.back().raw).empty())
             out.push_back({"", ""});
-        out.push_back({"[" + std::string(Trim(section)) + "]", ""});
+        std::string header(1, '[');
+        header.append(Trim(section)).push_back(']');
+        out.push_back({std::move(header), ""});
         out.push_back({entry, std::string(newline)});
     } else if (const auto at = FindKey(lines, *extent, key)) {
         out[*at].raw = entry;
@@ -306,7 +308,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
                    OutLine{entry, std::string(newline)});
     }
     if (out.back().ending.empty())
-        out.back().ending = newline;
+        out.back().ending = std::string(newline);
     return Store(path, file.bytes, Join(out, newline));
 }
 

@@ -13,9 +13,10 @@ trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 export TERRAVEX_WININI="$work/win.ini"
 
 wait_window() {  # name pattern, seconds
-  local i
+  local i found
   for ((i = 0; i < $2 * 10; i++)); do
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 && return 0
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && echo "$found" && return 0
     sleep 0.1
   done
   return 1
@@ -26,13 +27,10 @@ mkdir -p "$work/with"
 cp "$data/title.bmp" "$work/with/"
 (cd "$work/with" && exec "$program") &
 pid=$!
-win=$(wait_window '^Terravex' 20) || fail "the main window did not appear"
+win=$(wait_window '^Terravex default$' 20) || fail "the main window did not appear"
 sleep 0.5
 import -window root "$out/e2e-startup.png" 2>/dev/null || true
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key --window "$win" alt+F4 2>/dev/null || true
-for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
@@ -42,9 +40,14 @@ mkdir -p "$work/without"
 (cd "$work/without" && exec "$program") &
 pid=$!
 box=$(wait_window 'Terravex Fatal Error' 20) || fail "no message box appeared"
-xdotool windowactivate --sync "$box" 2>/dev/null
-xdotool key --window "$box" Return
-for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# There is no window manager under Xvfb: give the box the focus, then press a real key. A box
+# that has only just appeared may not take input yet, so try a few times.
+for ((try = 0; try < 5; try++)); do
+  sleep 0.5
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return
+  for ((i = 0; i < 20; i++)); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the message box"
 wait "$pid"
 status=$?

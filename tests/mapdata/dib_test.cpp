@@ -40,8 +40,7 @@ struct Fixture {
     int bits = 8;
     std::uint32_t clr_used = 0;    // the field as written
     std::uint32_t size_image = 0;  // the field as written
-    std::uint32_t offset = 0;      // 0: right behind the colour table
-    bool wrong_offset = false;     // keep `offset` as given even when 0
+    int gap = 0;                   // bytes of rubbish between the colour table and the pixels
 
     int Colours() const {
         if (clr_used)
@@ -102,7 +101,7 @@ struct Fixture {
         Bytes out;
         if (file_header) {
             const std::uint32_t at =
-                (offset || wrong_offset) ? offset : std::uint32_t(14 + info.size() + table.size());
+                std::uint32_t(14 + info.size() + table.size() + std::size_t(gap));
             out = {'B', 'M'};
             Put32(out, std::uint32_t(14 + info.size() + table.size() + pixels.size()));
             Put32(out, 0);
@@ -110,6 +109,7 @@ struct Fixture {
         }
         out.insert(out.end(), info.begin(), info.end());
         out.insert(out.end(), table.begin(), table.end());
+        out.insert(out.end(), std::size_t(gap), 0xAA);
         out.insert(out.end(), pixels.begin(), pixels.end());
         return out;
     }
@@ -174,15 +174,19 @@ TEST(BitmapFile, EveryHeaderVariantLoadsThePicture) {
     EXPECT_TRUE(recorder.fatal.empty());
 }
 
-TEST(BitmapFile, WithoutFileHeaderSameBlockAsWith) {
+TEST(BitmapFile, SameBlockWithoutFileHeaderAndAfterAGap) {
     TempDir dir;
     Fixture with;
     Fixture without = with;
     without.file_header = false;
+    Fixture gap = with;
+    gap.gap = 10;  // the pixel offset skips it
     const auto a = LoadBitmapFile(Write(dir, with.Build(), "a.bmp"));
     const auto b = LoadBitmapFile(Write(dir, without.Build(), "b.bmp"));
-    ASSERT_TRUE(a && b);
+    const auto c = LoadBitmapFile(Write(dir, gap.Build(), "c.bmp"));
+    ASSERT_TRUE(a && b && c);
     EXPECT_TRUE(std::ranges::equal(a->block(), b->block()));
+    EXPECT_TRUE(std::ranges::equal(a->block(), c->block()));
 }
 
 TEST(BitmapFile, CoreHeaderGetsWideColourTable) {
@@ -217,6 +221,12 @@ TEST(BitmapFile, ImageSizeRulePadsRowsToFourBytes) {
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->header().size_image, 24u);
     EXPECT_EQ(dib->bits().size(), 24u);
+    // A stated image size is kept as it is, even when larger than the rows need.
+    f.size_image = 40;
+    const auto stated = LoadBitmapFile(Write(dir, f.Build(), "stated.bmp"));
+    ASSERT_TRUE(stated);
+    EXPECT_EQ(stated->header().size_image, 40u);
+    EXPECT_EQ(stated->bits().size(), 40u);
     EXPECT_EQ(RowBytes(10, 4), 8);
     EXPECT_EQ(RowBytes(1, 24), 4);
     EXPECT_EQ(RowBytes(33, 1), 8);
@@ -337,6 +347,65 @@ TEST(BitmapFile, HostileFilesGiveNoPicture) {
         EXPECT_FALSE(LoadBitmapFile(Write(dir, c.bytes))) << c.what;
     }
     EXPECT_FALSE(LoadBitmapFile(dir.File("missing.bmp")));
+    EXPECT_TRUE(recorder.fatal.empty());
+}
+
+TEST(BitmapFile, DamagedFilesNeverLeaveTheirBlock) {
+    // Good files of every flavour with bytes overwritten at random: whatever loads is
+    // consistent, and decoding and drawing it stay inside the picture (the sanitizers watch).
+    std::vector<Bytes> originals;
+    for (int bits : {1, 4, 8, 24}) {
+        for (int header : {12, 40}) {
+            Fixture f;
+            f.bits = bits;
+            f.header_size = header;
+            f.width = 7;
+            f.height = 5;
+            originals.push_back(f.Build());
+        }
+    }
+    Bytes coded = Fixture{}.Build();
+    coded[30] = 1;  // run-length coded 8 bits
+    originals.push_back(coded);
+    TempDir dir;
+    Recorder recorder;
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    int loaded = 0;
+    for (int round = 0; round < 1500; ++round) {
+        Bytes b = originals[next(std::uint32_t(originals.size()))];
+        for (int hits = 1 + int(next(4)); hits > 0; --hits) {
+            const std::size_t at = next(std::min<std::uint32_t>(std::uint32_t(b.size()), 80));
+            b[at] = std::uint8_t(next(4) == 0 ? 0xFF : next(256));
+        }
+        if (next(5) == 0)
+            b.resize(next(std::uint32_t(b.size())));
+        // A new file each round: rewriting one file in place waits for the disk every time.
+        const std::string name = "damaged" + std::to_string(round) + ".bmp";
+        const auto dib = LoadBitmapFile(Write(dir, b, name.c_str()));
+        if (!dib)
+            continue;
+        ++loaded;
+        ASSERT_LE(dib->width(), kLargestSide);
+        ASSERT_LE(dib->height(), kLargestSide);
+        ASSERT_LE(dib->colour_count(), 256);
+        ASSERT_EQ(dib->block().size(), 40 + 4 * std::size_t(dib->colour_count()) +
+                                           std::size_t(dib->header().size_image));
+        platform::Surface s(16, 16);
+        platform::DrawingContext dc(s);
+        StretchBitmap(dc, 0, 0, 16, 16, &*dib, 0, 0, dib->width(), dib->height(),
+                      platform::RasterOp::SrcCopy);
+        if (std::int64_t{dib->width()} * dib->height() > 4096)
+            continue;  // the large ones are drawn through their rows above; decoding is slow
+        if (const auto picture = DecodeBitmap(*dib)) {
+            ASSERT_EQ(picture->width(), dib->width());
+            ASSERT_EQ(picture->height(), dib->height());
+        }
+    }
+    EXPECT_GT(loaded, 100);
     EXPECT_TRUE(recorder.fatal.empty());
 }
 

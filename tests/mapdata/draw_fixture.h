@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the drawing tests: fresh program state, a reporter that records, and
+// Shared set-up of the drawing tests: fresh program state, a report recorder, and
 // checks of a surface pixel by pixel.
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 
 #include "mapdata/draw.h"
 #include "platform/surface.h"
-#include "shell/report.h"
 #include "shell/state.h"
+#include "tests/support/recorder.h"
 
 namespace drawtest {
 
@@ -24,31 +24,14 @@ using PixelSet = std::set<std::pair<int, int>>;
 inline constexpr platform::Rgb kWhite{255, 255, 255};
 inline constexpr platform::Rgb kBlack{0, 0, 0};
 
-class RecordingReporter final : public Reporter {
-public:
-    void Fatal(platform::HWND, std::string_view text) override { fatals.emplace_back(text); }
-    void Status(int line, std::string_view text) override {
-        statuses.emplace_back(line, std::string(text));
-    }
-    void BeginWait() override { ++waits_begun; }
-    void EndWait() override { ++waits_ended; }
-
-    std::vector<std::string> fatals;
-    std::vector<std::pair<int, std::string>> statuses;
-    int waits_begun = 0;
-    int waits_ended = 0;
-};
-
 // Every drawing test starts from the program's initial state and leaves it so.
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetState();
         saved_links_ = Links();
-        SetReporter(&reporter_);
     }
     void TearDown() override {
-        SetReporter(nullptr);
         Links() = saved_links_;
         ResetState();
     }
@@ -65,7 +48,7 @@ protected:
         Record() = RecordBuffer{};
     }
 
-    RecordingReporter reporter_;
+    ReportRecorder reporter_;  // takes over reporting for the test
 
 private:
     DrawingLinks saved_links_;

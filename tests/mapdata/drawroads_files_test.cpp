@@ -1,6 +1,7 @@
 // The road network drawn from a real road file through the map-point table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "mapdata/draw.h"
@@ -52,6 +53,22 @@ TEST_F(DrawRoadsFilesTest, EveryRoadOfTheFileAsAPolyline) {
     const drawtest::PixelSet roads =
         Union(Union(Row(10, 10, 49), Column(50, 10, 29)), Column(20, 40, 49));
     EXPECT_TRUE(SurfaceShows(surface, roads, kRoadColor, drawtest::kWhite));
+}
+
+TEST_F(DrawRoadsFilesTest, EmptyRoadFileGivesTheWhiteMap) {
+    // A new map whose only road was deleted and compacted away: the road file is empty.
+    WriteRoad("Only Road", {{5, 5}, {30, 5}});
+    ASSERT_EQ(WriteRecord(0, 0, kDeleteRecord, 0), kNoOffset);
+    Restructure(0);
+    ASSERT_EQ(std::filesystem::file_size(dir_.File("tst0.fil")), 0u);
+    LoadMapPoints();
+    Session().loaded = true;
+    Session().extent = {60, 40};
+    platform::Surface surface(60, 40, drawtest::kBlack);
+    platform::DrawingContext dc(surface, platform::Rect{0, 0, 60, 40});
+    EXPECT_EQ(DrawRoads(dc, 60, 40, kRoadsOnScreen), 1);
+    EXPECT_TRUE(reporter_.fatals.empty());
+    EXPECT_TRUE(SurfaceShows(surface, {}, drawtest::kWhite, drawtest::kWhite));
 }
 
 }  // namespace

@@ -185,30 +185,46 @@ TEST_F(DrawRoadsTest, WaitPointerShownOnScreen) {
     platform::Surface surface = BlackSurface(10, 10);
     ASSERT_EQ(Draw(surface, 10, 10), 1);
     EXPECT_EQ(reporter_.waits_begun, 1);
-    EXPECT_EQ(reporter_.waits_ended, 1);
+    EXPECT_EQ(reporter_.wait_depth, 0);
 }
 
-TEST_F(DrawRoadsTest, EmptyRoadFileDrawsTheWhiteMap) {
-    // A map whose only road was deleted: the table was loaded and holds no point.
+TEST_F(DrawRoadsTest, MapWithoutRoadsIsDrawnWhite) {
+    // The road loader leaves no table for an empty road file (a new map whose only road was
+    // deleted); a table released with the road window keeps a stale count of points.
+    Session().extent = {40, 30};
+    Session().loaded = true;
+    MapPointTable released;
+    released.points = {{'M', {1, 1}, 0}, {'L', {20, 1}, 0}};
+    for (const MapPointTable& table : {MapPointTable{}, released}) {
+        MapPoints() = table;
+        platform::Surface surface = BlackSurface(50, 40);
+        EXPECT_EQ(Draw(surface, 40, 30), 1);
+        EXPECT_TRUE(reporter_.fatals.empty());
+        EXPECT_EQ(drawtest::PixelsOf(surface, kWhite).size(), 40u * 30u);
+        EXPECT_EQ(surface.Color(39, 29), kWhite);
+        EXPECT_EQ(surface.Color(40, 29), kBlack);
+    }
+}
+
+TEST_F(DrawRoadsTest, LoadedTableWithoutPointsIsDrawnWhite) {
     Session().extent = {40, 30};
     LoadRoads({});
-    platform::Surface surface = BlackSurface(50, 40);
+    platform::Surface surface = BlackSurface(40, 30);
     EXPECT_EQ(Draw(surface, 40, 30), 1);
     EXPECT_TRUE(reporter_.fatals.empty());
-    EXPECT_EQ(drawtest::PixelsOf(surface, kWhite).size(), 40u * 30u);
-    EXPECT_EQ(surface.Color(39, 29), kWhite);
-    EXPECT_EQ(surface.Color(40, 29), kBlack);
+    EXPECT_TRUE(SurfaceShows(surface, {}, kWhite, kWhite));
 }
 
-TEST_F(DrawRoadsTest, NoTableAtAllIsFatalAndDrawsNothing) {
+TEST_F(DrawRoadsTest, NoMapLoadedAtAllIsFatalAndDrawsNothing) {
     Session().extent = {40, 30};
+    Session().loaded = false;
     MapPoints() = MapPointTable{};
     platform::Surface surface = BlackSurface(40, 30);
     EXPECT_EQ(Draw(surface, 40, 30), 0);
     ASSERT_EQ(reporter_.fatals.size(), 1u);
     EXPECT_EQ(reporter_.fatals[0], "Problem...Please Reselect");
     EXPECT_TRUE(SurfaceShows(surface, {}, kWhite, kBlack));
-    EXPECT_EQ(reporter_.waits_begun, reporter_.waits_ended);
+    EXPECT_EQ(reporter_.wait_depth, 0);
 }
 
 TEST_F(DrawRoadsTest, AreaWithoutPixelsDrawsNothingAndNeverDividesByZero) {

@@ -169,6 +169,29 @@ TEST_F(DrawSelectionTest, RangeHidesItemsOutsideTheCircle) {
     EXPECT_EQ(reads_, expected);
 }
 
+TEST_F(DrawSelectionTest, RangeOfRadiusZeroHidesEverything) {
+    Pointer().anchor = {10, 10};
+    Pointer().end = {10, 10};
+    Select({Entry(kPlaces, 0, 'M', 10, 10), Entry(kLines, 20, 'M', 10, 10),
+            Entry(kLines, 20, 'L', 15, 10)});
+    platform::Surface surface(20, 20);
+    Draw(surface);
+    EXPECT_TRUE(SurfaceShows(surface, {}, kWhite, kWhite));
+    EXPECT_TRUE(reads_.empty());
+}
+
+TEST_F(DrawSelectionTest, RangeAtTheEdgeOfTheWorld) {
+    // The radius 25536 (the 16-bit difference) takes the circle past 32767: its box is kept
+    // in full integers and still holds the points near the base.
+    Pointer().anchor = {32000, 32000};
+    Pointer().end = {6464, 32000};
+    View() = MapView{31990, 31990, 0, 0};
+    Select({Entry(kPlaces, 0, 'M', 32005, 32005), Entry(kPlaces, 20, 'M', 32010, 32010)});
+    platform::Surface surface(30, 30);
+    Draw(surface);
+    EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Union(Square5(15, 15), Square5(20, 20)));
+}
+
 TEST_F(DrawSelectionTest, RangeNeedsBothItsPoints) {
     // Base point set, radius not yet fixed: nothing is hidden.
     Pointer().anchor = {100, 100};

@@ -10,7 +10,7 @@
 
 #include "mapdata/record.h"
 #include "tests/mapdata/map_fixture.h"
-#include "tests/mapdata/record_bytes.h"
+#include "tests/support/record_bytes.h"
 
 void PrintTo(const MapPoint& p, std::ostream* out) {
     *out << p.tag << "(" << p.point.x << "," << p.point.y << ")@" << p.record;

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "mapdata/recordops.h"
 #include "tests/mapdata/map_fixture.h"
-#include "tests/mapdata/record_bytes.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ protected:
 
 TEST_F(RecordFileTest, NewMapRoadFileIsSixteenBytes) {
     Fill("default", {{1, 1}});
-    EXPECT_EQ(mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1), 0u);
+    EXPECT_EQ(::WriteRecord(0, 0, mapdata::kAppendRecord, 1), 0u);  // by the program's name
     const std::string expected("\x64\x65\x66\x61\x75\x6C\x74\x7C\x7C\x4D\x01\x00\x01\x00\x7C\x7C",
                                16);
     EXPECT_EQ(ReadFile(Path("usc0.fil")), expected);
 
     Record() = RecordBuffer{};
-    EXPECT_EQ(mapdata::ReadRecord(0, 0), 1);
+    EXPECT_EQ(::ReadRecord(0, 0), 1);
     EXPECT_EQ(Record().name, "default");
     EXPECT_EQ(Record().points[0], (WorldPoint{1, 1}));
     EXPECT_TRUE(reports_.fatals.empty());
@@ -270,6 +271,26 @@ TEST_F(RecordFileTest, BrokenRecordsReadWithinTheirWindow) {
             mapdata::ReadRecord(kLineDb, at);
         EXPECT_TRUE(reports_.fatals.empty());
     }
+}
+
+TEST_F(RecordFileTest, RandomBytesReadAtEveryOffset) {
+    std::mt19937 random(11);
+    const char alphabet[] = {'|', '|', 'M', 'L', 'n', '\0', '\x7C', '\xC3', '!', ' '};
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes(1 + random() % 3000, ' ');
+        for (char& c : bytes)
+            c = alphabet[random() % sizeof alphabet];
+        WriteFile(Path("usc3.fil"), bytes);
+        WriteFile(Path("usc4.fil"), bytes);
+        for (std::uint32_t at = 0; at < bytes.size();
+             at += static_cast<std::uint32_t>(1 + random() % 40)) {
+            EXPECT_LE(mapdata::ReadRecord(kSiteDb, at), kMaxReadPoints);
+            EXPECT_LE(Record().name.size(), std::size_t{kNameCapacity});
+            EXPECT_LE(Record().map_code.size(), std::size_t{kLinkCodeCapacity});
+            EXPECT_LE(mapdata::ReadRecord(kLineDb, at), kMaxReadPoints);
+        }
+    }
+    EXPECT_TRUE(reports_.fatals.empty());
 }
 
 TEST(SplitRecord, FindsFieldsAndTheRecordLength) {

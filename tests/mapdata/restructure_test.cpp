@@ -13,7 +13,7 @@
 
 #include "mapdata/recordops.h"
 #include "tests/mapdata/map_fixture.h"
-#include "tests/mapdata/record_bytes.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
 

@@ -80,6 +80,19 @@ TEST(DrawingContextLines, LongLinesFarOffTheSurfaceMatchTheVisiblePart) {
     EXPECT_EQ(Inked(far).size(), 40u);
 }
 
+TEST(DrawingContextLines, DashesSkippedOffTheSurfaceStillCount) {
+    // A dashed line drawn into a small surface shows the dashes of the same line on a large one.
+    Surface small(30, 5), large(1030, 5);
+    DrawingContext a(small), b(large);
+    for (DrawingContext* dc : {&a, &b}) {
+        dc->SelectPen(Pen{PenStyle::DashDot, 1, kBlack});
+        dc->MoveTo({dc == &a ? -1000 : 0, 2});
+        dc->LineTo({dc == &a ? 30 : 1030, 2});
+    }
+    for (int x = 0; x < 30; ++x)
+        EXPECT_EQ(small.Pixel(x, 2), large.Pixel(x + 1000, 2)) << x;
+}
+
 TEST(DrawingContextLines, InvertingPolylineTwiceRestores) {
     const Surface before = Gradient(20, 20);
     Surface s = before;
@@ -88,6 +101,13 @@ TEST(DrawingContextLines, InvertingPolylineTwiceRestores) {
     const std::vector<Point> path = {{1, 1}, {15, 3}, {15, 15}, {2, 12}, {1, 1}};
     dc.Polyline(path);
     EXPECT_NE(s.Pixels()[21], before.Pixels()[21]);  // (1,1) was inverted once
+    dc.Polyline(path);
+    EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()));
+
+    // A wide pen covers overlapping squares; each pixel is still inverted once.
+    dc.SelectPen(SolidPen(kBlack, 3));
+    dc.Polyline(path);
+    EXPECT_NE(s.Pixels()[21], before.Pixels()[21]);
     dc.Polyline(path);
     EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()));
 }
@@ -105,6 +125,18 @@ TEST(DrawingContextLines, DashDotPenLeavesGapsAndWidePenCoversItsWidth) {
     EXPECT_GT(red, 20);
     EXPECT_LT(red, 50);
     EXPECT_EQ(s.Color(0, 2), kRed);
+
+    // In opaque mode the gaps take the background colour.
+    dc.SetBkMode(BkMode::Opaque);
+    dc.SetBkColor(Rgb{0, 0, 255});
+    dc.MoveTo({0, 0});
+    dc.LineTo({60, 0});
+    int blue = 0;
+    for (int x = 0; x < 60; ++x) {
+        blue += s.Color(x, 0) == (Rgb{0, 0, 255});
+        EXPECT_EQ(s.Color(x, 0) == kRed, s.Color(x, 2) == kRed) << x;
+    }
+    EXPECT_EQ(blue + red, 60);
 
     dc.SelectPen(SolidPen(kBlack, 3));
     dc.MoveTo({10, 6});
@@ -141,6 +173,24 @@ TEST(DrawingContextFills, RectangleOutlinesWithPenAndFillsWithBrush) {
     }
 }
 
+TEST(DrawingContextFills, RubberBandRectangleTwiceRestores) {
+    // Boxes dragged either way, and the thin ones a drag starts with.
+    const std::vector<Rect> boxes = {{3, 4, 15, 12}, {15, 12, 3, 4}, {5, 5, 6, 12}, {2, 7, 18, 8}};
+    for (const Rect box : boxes) {
+        const Surface before = Gradient(20, 20);
+        Surface s = before;
+        DrawingContext dc(s);
+        dc.SelectBrush(HollowBrush());
+        dc.SetDrawMode(DrawMode::Not);
+        dc.Rectangle(box);
+        const int l = std::min(box.left, box.right), t = std::min(box.top, box.bottom);
+        EXPECT_NE(s.Pixel(l, t), before.Pixel(l, t));
+        dc.Rectangle(box);
+        EXPECT_TRUE(std::equal(s.Pixels().begin(), s.Pixels().end(), before.Pixels().begin()))
+            << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
+
 TEST(DrawingContextFills, InvertAndPatternXorTwiceRestore) {
     const Surface before = Gradient(24, 24);
     Surface s = before;
@@ -161,6 +211,14 @@ TEST(DrawingContextFills, InvertAndPatternXorTwiceRestore) {
     EXPECT_EQ(s.Color(5, 2).g, before.Color(5, 2).g);
     dc.PatBlt({5, 2, 17, 22}, RasterOp::PatInvert);
     EXPECT_TRUE(same());
+
+    Surface hatched(16, 16);
+    DrawingContext h(hatched);
+    h.SelectBrush(HatchBrush(HatchStyle::Horizontal, kBlack));
+    h.SetBkColor(kRed);
+    h.PatBlt({0, 0, 16, 16}, RasterOp::PatCopy);
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(hatched.Color(5, y), y % 8 == 0 ? kBlack : kRed) << y;
 
     dc.SelectBrush(HatchBrush(HatchStyle::Cross, kBlack));
     dc.PatBlt({0, 0, 24, 24}, RasterOp::PatInvert);
@@ -305,6 +363,12 @@ TEST(DrawingContextText, MetricsComeFromTheFace) {
         EXPECT_LT(m.ave_char_width, height);
         EXPECT_EQ(m.weight, 700);
     }
+    EXPECT_EQ(ResolvedFamily(CreateFont("Helv", 14)), "DejaVu Sans");
+    EXPECT_EQ(ResolvedFamily(CreateFont("Courier", 14)), "DejaVu Sans Mono");
+    // Bytes that are not UTF-8 are Latin-1.
+    const Font helv = CreateFont("Tms Rmn", 14);
+    EXPECT_EQ(TextExtent(helv, "Caf\xE9"), TextExtent(helv, "Caf\xC3\xA9"));
+    EXPECT_GT(TextExtent(helv, "Caf\xE9").width, TextExtent(helv, "Caf").width);
     const TextMetrics narrow = GetFontMetrics(CreateFont("Helv", 14, 0, false, 4));
     EXPECT_NEAR(narrow.ave_char_width, 4, 1);
 }

@@ -9,7 +9,7 @@
 
 #include "platform/testing.h"
 #include "shell/state.h"
-#include "tests/mapdata/record_bytes.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/harness.h"
 
 namespace pt = platform::testing;

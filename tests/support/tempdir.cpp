@@ -5,7 +5,8 @@
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "terravex-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+    if (char* made = ::mkdtemp(pattern.data()))
+        path_ = made;
 }
 
 TempDir::~TempDir() {

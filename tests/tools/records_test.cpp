@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mapdata/record_bytes.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/tempdir.h"
 #include "tools/commands.h"
 #include "tools/mapsetup.h"
@@ -21,7 +21,8 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Tvx(int (*command)(Args, std::ostream&, std::ostream&), std::vector<std::string_view> args) {
+Outcome Tvx(int (*command)(Args, std::ostream&, std::ostream&),
+            std::vector<std::string_view> args) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = command(Args(args), out, err);

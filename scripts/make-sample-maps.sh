@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Rebuilds the sample maps in data/ from the sources in data/sources/ with tvx import and
+# tvx index: usc (the contiguous United States) and oak (West Oakland), and the catalogue
+# guide.ini. Usage: scripts/make-sample-maps.sh [path/to/tvx]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tvx=${1:-}
+if [[ -z "$tvx" ]]; then
+  "$root/scripts/build.sh" release >/dev/null
+  tvx="$root/build/release/tools/tvx"
+fi
+tvx=$(cd "$(dirname "$tvx")" && pwd)/$(basename "$tvx")
+src="$root/data/sources"
+out="$root/data"
+cd "$out"
+rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx
+
+# usc, "United States": the 48 contiguous states and the District of Columbia in an Albers
+# equal-area projection, one world unit a mile; the outlines of the neighbouring countries
+# around them. Alaska, Hawaii and the territories are left out.
+not_contiguous="'02','15','60','66','69','72','78'"
+feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 'state capital'
+  WHEN 'PPLA2' THEN 'county seat' ELSE 'city' END"
+"$tvx" import usc --name "United States" --unit miles --scale 1 --zoom 2 \
+  --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
+  --roads "$src/states-10m.json" --layer states --where "id NOT IN ($not_contiguous)" \
+    --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" --color 96,96,96 \
+  --db 1 "$src/us-cities.csv" --dialect SQLITE \
+    --sql "SELECT *, $feature AS feature,
+             CASE WHEN name = 'Oakland' AND state = 'CA' THEN 'oak' ELSE '' END AS link
+           FROM \"us-cities\"
+           WHERE population >= 100000 AND state NOT IN ('AK', 'HI', 'PR')" \
+    --label name --text1 state --text2 population --text3 feature --link link \
+    --title Cities --symbol 2 --color 0,0,255 \
+  --db 2 "$src/us-cities.csv" --dialect SQLITE \
+    --sql "SELECT *, $feature AS feature FROM \"us-cities\"
+           WHERE feature_code IN ('PPLA', 'PPLC') AND state NOT IN ('AK', 'HI', 'PR')" \
+    --label name --text1 state --text2 population --text3 feature \
+    --title Capitals --symbol 3 --color 160,0,160 \
+  --db 3 "$src/naturalearth_lowres.shp" --where "name IN ('Canada', 'Mexico', 'Cuba', 'Bahamas')" \
+    --type multi --label name --title Neighbours --color 150,150,150
+
+# oak, "West Oakland": the OpenStreetMap extract in a transverse Mercator projection centred on
+# it, one world unit a foot.
+osm="$src/west-oakland.osm"
+tag() { echo "hstore_get_value(other_tags, '$1')"; }
+address="TRIM(COALESCE($(tag addr:housenumber), '') || ' ' || COALESCE($(tag addr:street), ''))"
+"$tvx" import oak --name "West Oakland" --unit feet --scale 1 \
+  --fit=-122.30258,37.80615,-122.29825,37.80914 \
+  --proj "+proj=tmerc +lat_0=37.8076 +lon_0=-122.3004 +k=1 +datum=WGS84 +units=m" \
+  --roads "$osm" --layer lines --where "highway IS NOT NULL AND name IS NOT NULL" \
+    --label name --title Streets --color 64,64,64 \
+  --db 1 "$osm" --dialect SQLITE \
+    --sql "SELECT name, COALESCE($(tag amenity), $(tag shop), $(tag tourism), $(tag leisure),
+                  $(tag disused:amenity), $(tag public_transport)) AS kind,
+                  $address AS address, GEOMETRY
+           FROM points WHERE name IS NOT NULL
+           UNION ALL
+           SELECT name, COALESCE(amenity, shop, tourism, leisure, NULLIF(building, 'yes')) AS kind,
+                  $address AS address, GEOMETRY
+           FROM multipolygons WHERE name IS NOT NULL" \
+    --label name --text1 kind --text2 address --title Places --symbol 4 --color 0,128,0 \
+  --db 2 "$osm" --layer multilinestrings --where "$(tag route) = 'bus'" \
+    --type multi --label name --title "Bus Routes" --color 255,128,0
+
+# The address index of oak: the house numbers OpenStreetMap has, and elsewhere 100 numbers for
+# every 300 feet from 100 at each street's last point.
+numbers="SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street, GEOMETRY
+  FROM points WHERE number IS NOT NULL
+  UNION ALL
+  SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street, GEOMETRY
+  FROM multipolygons WHERE number IS NOT NULL"
+"$tvx" index oak --first 100 --per-block 100 --block 300 \
+  --numbers "$osm" --dialect SQLITE --sql "$numbers" --number-attr number --street-attr street
+
+# The catalogue: one run of Name:code entries.
+printf '%s' "United States:usc,West Oakland:oak" > guide.ini

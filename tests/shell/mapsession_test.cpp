@@ -1,0 +1,158 @@
+// Loading a map session: the setup file, the extent, the scroll ranges, painted maps.
+#include <gtest/gtest.h>
+
+#include "mapdata/bmpwrite.h"
+#include "mapdata/mapfiles.h"
+#include "platform/menu.h"
+#include "platform/scrollbar.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "shell/dispatcher.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+#include "tests/shell/mapfixture.h"
+#include "tests/support/harness.h"
+
+namespace pt = platform::testing;
+using platform::Rgb;
+
+namespace {
+
+platform::ScrollRange Range(platform::HWND hwnd, platform::ScrollBarKind bar) {
+    return platform::GetScrollRange(hwnd, bar);
+}
+
+TEST(MapSession, SetupFileRules) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini",
+                      "[setup]\nname=Lakeside\nunit=miles\nscale=12\nwidth=1650\nheight=1341\n"
+                      "[DataBase]\ndb1=Restaurants and Cafes Downtown\ndb2=Parks\n"
+                      "[dbtype]\ntype0=0\ntype2=1\n[dbSymbol]\nsymbol1=4\n"
+                      "[dbColor]\nred3=300\ngreen3=7\nred5=0\ngreen5=0\nblue5=0\nred6=0\n"
+                      "green6=0\nblue6=9\n");
+    program.WriteFile("usc0.fil", LineRecord("Main St", {{10, 10}, {200, 10}}));
+    const platform::HWND hwnd = program.Boot();
+    ASSERT_NE(hwnd, 0u);
+    const MapSession& s = Session();
+    EXPECT_EQ(platform::GetWindowText(hwnd), "Terravex Lakeside");
+    EXPECT_EQ(s.unit_name, "miles");
+    EXPECT_EQ(s.scale, 12);
+    EXPECT_EQ(s.extent, (platform::Size{1660, 1351}));
+    EXPECT_EQ(s.databases[1].name, "Restaurants and Caf") << "cut to 19 bytes";
+    EXPECT_EQ(s.databases[2].name, "Parks");
+    EXPECT_EQ(s.databases[9].name, "<not defined>");
+    EXPECT_EQ(s.databases[0].type, 1) << "the road file is always a line database";
+    EXPECT_EQ(s.databases[2].type, 1);
+    EXPECT_EQ(s.databases[1].symbol, 4);
+    EXPECT_EQ(s.databases[4].symbol, 1);
+    EXPECT_EQ(s.databases[3].color, (Rgb{44, 7, 0})) << "only the low 8 bits count";
+    EXPECT_EQ(s.databases[5].color, (Rgb{255, 0, 0})) << "all zero is pure red";
+    EXPECT_EQ(s.databases[7].color, (Rgb{255, 0, 0})) << "no entries is pure red";
+    EXPECT_EQ(s.databases[6].color, (Rgb{0, 0, 9}));
+    EXPECT_EQ(s.current_database, 1);
+    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 1660}));
+    EXPECT_NE(platform::GetMenuState(Main().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0)
+        << "no address index greys Find Address";
+
+    ChangeZoom(hwnd, 2);
+    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 830}));
+    EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 675}));
+    EXPECT_EQ(platform::GetMenuState(Main().menu, cmd::kZoomBase + 2) & platform::MF_CHECKED,
+              int(platform::MF_CHECKED));
+}
+
+TEST(MapSession, MissingSetupFileGivesTheDefaults) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.idx", "");
+    const platform::HWND hwnd = program.Boot();
+    ASSERT_NE(hwnd, 0u);
+    EXPECT_EQ(platform::GetWindowText(hwnd), "Terravex default");
+    EXPECT_EQ(Session().unit_name, "*Undefined*");
+    EXPECT_EQ(Session().extent, (platform::Size{11, 11}));
+    EXPECT_EQ(Session().zoom, 1);
+    EXPECT_EQ(platform::GetMenuState(Main().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0);
+    EXPECT_TRUE(std::filesystem::exists(program.dir() / "usc0.fil")) << "made empty on first use";
+}
+
+// A hand-made setup file may hold values the program never writes.
+TEST(MapSession, OutOfRangeSetupValuesAreKeptInBounds) {
+    struct Case {
+        const char* setup;
+        int zoom;
+        platform::Size extent;
+    };
+    const Case cases[] = {
+        {"Zoom=9\nwidth=100\nheight=50\n", 5, {110, 60}},
+        {"Zoom=0\nwidth=40000\nheight=-20\n", 1, {32767, 1}},
+        {"Zoom=-3\nwidth=32757\nheight=32758\n", 1, {32767, 32767}},
+        {"Zoom=3\nwidth=abc\nheight=\n", 3, {10, 11}},
+    };
+    for (const Case& c : cases) {
+        ProgramHarness program;
+        program.CopyTitlePicture();
+        program.WriteFile("usc.ini", std::string("[setup]\nscale=0\n") + c.setup);
+        program.WriteFile("usc0.fil", LineRecord("a", {{1, 1}, {5, 5}}));
+        ASSERT_NE(program.Boot(), 0u) << c.setup;
+        EXPECT_FALSE(program.ended()) << c.setup;
+        EXPECT_EQ(Session().zoom, c.zoom) << c.setup;
+        EXPECT_EQ(Session().extent, c.extent) << c.setup;
+    }
+}
+
+void WritePicture(const ProgramHarness& program, std::string_view name, int w, int h) {
+    platform::Surface picture(w, h, Rgb{0, 128, 255});
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < w; ++x)
+            picture.SetPixel(x, y, platform::PackPixel(Rgb{255, 0, 0}));
+    }
+    ASSERT_TRUE(mapdata::WriteBitmapFile(program.Path(name), picture));
+}
+
+TEST(MapSession, PaintedMapAtZoomThree) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini", "[setup]\nbitmap=1\nZoom=3\n");
+    WritePicture(program, "uscmap.bmp", 1000, 800);
+    const platform::HWND hwnd = program.Boot();
+    ASSERT_NE(hwnd, 0u);
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(Session().extent, (platform::Size{333, 266}));
+    ASSERT_TRUE(Session().map_bitmap);
+    EXPECT_EQ(Session().map_bitmap->size(), (platform::Size{333, 266}));
+    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 111}));
+    EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 88}));
+    // The painted map is one block copy: its top rows are red, the rest blue.
+    const platform::Surface& shown = pt::WindowSurface(hwnd);
+    EXPECT_EQ(shown.Color(100, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(shown.Color(100, 100), (Rgb{0, 128, 255}));
+}
+
+TEST(MapSession, PaintedMapWithoutAPictureIsAFatalError) {
+    for (const bool oversized : {false, true}) {
+        ProgramHarness program;
+        program.CopyTitlePicture();
+        program.WriteFile("usc.ini", "[setup]\nbitmap=1\n");
+        if (oversized) {
+            // A header that claims a picture beyond the reader's bound.
+            std::string bmp = "BM";
+            bmp += std::string(12, '\0');
+            std::string header(40, '\0');
+            header[0] = 40;
+            header[4] = 0x20, header[5] = 0x4E;  // width 20000
+            header[8] = 10;
+            header[12] = 1;
+            header[14] = 24;
+            program.WriteFile("uscmap.bmp", bmp + header + std::string(64, '\0'));
+        }
+        ASSERT_NE(program.Boot(), 0u);
+        const auto& boxes = pt::MessageBoxesShown();
+        ASSERT_EQ(boxes.size(), 1u) << oversized;
+        EXPECT_EQ(boxes[0].text, "Unable to Open uscmap.bmp");
+        EXPECT_EQ(Session().extent, (platform::Size{5, 5}));
+        EXPECT_TRUE(program.ended());
+    }
+}
+
+}  // namespace

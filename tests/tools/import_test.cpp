@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mapdata/record.h"
+#include "platform/base/profile.h"
+#include "tests/support/tempdir.h"
+#include "tests/tools/toolsupport.h"
+#include "tools/ogrsource.h"
+#include "tools/projection.h"
+#include "tools/recordin.h"
+
+namespace {
+
+// A transverse Mercator projection on 10 E 50 N: one world unit a metre at --scale 1.
+const std::string kProj = "+proj=tmerc +lon_0=10 +lat_0=50 +datum=WGS84 +units=m";
+constexpr double kMetresPerDegreeLat = 111229.0;  // at 50 N
+constexpr double kMetresPerDegreeLon = 71696.0;
+
+std::pair<double, double> LonLat(double east_m, double north_m) {
+    return {10 + east_m / kMetresPerDegreeLon, 50 + north_m / kMetresPerDegreeLat};
+}
+
+std::vector<tvx::OutRecord> Records(const TempDir& dir, const std::string& file,
+                                    mapdata::RecordType type) {
+    std::string error;
+    auto r = tvx::ReadRecordFileWhole(dir.File(file), type, error);
+    EXPECT_TRUE(r) << error;
+    return r ? *r : std::vector<tvx::OutRecord>{};
+}
+
+void ExpectInsideMap(const std::vector<tvx::OutRecord>& records, const TempDir& dir,
+                     const std::string& code) {
+    const std::string setup = dir.File(code + ".ini");
+    const int width = platform::GetPrivateProfileInt("setup", "width", -1, setup);
+    const int height = platform::GetPrivateProfileInt("setup", "height", -1, setup);
+    ASSERT_GT(width, 0);
+    ASSERT_LT(width, 0x7C00);
+    ASSERT_LT(height, 0x7C00);
+    for (const auto& r : records) {
+        for (const WorldPoint& p : r.points) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, width);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, height);
+        }
+    }
+}
+
+TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
+    TempDir dir;
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < 450; ++i)
+        pts.push_back(LonLat(i * 7.0, (i % 2) * 11.0));
+    WriteText(dir.File("long.geojson"), FeatureCollection({LineFeature("High Street", pts)}));
+    const auto run = RunTool(
+        RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                    "--scale", "1", "--roads", dir.File("long.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].points.size(), 200u);
+    EXPECT_EQ(records[1].points.size(), 200u);
+    EXPECT_EQ(records[2].points.size(), 52u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].name, "High Street");
+        if (i > 0) {
+            EXPECT_EQ(records[i].points.front(), records[i - 1].points.back());
+        }
+    }
+    // One world unit a metre: the 7 m steps and 11 m zigzag survive rounding.
+    EXPECT_NEAR(records[0].points[1].x - records[0].points[0].x, 7, 1);
+    EXPECT_NEAR(std::abs(records[0].points[1].y - records[0].points[0].y), 11, 1);
+    ExpectInsideMap(records, dir, "tt");
+    EXPECT_NE(run.out.find("3 records, 452 points"), std::string::npos) << run.out;
+}
+
+TEST(Import, APointLayerFillsNameTextsAndLink) {
+    TempDir dir;
+    auto point = [](const std::string& props, double e, double n) {
+        const auto [lon, lat] = LonLat(e, n);
+        return R"({"type":"Feature","properties":{)" + props +
+               R"(},"geometry":{"type":"Point","coordinates":[)" + std::to_string(lon) + "," +
+               std::to_string(lat) + "]}}";
+    };
+    WriteText(dir.File("pts.geojson"),
+              FeatureCollection({
+                  point(R"("name":"Alpha","st":"AA","pop":1200,"code":"oak")", 0, 0),
+                  point(R"("name":"Be|ta","st":"BB","pop":5,"code":"../x")", 500, 300),
+                  point(R"("name":"","st":"CC","pop":7,"code":"")", 100, 100),
+                  point(R"("name":"Gamma","st":"","pop":null,"code":"toolong")", 250, 800),
+              }));
+    const auto run = RunTool(RunImport, {"pt",       "--dir",   dir.path().string(),
+                                         "--proj",   kProj,     "--unit",
+                                         "metres",   "--scale", "1",
+                                         "--db",     "3",       dir.File("pts.geojson"),
+                                         "--label",  "name",    "--text1",
+                                         "st",       "--text2", "pop",
+                                         "--text3",  "=town",   "--link",
+                                         "code",     "--title", "Towns",
+                                         "--symbol", "5",       "--color",
+                                         "1,2,3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(dir, "pt3.fil", mapdata::RecordType::SinglePoint);
+    ASSERT_EQ(records.size(), 3u);  // the nameless one is left out
+    EXPECT_EQ(records[0].name, "Alpha");
+    EXPECT_EQ(records[0].texts[0], "AA");
+    EXPECT_EQ(records[0].texts[1], "1200");
+    EXPECT_EQ(records[0].texts[2], "town");
+    EXPECT_EQ(records[0].link, "oak");
+    EXPECT_EQ(records[1].name, "Be/ta");  // no "|" in any text
+    EXPECT_EQ(records[1].link, " ");      // a code that names a path is no map code
+    EXPECT_EQ(records[2].texts[0], " ");  // empty fields are stored as one blank
+    EXPECT_EQ(records[2].link, "toolo");  // cut to 5 bytes
+    for (const auto& r : records)
+        EXPECT_EQ(r.points.size(), 1u);
+    // Alpha at the origin lies 500 units left of Beta and 300 below it (y grows downwards).
+    EXPECT_NEAR(records[1].points[0].x - records[0].points[0].x, 500, 2);
+    EXPECT_NEAR(records[0].points[0].y - records[1].points[0].y, 300, 2);
+    ExpectInsideMap(records, dir, "pt");
+
+    const std::string setup = dir.File("pt.ini");
+    EXPECT_EQ(platform::GetPrivateProfileString("DataBase", "db3", "", setup), "Towns");
+    EXPECT_EQ(platform::GetPrivateProfileInt("dbtype", "type3", -1, setup), 0);
+    EXPECT_EQ(platform::GetPrivateProfileInt("dbSymbol", "symbol3", -1, setup), 5);
+    EXPECT_EQ(platform::GetPrivateProfileInt("dbColor", "blue3", -1, setup), 3);
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "bitmap", -1, setup), 0);
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "scale", -1, setup), 1);
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "Zoom", -1, setup), 1);
+    EXPECT_EQ(platform::GetPrivateProfileString("setup", "name", "", setup), "pt");
+}
+
+TEST(Import, NamesAreCutOnACharacterBoundary) {
+    TempDir dir;
+    // 19 bytes would end inside the two-byte "ü" or the three-byte "–".
+    const std::vector<std::string> names{"Zürich Hauptbahnhöf", "Bahnhofstraße–Süd", "ÄÖÜÄÖÜÄÖÜÄÖÜ",
+                                         "日本橋日本橋日本橋"};
+    std::vector<std::string> features;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        features.push_back(LineFeature(names[i], {LonLat(0, 50.0 * static_cast<double>(i)),
+                                                  LonLat(300, 50.0 * static_cast<double>(i))}));
+    }
+    WriteText(dir.File("names.geojson"), FeatureCollection(features));
+    const auto run =
+        RunTool(RunImport, {"nm", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                            "--roads", dir.File("names.geojson"), "--label", "name", "--no-join"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(dir, "nm0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), names.size());
+    const std::vector<std::string> expected{"Zürich Hauptbahnh", "Bahnhofstraße–S", "ÄÖÜÄÖÜÄÖÜ",
+                                            "日本橋日本橋"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(records[i].name, expected[i]);
+        EXPECT_LE(records[i].name.size(), 19u);
+        EXPECT_EQ(names[i].rfind(records[i].name, 0), 0u);  // a prefix of the whole name
+    }
+}
+
+TEST(Import, TooManyRoadPointsAreSimplifiedUnderTheLimit) {
+    TempDir dir;
+    std::vector<std::string> features;
+    // 100 streets of 200 points each, zigzagging 3 m: 20000 points, more than the road file
+    // takes.
+    for (int j = 0; j < 100; ++j) {
+        std::vector<std::pair<double, double>> pts;
+        for (int i = 0; i < 200; ++i)
+            pts.push_back(LonLat(i * 5.0, j * 10.0 + (i % 2) * 3.0));
+        features.push_back(LineFeature("Street " + std::to_string(j), pts));
+    }
+    WriteText(dir.File("many.geojson"), FeatureCollection(features));
+    const auto run =
+        RunTool(RunImport, {"mn", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                            "--roads", dir.File("many.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(dir, "mn0.fil", mapdata::RecordType::MultiPoint);
+    std::size_t points = 0;
+    for (const auto& r : records)
+        points += r.points.size();
+    EXPECT_LE(points, 18299u);
+    EXPECT_GE(records.size(), 100u);
+    EXPECT_NE(run.out.find("simplified with a tolerance of"), std::string::npos) << run.out;
+    ExpectInsideMap(records, dir, "mn");
+}
+
+TEST(Import, PolygonsBecomeTheLinesBetweenThem) {
+    TempDir dir;
+    auto square = [](const std::string& name, double x0) {
+        std::string s = R"({"type":"Feature","properties":{"name":")" + name +
+                        R"("},"geometry":{"type":"Polygon","coordinates":[[)";
+        const double xs[] = {x0, x0 + 1000, x0 + 1000, x0, x0};
+        const double ys[] = {0, 0, 1000, 1000, 0};
+        for (int i = 0; i < 5; ++i) {
+            const auto [lon, lat] = LonLat(xs[i], ys[i]);
+            s += (i ? "," : "") + std::string("[") + std::to_string(lon) + "," +
+                 std::to_string(lat) + "]";
+        }
+        return s + "]]}}";
+    };
+    WriteText(dir.File("sq.geojson"), FeatureCollection({square("West", 0), square("East", 1000)}));
+    const auto run =
+        RunTool(RunImport, {"bd", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                            "--roads", dir.File("sq.geojson"), "--boundaries", "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto records = Records(dir, "bd0.fil", mapdata::RecordType::MultiPoint);
+    std::vector<std::string> names;
+    for (const auto& r : records)
+        names.push_back(r.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"East", "East/West", "West"}));
+}
+
+TEST(Import, ExportGivesBackTheCoordinatesWithinAWorldUnit) {
+    TempDir dir;
+    const std::vector<std::pair<double, double>> line{LonLat(0, 0), LonLat(123.4, 56.7),
+                                                      LonLat(400.2, -80.9), LonLat(950, 10)};
+    std::vector<std::string> features{LineFeature("Ring Road", line)};
+    WriteText(dir.File("rt.geojson"), FeatureCollection(features));
+    auto run = RunTool(RunImport, {"rt",
+                                   "--dir",
+                                   dir.path().string(),
+                                   "--proj",
+                                   kProj,
+                                   "--unit",
+                                   "yards",
+                                   "--scale",
+                                   "2",
+                                   "--roads",
+                                   dir.File("rt.geojson"),
+                                   "--label",
+                                   "name",
+                                   "--db",
+                                   "1",
+                                   dir.File("rt.geojson"),
+                                   "--type",
+                                   "multi",
+                                   "--label",
+                                   "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "scale", -1, dir.File("rt.ini")), 2);
+    run = RunTool(RunExport,
+                  {"rt", "0", "--dir", dir.path().string(), "--out", dir.File("out.geojson")});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::string error;
+    std::ostringstream progress;
+    const std::string fields[] = {"name"};
+    tvx::SourceRequest request;
+    request.path = dir.File("out.geojson");
+    auto back = tvx::ReadSource(request, fields, progress, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->features.size(), 1u);
+    EXPECT_EQ(back->features[0].values[0], "Ring Road");
+    ASSERT_EQ(back->features[0].lines.size(), 1u);
+    const auto& got = back->features[0].lines[0];
+    ASSERT_EQ(got.size(), line.size());
+    // Half a world unit of rounding in each direction: 0.5 world units is a quarter yard.
+    const double allowed = std::sqrt(2.0) * 0.5 * 0.9144 / 2 + 0.01;
+    auto projection = tvx::Projection::Create(kProj, error);
+    ASSERT_TRUE(projection) << error;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto a = projection->Forward({line[i].first, line[i].second});
+        const auto b = projection->Forward(got[i]);
+        ASSERT_TRUE(a && b);
+        EXPECT_LE(std::hypot(a->x - b->x, a->y - b->y), allowed) << i;
+    }
+}
+
+TEST(Import, MistakesInTheArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{}, "no map code"},
+        {{"../x", "--proj", kProj, "--scale", "1", "--roads", "a", "--label", "n"}, "map code"},
+        {{"x", "--proj", kProj, "--scale", "1", "--roads", "a", "--label", "n"}, "map code"},
+        {{"ab", "--scale", "1", "--roads", "a", "--label", "n"}, "projection"},
+        {{"ab", "--proj", kProj, "--roads", "a", "--label", "n"}, "--scale"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--width", "9", "--height", "9", "--roads", "a",
+          "--label", "n"},
+         "--scale"},
+        {{"ab", "--proj", kProj, "--scale", "1"}, "no layer"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--roads", "a"}, "--label"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--label", "n"}, "belongs to a layer"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--db", "25", "a", "--label", "n"}, "1 to 24"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--roads", "a", "--label", "n", "--bogus"},
+         "unknown option --bogus"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--roads", "a", "--label", "n", "--symbol", "9"},
+         "1 to 8"},
+        {{"ab", "--proj", kProj, "--scale", "1", "--db", "2", "a", "--label", "n", "--db", "2", "b",
+          "--label", "n"},
+         "twice"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunTool(RunImport, c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(Import, AMapTooLargeForTheRecordFilesIsRefused) {
+    TempDir dir;
+    WriteText(dir.File("wide.geojson"),
+              FeatureCollection({LineFeature("Long", {LonLat(0, 0), LonLat(40000, 0)})}));
+    const auto run =
+        RunTool(RunImport, {"wd", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                            "--roads", dir.File("wide.geojson"), "--label", "name"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("31743"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("wd0.fil")));
+}
+
+TEST(Import, AFittedMapReportsItsRoundedScale) {
+    TempDir dir;
+    WriteText(dir.File("fit.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(1000, 500)})}));
+    const auto run =
+        RunTool(RunImport, {"ft", "--dir", dir.path().string(), "--proj", kProj, "--unit", "km",
+                            "--width", "1620", "--height", "1000", "--margin", "10", "--roads",
+                            dir.File("fit.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string setup = dir.File("ft.ini");
+    // 1000 m fill 1600 world units: 1600 world units a kilometre.
+    EXPECT_NEAR(platform::GetPrivateProfileInt("setup", "scale", -1, setup), 1600, 2);
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "width", -1, setup), 1620);
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "height", -1, setup), 1000);
+    const auto records = Records(dir, "ft0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NEAR(records[0].points[0].x, 10, 1);
+    EXPECT_NEAR(records[0].points[1].x, 1610, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Import, AFailingSourceWritesNoFile) {
+    TempDir dir;
+    WriteText(dir.File("good.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
+    WriteText(dir.File("junk.geojson"), std::string("\x01\x02{{{ not json at all", 21));
+    for (const std::string& bad : {dir.File("junk.geojson"), dir.File("missing.geojson")}) {
+        const auto run =
+            RunTool(RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                                "--roads", dir.File("good.geojson"), "--label", "name", "--db", "1",
+                                bad, "--label", "name"});
+        EXPECT_EQ(run.status, 1) << bad;
+        EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fl0.fil")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fl.ini")));
+    // An attribute the source lacks is named with the ones it has.
+    const auto run =
+        RunTool(RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                            "--roads", dir.File("good.geojson"), "--label", "title"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no attribute title (attributes: name)"), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Export, PointsComeBackWithTheirTexts) {
+    TempDir dir;
+    std::vector<std::string> features;
+    const std::vector<std::pair<double, double>> places{{0, 0}, {333.3, 77.7}, {-120.6, 940.2}};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto [lon, lat] = LonLat(places[i].first, places[i].second);
+        features.push_back(R"({"type":"Feature","properties":{"name":"Place )" + std::to_string(i) +
+                           R"(","kind":"café"},"geometry":{"type":"Point","coordinates":[)" +
+                           std::to_string(lon) + "," + std::to_string(lat) + "]}}");
+    }
+    WriteText(dir.File("p.geojson"), FeatureCollection(features));
+    auto run = RunTool(RunImport, {"ex", "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                   "1", "--db", "1", dir.File("p.geojson"), "--label", "name",
+                                   "--text1", "kind", "--link", "=oak"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool(RunExport,
+                  {"ex", "1", "--dir", dir.path().string(), "--out", dir.File("back.geojson")});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::string error;
+    std::ostringstream progress;
+    tvx::SourceRequest request;
+    request.path = dir.File("back.geojson");
+    const std::string fields[] = {"name", "text1", "text2", "map_code"};
+    auto back = tvx::ReadSource(request, fields, progress, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->features.size(), places.size());
+    auto projection = tvx::Projection::Create(kProj, error);
+    ASSERT_TRUE(projection) << error;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto& f = back->features[i];
+        EXPECT_EQ(f.values[0], "Place " + std::to_string(i));
+        EXPECT_EQ(f.values[1], "café");
+        EXPECT_EQ(f.values[2], "");  // stored as one blank, given back empty
+        EXPECT_EQ(f.values[3], "oak");
+        ASSERT_EQ(f.points.size(), 1u);
+        const auto [lon, lat] = LonLat(places[i].first, places[i].second);
+        const auto a = projection->Forward({lon, lat});
+        const auto b = projection->Forward(f.points[0]);
+        ASSERT_TRUE(a && b);
+        EXPECT_LE(std::hypot(a->x - b->x, a->y - b->y), 0.71) << i;  // half a metre each way
+    }
+}
+
+TEST(Export, RefusesWhatItCannotExport) {
+    TempDir dir;
+    WriteText(dir.File("hd.ini"), "[setup]\nscale=1\n");  // a map not made by tvx import
+    WriteText(dir.File("hd0.fil"), std::string("default||M\x01\x00\x01\x00||", 16));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const std::string d = dir.path().string();
+    const std::string out = dir.File("o.geojson");
+    for (const Case& c : std::vector<Case>{
+             {{"hd", "0", "--dir", d}, 2, "--out"},
+             {{"../etc", "0", "--dir", d, "--out", out}, 2, "map code"},
+             {{"hd", "26", "--dir", d, "--out", out}, 2, "0 to 25"},
+             {{"hd", "0", "--dir", d, "--out", out}, 1, "holds no projection"},
+         }) {
+        const auto run = RunTool(RunExport, c.args);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "tools/recordin.h"
+
+namespace tvx {
+
+std::optional<std::vector<OutRecord>> ReadRecordFileWhole(std::string_view path,
+                                                          mapdata::RecordType type,
+                                                          std::string& error) {
+    const mapdata::FileBytes file = mapdata::ReadWholeFile(path);
+    if (file.error != mapdata::RecordError::None) {
+        error = "cannot read " + std::string(path);
+        return std::nullopt;
+    }
+    std::vector<OutRecord> records;
+    std::span<const std::byte> rest(file.bytes);
+    RecordBuffer buffer;
+    while (!rest.empty()) {
+        const mapdata::RecordLayout layout = mapdata::SplitRecord(rest, type);
+        if (!layout.complete())
+            break;
+        if (rest.front() != mapdata::kDeletionMark) {
+            const int count = mapdata::DecodeRecord(layout, type, buffer, kMaxRecordPoints);
+            OutRecord r{buffer.name, buffer.texts, buffer.map_code, {}};
+            r.points.assign(buffer.points.begin(), buffer.points.begin() + count);
+            records.push_back(std::move(r));
+        }
+        rest = rest.subspan(layout.length);
+    }
+    return records;
+}
+
+}  // namespace tvx

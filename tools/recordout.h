@@ -1,0 +1,31 @@
+#pragma once
+// Writes a whole record file that tvx makes, through the record writer, into a new file that
+// replaces the old one only when every record is written.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mapdata/record.h"
+#include "shell/state.h"
+
+namespace tvx {
+
+struct OutRecord {
+    std::string name;
+    std::array<std::string, 3> texts;
+    std::string link;
+    std::vector<WorldPoint> points;  // at most 200
+};
+
+// A text made fit for a record field: "|" becomes "/", control characters blanks, blanks at
+// the ends go, and the rest is cut to `capacity` bytes on a character boundary.
+std::string FieldFit(std::string_view text, std::size_t capacity);
+
+// Replaces the file at `path` with the records; false with `error` set when a write failed.
+bool WriteRecordFile(std::string_view path, mapdata::RecordType type,
+                     std::span<const OutRecord> records, std::string& error);
+
+}  // namespace tvx
