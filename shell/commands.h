@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+namespace commands {
+
 // Tool windows (shell/toolcommands.cpp): each command shows its window when it is hidden and
 // destroys it when it is shown, with the menu item's check mark to match.
 void ToggleMiniView(platform::HWND hwnd);
@@ -48,3 +50,5 @@ void PrintSetup(platform::HWND hwnd);
 
 // Opens guide.hlp of the working directory in the help viewer (shell/helpcommand.cpp).
 void ShowProgramHelp(platform::HWND hwnd);
+
+}  // namespace commands

@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace commands {
+
 void SelectDatabase(HWND) {}
 
 void ChangeDatabaseAttributes(HWND) {}
@@ -63,3 +65,5 @@ void QueryMap(HWND) {
 void PrintMap(HWND) {}
 
 void PrintSetup(HWND) {}
+
+}  // namespace commands

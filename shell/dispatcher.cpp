@@ -47,6 +47,7 @@ void RepaintNow(HWND hwnd) {
 }
 
 void RunCommand(HWND hwnd, int id) {
+    using namespace commands;
     switch (id) {
         case cmd::kMiniView:
             ToggleMiniView(hwnd);

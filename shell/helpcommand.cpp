@@ -7,6 +7,8 @@
 
 using namespace platform;
 
+namespace commands {
+
 namespace {
 
 constexpr const char* kHelpFile = "guide.hlp";
@@ -23,3 +25,5 @@ void ShowProgramHelp(HWND hwnd) {
                "directory, beside the map files.",
                "Terravex Help", MB_OK | MB_ICONEXCLAMATION);
 }
+
+}  // namespace commands

@@ -8,6 +8,8 @@
 
 using namespace platform;
 
+namespace commands {
+
 namespace {
 
 void Check(int item, bool on) {
@@ -41,3 +43,5 @@ void ToggleShowAllLabels(HWND hwnd) {
     if (Selection().exists)
         InvalidateRect(hwnd);
 }
+
+}  // namespace commands

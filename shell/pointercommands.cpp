@@ -11,6 +11,8 @@
 
 using namespace platform;
 
+namespace commands {
+
 namespace {
 
 constexpr WorldPoint kNoPoint{-1, 0};
@@ -59,3 +61,5 @@ void WipeClear(HWND hwnd) {
     Labels().entries.clear();
     InvalidateRect(hwnd);
 }
+
+}  // namespace commands

@@ -13,6 +13,8 @@
 
 using namespace platform;
 
+namespace commands {
+
 namespace {
 
 constexpr int kMinScaleWidth = 60;
@@ -113,3 +115,5 @@ void SwitchToolSet() {
         InvalidateRect(Main().ribbon);
     }
 }
+
+}  // namespace commands

@@ -9,8 +9,8 @@
 
 #include "platform/testing.h"
 #include "shell/state.h"
-#include "tests/support/record_bytes.h"
 #include "tests/support/harness.h"
+#include "tests/support/record_bytes.h"
 
 namespace pt = platform::testing;
 

@@ -171,7 +171,7 @@ TEST_F(Ribbon, TheSelectorStepsTheCurrentDatabase) {
     Boot();
     const SelectorCase cases[] = {
         {217, 1, 24}, {232, 24, 23}, {233, 23, 24}, {233, 24, 1},
-        {400, 1, 2},  {560, 2, 3},  {225, 3, 2},
+        {400, 1, 2},  {560, 2, 3},   {225, 3, 2},
     };
     for (const SelectorCase& c : cases) {
         ASSERT_EQ(Session().current_database, c.from) << c.x;
