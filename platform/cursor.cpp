@@ -1,10 +1,10 @@
 #include "platform/cursor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "platform/cursortable.h"
+#include "platform/names.h"
 #include "platform/windowtable.h"
 
 namespace platform {
@@ -22,13 +22,6 @@ struct Cursors {
 Cursors& TheCursors() {
     static Cursors cursors;
     return cursors;
-}
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 bool ValidGrid(const CursorTemplate& c) {
@@ -80,12 +73,12 @@ bool RegisterCursorResource(std::string_view name, const CursorTemplate& cursor)
                             cursor.height,     cursor.hot_spot,          {}};
     for (std::string_view row : cursor.rows)
         data.rows.emplace_back(row);
-    return detail::TheCursors().resources.emplace(detail::Lowered(name), std::move(data)).second;
+    return detail::TheCursors().resources.emplace(LowerCase(name), std::move(data)).second;
 }
 
 HCURSOR LoadCursor(std::string_view name) {
     detail::Cursors& c = detail::TheCursors();
-    const std::string key = detail::Lowered(name);
+    const std::string key = LowerCase(name);
     if (const auto it = c.by_name.find(key); it != c.by_name.end())
         return it->second;
     detail::CursorData data;

@@ -1,12 +1,12 @@
 #include "platform/menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/menutable.h"
+#include "platform/names.h"
 #include "platform/windowtable.h"
 
 namespace platform {
@@ -23,13 +23,6 @@ struct Menus {
 Menus& TheMenus() {
     static Menus menus;
     return menus;
-}
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 bool WellFormed(MenuTemplate menu) {
@@ -107,7 +100,7 @@ bool RegisterMenuResource(std::string_view name, MenuTemplate menu) {
     if (name.empty() || !detail::WellFormed(menu))
         return false;
     detail::Menus& m = detail::TheMenus();
-    const std::string key = detail::Lowered(name);
+    const std::string key = LowerCase(name);
     if (m.resources.contains(key))
         return false;
     std::vector<MenuTemplateEntry> copy;
@@ -122,7 +115,7 @@ bool RegisterMenuResource(std::string_view name, MenuTemplate menu) {
 
 HMENU LoadMenu(std::string_view name) {
     const auto& resources = detail::TheMenus().resources;
-    const auto it = resources.find(detail::Lowered(name));
+    const auto it = resources.find(LowerCase(name));
     return it == resources.end() ? 0 : LoadMenuFromTemplate(it->second);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/msgbox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,19 +116,27 @@ QString FromUtf8(std::string_view text) {
 
 // A real modal box; our own loop keeps serving the queue while it is open.
 int ShowBox(HWND owner, std::string_view text, std::string_view caption, UINT flags) {
-    QMessageBox box(IconOf(flags), FromUtf8(caption), FromUtf8(text), ButtonsOf(flags),
-                    detail::FrameOf(detail::TopLevelOf(owner)));
-    box.setDefaultButton(StandardButtonOf(DefaultAnswer(flags)));
-    box.setEscapeButton(StandardButtonOf(EscapeAnswer(flags)));
-    box.setWindowModality(Qt::ApplicationModal);
+    // The owner's frame holds the box; if the owner is destroyed while the box is open, Qt
+    // deletes the box with it, and the box counts as escaped.
+    auto made =
+        std::make_unique<QMessageBox>(IconOf(flags), FromUtf8(caption), FromUtf8(text),
+                                      ButtonsOf(flags), detail::FrameOf(detail::TopLevelOf(owner)));
+    const QPointer<QMessageBox> box(made.get());
+    box->setDefaultButton(StandardButtonOf(DefaultAnswer(flags)));
+    box->setEscapeButton(StandardButtonOf(EscapeAnswer(flags)));
+    box->setWindowModality(Qt::ApplicationModal);
     bool finished = false;
-    QObject::connect(&box, &QMessageBox::finished, [&finished](int) { finished = true; });
-    box.show();
-    const ModalEnd end = RunModalLoop([&finished] { return finished; });
+    QObject::connect(box, &QMessageBox::finished, [&finished](int) { finished = true; });
+    box->show();
+    const ModalEnd end = RunModalLoop([&finished, &box] { return finished || !box; });
+    if (!box) {
+        [[maybe_unused]] QMessageBox* gone = made.release();
+        return EscapeAnswer(flags);
+    }
     if (end != ModalEnd::Done)
         return EscapeAnswer(flags);
-    return box.clickedButton() ? AnswerOf(box.standardButton(box.clickedButton()), flags)
-                               : EscapeAnswer(flags);
+    return box->clickedButton() ? AnswerOf(box->standardButton(box->clickedButton()), flags)
+                                : EscapeAnswer(flags);
 }
 
 }  // namespace

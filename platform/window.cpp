@@ -1,300 +1,16 @@
 #include "platform/window.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/menutable.h"
+#include "platform/names.h"
 #include "platform/queue.h"
-#include "platform/scrollbar.h"
-#include "platform/uncovertable.h"
 #include "platform/windowtable.h"
 
 namespace platform {
-namespace detail {
-namespace {
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-struct Tables {
-    std::map<std::string, WindowClass> classes;    // by lower-case name
-    std::map<std::string, HostMaker> host_makers;  // by lower-case class name; kept on reset
-    std::map<HWND, std::unique_ptr<WindowEntry>> windows;
-    HWND next_handle = 1;
-    HWND focus = 0;
-
-    // Windows still here when the process ends outlive Qt's own globals: their widgets are
-    // left to the end of the process instead of being torn down after Qt is gone. The program
-    // destroys them properly with DestroyRemainingWindows.
-    ~Tables() {
-        for (auto& [handle, entry] : windows) {
-            [[maybe_unused]] WindowHost* left = entry->host.release();
-        }
-    }
-};
-
-Tables& TheTables() {
-    static Tables tables;
-    return tables;
-}
-
-Rect Intersect(Rect a, Rect b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return r.IsEmpty() ? Rect{} : r;
-}
-
-Rect Union(Rect a, Rect b) {
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-// What is left of `area` once `cut` is taken away, as a bounding rectangle: exact when the cut
-// spans a whole edge of the area, else the area stays as it was.
-Rect Subtract(Rect area, Rect cut) {
-    const Rect c = Intersect(area, cut);
-    if (c.IsEmpty())
-        return area;
-    if (c == area)
-        return {};
-    if (c.left == area.left && c.right == area.right) {
-        if (c.top == area.top)
-            return {area.left, c.bottom, area.right, area.bottom};
-        if (c.bottom == area.bottom)
-            return {area.left, area.top, area.right, c.top};
-    }
-    if (c.top == area.top && c.bottom == area.bottom) {
-        if (c.left == area.left)
-            return {c.right, area.top, area.right, area.bottom};
-        if (c.right == area.right)
-            return {area.left, area.top, c.left, area.bottom};
-    }
-    return area;
-}
-
-Size ClientSizeOf(const WindowEntry& e) {
-    int width = e.rect.Width();
-    int height = e.rect.Height();
-    if (e.IsChild()) {
-        if (e.HasCaption()) {
-            height -= GetSystemMetrics(SM_CYCAPTION);
-        } else if (e.style & WS_BORDER) {
-            width -= 2 * GetSystemMetrics(SM_CXBORDER);
-            height -= 2 * GetSystemMetrics(SM_CYBORDER);
-        }
-    } else {
-        const FrameInsets f = FrameInsetsOf(e);
-        width -= f.left + f.right;
-        height -= f.top + f.bottom;
-    }
-    return {std::max(0, width), std::max(0, height)};
-}
-
-Rgb FillColour(const WindowEntry& e) {
-    return e.window_class.background ? GetSysColor(*e.window_class.background) : Rgb{255, 255, 255};
-}
-
-void AddInvalid(WindowEntry& e, Rect rect, bool erase) {
-    const Rect r = Intersect(rect, Rect{0, 0, e.surface->width(), e.surface->height()});
-    if (r.IsEmpty())
-        return;
-    e.invalid = Union(e.invalid, r);
-    e.erase_pending = e.erase_pending || erase;
-}
-
-// The part of the parent a child covered, to be repainted once the child is gone.
-void InvalidateUnderChild(const WindowEntry& child) {
-    if (!child.IsChild() || !child.visible)
-        return;
-    if (WindowEntry* parent = FindWindow(child.parent))
-        AddInvalid(*parent, child.rect, true);
-    InvalidateSiblingsUnder(child);
-}
-
-}  // namespace
-
-void SetHostMaker(std::string_view class_name, HostMaker maker) {
-    if (maker) {
-        TheTables().host_makers[Lowered(class_name)] = maker;
-    } else {
-        TheTables().host_makers.erase(Lowered(class_name));
-    }
-}
-
-HostMaker FindHostMaker(std::string_view class_name) {
-    const auto& makers = TheTables().host_makers;
-    const auto it = makers.find(Lowered(class_name));
-    return it == makers.end() ? nullptr : it->second;
-}
-
-WindowEntry* FindWindow(HWND hwnd) {
-    auto& windows = TheTables().windows;
-    const auto it = windows.find(hwnd);
-    return it == windows.end() ? nullptr : it->second.get();
-}
-
-std::vector<HWND> AllWindows() {
-    std::vector<HWND> out;
-    for (const auto& [handle, entry] : TheTables().windows)
-        out.push_back(handle);
-    return out;
-}
-
-HWND TopLevelOf(HWND hwnd) {
-    WindowEntry* e = FindWindow(hwnd);
-    while (e && e->IsChild())
-        e = FindWindow(e->parent);
-    return e ? e->handle : 0;
-}
-
-Rect ChildClientRect(const WindowEntry& child) {
-    Rect r = child.rect;
-    if (child.HasCaption()) {
-        r.top += GetSystemMetrics(SM_CYCAPTION);
-    } else if (child.style & WS_BORDER) {
-        r.left += GetSystemMetrics(SM_CXBORDER);
-        r.top += GetSystemMetrics(SM_CYBORDER);
-    }
-    r.right = r.left + child.surface->width();
-    r.bottom = r.top + child.surface->height();
-    return r;
-}
-
-FrameInsets FrameInsetsOf(const WindowEntry& e) {
-    FrameInsets f;
-    if (e.style & WS_THICKFRAME) {
-        f.border = GetSystemMetrics(SM_CXFRAME);
-    } else if (e.style & (WS_BORDER | WS_DLGFRAME)) {
-        f.border = GetSystemMetrics(SM_CXBORDER);
-    }
-    f.caption = e.HasCaption() ? GetSystemMetrics(SM_CYCAPTION) : 0;
-    f.menu = e.menu ? GetSystemMetrics(SM_CYMENU) : 0;
-    f.vscroll = e.vbar.Shown() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-    f.hscroll = e.hbar.Shown() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-    f.left = f.border;
-    f.right = f.border + f.vscroll;
-    f.top = f.caption + f.border + f.menu;
-    f.bottom = f.border + f.hscroll;
-    return f;
-}
-
-void UpdateClientSize(HWND hwnd) {
-    WindowEntry* e = FindWindow(hwnd);
-    if (!e)
-        return;
-    const Size old_size = e->surface->size();
-    const Size size = ClientSizeOf(*e);
-    if (e->host)
-        e->host->GeometryChanged();
-    if (size == old_size)
-        return;
-    e->surface->Resize(size.width, size.height, FillColour(*e));
-    const bool redraw_all =
-        ((e->window_class.style & CS_HREDRAW) && size.width != old_size.width) ||
-        ((e->window_class.style & CS_VREDRAW) && size.height != old_size.height);
-    if (redraw_all) {
-        AddInvalid(*e, {0, 0, size.width, size.height}, true);
-    } else {
-        AddInvalid(*e, {old_size.width, 0, size.width, size.height}, true);
-        AddInvalid(*e, {0, old_size.height, size.width, size.height}, true);
-        e->invalid = Intersect(e->invalid, {0, 0, size.width, size.height});
-    }
-    const WPARAM kind = e->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    SendMessage(hwnd, WM_SIZE, kind, MakeLong(size.width, size.height));
-    NotifyPictureChanged(hwnd);
-}
-
-void ReportFrameResized(HWND hwnd, Size frame_size) {
-    PostMessage(hwnd, kFrameResizedMessage, 0, MakeLong(frame_size.width, frame_size.height));
-}
-
-void ReportFrameMoved(HWND hwnd, Point frame_position) {
-    PostMessage(hwnd, kFrameMovedMessage, 0, MakeLong(frame_position.x, frame_position.y));
-}
-
-bool HandleLayerMessage(const MSG& msg) {
-    if (msg.message == kCaptionDragMessage) {
-        const Rect r = GetWindowRect(msg.hwnd);
-        const Point p = PointFromParam(msg.lParam);
-        MoveWindow(msg.hwnd, p.x, p.y, r.Width(), r.Height(), true);
-        return true;
-    }
-    if (msg.message != kFrameResizedMessage && msg.message != kFrameMovedMessage)
-        return false;
-    WindowEntry* e = FindWindow(msg.hwnd);
-    if (!e || e->IsChild())
-        return true;
-    const FrameInsets f = FrameInsetsOf(*e);
-    if (msg.message == kFrameResizedMessage) {
-        e->rect.right = e->rect.left + LoWord(msg.lParam) + 2 * f.border;
-        e->rect.bottom = e->rect.top + HiWord(msg.lParam) + f.caption + 2 * f.border;
-        UpdateClientSize(msg.hwnd);
-    } else {
-        const Point p = PointFromParam(msg.lParam);
-        const int dx = p.x - f.border - e->rect.left;
-        const int dy = p.y - f.caption - f.border - e->rect.top;
-        e->rect = {e->rect.left + dx, e->rect.top + dy, e->rect.right + dx, e->rect.bottom + dy};
-    }
-    return true;
-}
-
-void NotifyPictureChanged(HWND hwnd) {
-    // The nearest window with a host of its own shows this one.
-    WindowEntry* e = FindWindow(hwnd);
-    while (e && !e->host && e->IsChild())
-        e = FindWindow(e->parent);
-    if (e && e->host)
-        e->host->PictureChanged();
-}
-
-void EraseBackground(WindowEntry& e, Rect rect) {
-    if (!e.window_class.background)
-        return;
-    const std::uint32_t pixel = PackPixel(GetSysColor(*e.window_class.background));
-    const Rect r = Intersect(rect, Rect{0, 0, e.surface->width(), e.surface->height()});
-    for (int y = r.top; y < r.bottom; ++y) {
-        auto row = e.surface->Row(y);
-        std::fill(row.begin() + r.left, row.begin() + r.right, pixel);
-    }
-}
-
-void ResetWindows() {
-    DestroyRemainingWindows();
-    Tables& t = TheTables();
-    t.classes.clear();
-    t.focus = 0;
-    ClearQueue();
-}
-
-}  // namespace detail
-
-void DestroyRemainingWindows() {
-    detail::Tables& t = detail::TheTables();
-    while (!t.windows.empty()) {
-        // Top-level windows first; each takes its children with it.
-        HWND victim = t.windows.begin()->first;
-        for (const auto& [handle, entry] : t.windows) {
-            if (!entry->IsChild()) {
-                victim = handle;
-                break;
-            }
-        }
-        if (!DestroyWindow(victim))
-            t.windows.erase(victim);
-    }
-}
 
 using detail::FindWindow;
 using detail::WindowEntry;
@@ -303,18 +19,18 @@ bool RegisterClass(const WindowClass& window_class) {
     if (window_class.name.empty() || !window_class.procedure)
         return false;
     auto& classes = detail::TheTables().classes;
-    return classes.emplace(detail::Lowered(window_class.name), window_class).second;
+    return classes.emplace(LowerCase(window_class.name), window_class).second;
 }
 
 bool IsClassRegistered(std::string_view name) {
-    return detail::TheTables().classes.contains(detail::Lowered(name));
+    return detail::TheTables().classes.contains(LowerCase(name));
 }
 
 HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT style, int x, int y,
                   int width, int height, HWND parent, int id, void* create_param) {
     EnsureApplication();
     detail::Tables& t = detail::TheTables();
-    const auto cls = t.classes.find(detail::Lowered(class_name));
+    const auto cls = t.classes.find(LowerCase(class_name));
     if (cls == t.classes.end())
         return 0;
     const bool child = (style & WS_CHILD) != 0;
@@ -453,8 +169,15 @@ bool ShowWindow(HWND hwnd, int show_command) {
         detail::NotifyPictureChanged(hwnd);
         return true;
     }
-    e->maximized = show_command == SW_SHOWMAXIMIZED;
-    e->minimized = show_command == SW_SHOWMINIMIZED || show_command == SW_MINIMIZE;
+    // SW_SHOW and SW_SHOWNOACTIVATE keep the window as it was: maximized, minimized or normal.
+    if (show_command == SW_SHOWMAXIMIZED) {
+        e->maximized = true;
+        e->minimized = false;
+    } else if (show_command == SW_SHOWMINIMIZED || show_command == SW_MINIMIZE) {
+        e->minimized = true;
+    } else if (show_command == SW_SHOWNORMAL || show_command == SW_RESTORE) {
+        e->maximized = e->minimized = false;
+    }
     if (!was_visible) {
         e->visible = true;
         detail::AddInvalid(*e, {0, 0, e->surface->width(), e->surface->height()}, true);
@@ -494,7 +217,8 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
         return true;
     if (repaint)
         InvalidateRect(hwnd);
-    detail::NotifyPictureChanged(hwnd);
+    // The old place shows again too: a moved child is redrawn with its whole parent.
+    detail::NotifyPictureChanged(e->IsChild() ? e->parent : hwnd);
     return true;
 }
 
@@ -577,6 +301,8 @@ HWND SetFocus(HWND hwnd) {
     t.focus = hwnd;
     if (IsWindow(previous))
         SendMessage(previous, WM_KILLFOCUS, hwnd);
+    if (WindowEntry* e = FindWindow(hwnd); e && e->host)
+        e->host->TakeFocus();
     if (hwnd)
         SendMessage(hwnd, WM_SETFOCUS, previous);
     return previous;
@@ -584,73 +310,6 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() {
     return detail::TheTables().focus;
-}
-
-void InvalidateRect(HWND hwnd, std::optional<Rect> rect, bool erase) {
-    WindowEntry* e = FindWindow(hwnd);
-    if (!e)
-        return;
-    detail::AddInvalid(*e, rect.value_or(GetClientRect(hwnd)), erase);
-}
-
-void ValidateRect(HWND hwnd, std::optional<Rect> rect) {
-    WindowEntry* e = FindWindow(hwnd);
-    if (!e || e->invalid.IsEmpty())
-        return;
-    const Rect cut = rect.value_or(GetClientRect(hwnd));
-    if (e->erase_pending) {
-        detail::EraseBackground(*e, detail::Intersect(cut, e->invalid));
-        detail::NotifyPictureChanged(hwnd);
-    }
-    e->invalid = detail::Subtract(e->invalid, cut);
-    if (e->invalid.IsEmpty())
-        e->erase_pending = false;
-}
-
-Rect GetUpdateRect(HWND hwnd) {
-    const WindowEntry* e = FindWindow(hwnd);
-    return e ? e->invalid : Rect{};
-}
-
-void UpdateWindow(HWND hwnd) {
-    if (!IsWindowVisible(hwnd) || GetUpdateRect(hwnd).IsEmpty())
-        return;
-    SendMessage(hwnd, WM_PAINT);
-}
-
-void ScrollWindow(HWND hwnd, int dx, int dy) {
-    WindowEntry* e = FindWindow(hwnd);
-    if (!e || (dx == 0 && dy == 0))
-        return;
-    Surface& s = *e->surface;
-    const int w = s.width();
-    const int h = s.height();
-    if (std::abs(dx) < w && std::abs(dy) < h) {
-        const std::vector<std::uint32_t> old(s.Pixels().begin(), s.Pixels().end());
-        for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y) {
-            auto row = s.Row(y);
-            const std::size_t from = std::size_t(y - dy) * std::size_t(w);
-            for (int x = std::max(0, dx); x < std::min(w, w + dx); ++x) {
-                row[std::size_t(x)] = old[from + std::size_t(x - dx)];
-            }
-        }
-    }
-    for (DrawnText& text : s.TextLog()) {
-        text.at.x += dx;
-        text.at.y += dy;
-    }
-    if (!e->invalid.IsEmpty()) {
-        e->invalid = detail::Intersect({e->invalid.left + dx, e->invalid.top + dy,
-                                        e->invalid.right + dx, e->invalid.bottom + dy},
-                                       {0, 0, w, h});
-    }
-    const Rect strip_x = dx > 0 ? Rect{0, 0, dx, h} : Rect{w + dx, 0, w, h};
-    const Rect strip_y = dy > 0 ? Rect{0, 0, w, dy} : Rect{0, h + dy, w, h};
-    if (dx != 0)
-        detail::AddInvalid(*e, strip_x, true);
-    if (dy != 0)
-        detail::AddInvalid(*e, strip_y, true);
-    detail::NotifyPictureChanged(hwnd);
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

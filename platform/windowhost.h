@@ -1,6 +1,6 @@
 #pragma once
 // Inside the layer only: what shows a top-level window on the screen. The window table tells
-// its host about every change; the Qt frame (qtwindow.cpp) is the host of overlapped and popup
+// its host about every change; the Qt frame (qtframe.cpp) is the host of overlapped and popup
 // windows, and other hosts (dialogs) can take the same place.
 
 #include <memory>
@@ -20,9 +20,11 @@ public:
     virtual void ScrollBarsChanged() = 0;  // range or position only
     virtual void MenuChanged() = 0;        // a menu attached, removed or rebuilt
     virtual void MenuItemChanged(int id) = 0;
-    virtual void PictureChanged() = 0;  // a surface of the window or a child was drawn on
+    // A surface of the window or a child was drawn on; `area` is in the host's client pixels.
+    virtual void PictureChanged(Rect area) = 0;
     virtual void CursorChanged() = 0;
     virtual void EnabledChanged(bool) {}
+    virtual void TakeFocus() {}  // the window became the focus window
 };
 
 // Makes the Qt frame for a top-level window.

@@ -49,6 +49,41 @@ struct WindowEntry {
     bool HasCaption() const { return (style & WS_CAPTION) == WS_CAPTION; }
 };
 
+// The class and window tables.
+struct Tables {
+    std::map<std::string, WindowClass> classes;    // by lower-case name
+    std::map<std::string, HostMaker> host_makers;  // by lower-case class name; kept on reset
+    std::map<HWND, std::unique_ptr<WindowEntry>> windows;
+    HWND next_handle = 1;
+    HWND focus = 0;
+
+    // Windows still here when the process ends outlive Qt's own globals: their widgets are
+    // left to the end of the process instead of being torn down after Qt is gone. The program
+    // destroys them properly with DestroyRemainingWindows.
+    ~Tables() {
+        for (auto& [handle, entry] : windows) {
+            [[maybe_unused]] WindowHost* left = entry->host.release();
+        }
+    }
+};
+
+Tables& TheTables();
+
+// Rectangle arithmetic; an empty result is the empty rectangle.
+Rect IntersectRects(Rect a, Rect b);
+Rect UnionRects(Rect a, Rect b);
+// What is left of `area` once `cut` is taken away, as a bounding rectangle.
+Rect SubtractRect(Rect area, Rect cut);
+
+// The client size the window's rectangle and frame leave.
+Size ClientSizeOf(const WindowEntry& entry);
+// The colour a new or grown picture starts with: the class background, else white.
+Rgb FillColour(const WindowEntry& entry);
+// Adds a rectangle (clipped to the client area) to the window's invalid area.
+void AddInvalid(WindowEntry& entry, Rect rect, bool erase);
+// Invalidates the part of the parent that a shown child covers.
+void InvalidateUnderChild(const WindowEntry& child);
+
 // The entry of a live window (also while its WM_DESTROY runs), or nullptr.
 WindowEntry* FindWindow(HWND hwnd);
 // Every live window in creation order.
@@ -94,7 +129,7 @@ void ClearQueue();
 // The filter installed with SetMessageFilter (empty when none).
 const MessageFilter& CurrentMessageFilter();
 
-// The Qt side (qtwindow.cpp): lets Qt deliver its pending events (input, repaints, menu
+// The Qt side (qtframe.cpp): lets Qt deliver its pending events (input, repaints, menu
 // choices), which post messages; with `wait`, sleeps until at least one arrives.
 void ProcessPlatformEvents(bool wait);
 // A modal loop found nothing to do: asks the test's idle handler, or waits for input. False

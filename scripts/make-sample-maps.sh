@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the sample maps in data/ from the sources in data/sources/ with tvx import and
-# tvx index: usc (the contiguous United States) and oak (West Oakland), and the catalogue
-# guide.ini. Usage: scripts/make-sample-maps.sh [path/to/tvx]
+# tvx index: usc (the contiguous United States) and oak (West Oakland), the painted map usp drawn
+# from usc with tvx render, and the catalogue guide.ini. Usage: scripts/make-sample-maps.sh [path/to/tvx]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tvx=${1:-}
@@ -13,7 +13,7 @@ tvx=$(cd "$(dirname "$tvx")" && pwd)/$(basename "$tvx")
 src="$root/data/sources"
 out="$root/data"
 cd "$out"
-rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx
+rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx usp.ini usp[0-9]*.fil uspmap.bmp
 
 # usc, "United States": the 48 contiguous states and the District of Columbia in an Albers
 # equal-area projection, one world unit a mile; the outlines of the neighbouring countries
@@ -73,5 +73,42 @@ numbers="SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street,
 "$tvx" index oak --first 100 --per-block 100 --block 300 \
   --numbers "$osm" --dialect SQLITE --sql "$numbers" --number-attr number --street-attr street
 
+# usp, "US Painted Map": the state lines and neighbouring countries of usc drawn at zoom factor 2
+# as its picture, one pixel two miles (a distance unit of 100 miles is 50 pixels), with the
+# roads and the cities of usc divided to the picture's pixels, so that clicks on the picture
+# still name the states and the cities lie where the picture shows them.
+"$tvx" render usc --zoom 2 --db 3 --out uspmap.bmp
+"$tvx" shrink usc0.fil usp0.fil --by 2
+"$tvx" shrink usc1.fil usp1.fil --by 2 --single
+cat > usp.ini <<'EOF'
+[setup]
+name=US Painted Map
+unit=100 miles
+scale=50
+bitmap=1
+Zoom=1
+
+[DataBase]
+db0=State Lines
+db1=Cities
+
+[dbtype]
+type0=1
+type1=0
+
+[dbSymbol]
+symbol0=1
+symbol1=2
+
+[dbColor]
+red0=96
+green0=96
+blue0=96
+red1=0
+green1=0
+blue1=255
+EOF
+"$tvx" check usp
+
 # The catalogue: one run of Name:code entries.
-printf '%s' "United States:usc,West Oakland:oak" > guide.ini
+printf '%s' "United States:usc,West Oakland:oak,US Painted Map:usp" > guide.ini

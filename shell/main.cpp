@@ -4,7 +4,6 @@
 #include "resources/resources.h"
 #include "shell/programreporter.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 int main() {
     if (!platform::EnsureApplication())
@@ -15,8 +14,7 @@ int main() {
     const int status = TerravexMain(platform::SW_SHOWNORMAL);
     // The remaining windows go while the toolkit still exists; their own destruction releases
     // what they hold.
-    platform::DestroyWindow(App().main_window);
-    platform::DestroyWindow(App().title_window);
+    platform::DestroyRemainingWindows();
     SetReporter(nullptr);
     return status;
 }

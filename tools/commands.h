@@ -21,3 +21,7 @@ int RunImport(Args args, std::ostream& out, std::ostream& err);
 int RunIndex(Args args, std::ostream& out, std::ostream& err);
 // Writes a database or the road network as GeoJSON (tools/export.cpp).
 int RunExport(Args args, std::ostream& out, std::ostream& err);
+// Draws a map into a PNG or BMP picture with the program's own drawing (tools/render.cpp).
+int RunRender(Args args, std::ostream& out, std::ostream& err);
+// Copies a record file with its coordinates divided by a zoom factor (tools/shrink.cpp).
+int RunShrink(Args args, std::ostream& out, std::ostream& err);

@@ -10,6 +10,8 @@ int RunHelp(Args, std::ostream& out, std::ostream&) {
            "  check CODE                    check the record files of a map here\n"
            "  import CODE OPTIONS LAYER...  make a map from GIS sources (tvx import --help)\n"
            "  index CODE [OPTIONS]          build a map's address index (tvx index --help)\n"
-           "  export CODE DB --out FILE     write a database as GeoJSON (tvx export --help)\n";
+           "  export CODE DB --out FILE     write a database as GeoJSON (tvx export --help)\n"
+           "  render CODE --out FILE        draw a map as PNG or BMP (tvx render --help)\n"
+           "  shrink FILE OUT --by N        copy a record file, coordinates divided by N\n";
     return 0;
 }

@@ -7,6 +7,13 @@
 #include "tools/commands.h"
 #include "tools/reporter.h"
 
+// Under the sanitizers: the caches the system's font libraries keep until the process ends are
+// theirs, not leaks of tvx (render --names starts the text engine).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libglib-2.0.so\n"
+           "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libdbus-1.so\n";
+}
+
 namespace {
 
 struct Command {
@@ -16,8 +23,9 @@ struct Command {
 
 // One row per command; keep them in the order `tvx help` lists them.
 constexpr std::array kCommands{
-    Command{"help", RunHelp},     Command{"dump", RunDump},   Command{"check", RunCheck},
-    Command{"import", RunImport}, Command{"index", RunIndex}, Command{"export", RunExport},
+    Command{"help", RunHelp},     Command{"dump", RunDump},     Command{"check", RunCheck},
+    Command{"import", RunImport}, Command{"index", RunIndex},   Command{"export", RunExport},
+    Command{"render", RunRender}, Command{"shrink", RunShrink},
 };
 
 }  // namespace
@@ -35,8 +43,6 @@ int main(int argc, char** argv) {
             continue;
         const int status = c.run(Args(args).subspan(1), std::cout, std::cerr);
         return status == 0 && reporter.failed() ? 1 : status;
-        if (c.name == args.front())
-            return c.run(Args(args).subspan(1), std::cout, std::cerr);
     }
     std::cerr << "tvx: unknown command '" << args.front() << "' (see tvx help)\n";
     return 2;

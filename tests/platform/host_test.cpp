@@ -39,7 +39,7 @@ public:
     void ScrollBarsChanged() override {}
     void MenuChanged() override {}
     void MenuItemChanged(int) override {}
-    void PictureChanged() override { Calls().calls.push_back("picture"); }
+    void PictureChanged(Rect) override { Calls().calls.push_back("picture"); }
     void CursorChanged() override {}
 };
 

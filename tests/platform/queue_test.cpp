@@ -264,3 +264,39 @@ TEST_F(WindowTest, TheCharacterComesRightAfterItsKey) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+namespace pt = platform::testing;
+using windowtest::WindowTest;
+
+TEST(MessageParams, PointsAndPositionsSurviveThePacking) {
+    const Point points[] = {{0, 0}, {10, 20}, {-5, 300}, {32767, -32768}, {-1, -1}};
+    for (Point p : points) {
+        EXPECT_EQ(PointFromParam(MakePointParam(p)), p);
+    }
+    EXPECT_EQ(LoWord(MakeLong(10, 20)), 10);
+    EXPECT_EQ(HiWord(MakeLong(10, 20)), 20);
+    EXPECT_EQ(MakePointParam({10, 20}), 10 + (20 << 16));  // x low word, y high word
+    for (int pos : {0, 1060, -3, 32767})
+        EXPECT_EQ(ScrollPosFromParam(MakeScrollParam(pos)), pos);
+}
+
+TEST_F(WindowTest, GrowingAWindowInvalidatesTheNewStripOrAllOfItWhenTheClassAsks) {
+    ASSERT_TRUE(RegisterClass(
+        {"REDRAW", windowtest::RecordingProc, CS_HREDRAW | CS_VREDRAW, 0, SysColor::Window}));
+    const HWND top = MakeTopLevel(400, 300);
+    const HWND strip = CreateWindow("REC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 40, top);
+    const HWND whole = CreateWindow("REDRAW", "", WS_CHILD | WS_VISIBLE, 100, 0, 50, 40, top);
+    pt::PumpUntilIdle();
+    MoveWindow(strip, 0, 0, 70, 40, false);
+    MoveWindow(whole, 100, 0, 70, 40, false);
+    EXPECT_EQ(GetUpdateRect(strip), (Rect{50, 0, 70, 40}));
+    EXPECT_EQ(GetUpdateRect(whole), (Rect{0, 0, 70, 40}));
+    pt::PumpUntilIdle();
+    MoveWindow(strip, 0, 0, 30, 20, false);  // shrinking leaves nothing new to paint
+    EXPECT_TRUE(GetUpdateRect(strip).IsEmpty());
+}
+
+}  // namespace

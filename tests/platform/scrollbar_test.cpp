@@ -98,6 +98,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenReportsTheFinalPosition) {
         {SB_THUMBTRACK, 30}, {SB_THUMBTRACK, 200}, {SB_THUMBPOSITION, 200}, {SB_ENDSCROLL, 0}};
     EXPECT_EQ(Reports(WM_HSCROLL), expected);
     EXPECT_EQ(GetScrollPos(top, SB_HORZ), 0);  // until the program sets it
+    EXPECT_EQ(pt::ScrollBarWidgetPos(top, SB_HORZ), 0);
     SetScrollPos(top, SB_HORZ, 200);
     EXPECT_EQ(pt::ScrollBarWidgetPos(top, SB_HORZ), 200);
     EXPECT_EQ(pt::ScrollBarWidgetRange(top, SB_HORZ), (ScrollRange{0, 200}));

@@ -204,14 +204,21 @@ TEST_F(WindowTest, MouseInputReachesTheWindowUnderThePoint) {
     // A point given in the child's own client coordinates takes the same path.
     Log().clear();
     pt::Mouse(mini, pt::MouseAction::RightDown, {3, 4}, MK_SHIFT);
-    pt::Mouse(mini, pt::MouseAction::Move, {-60, -50});  // over the parent
+    pt::Mouse(mini, pt::MouseAction::Move, {-40, -50});  // over the parent
     pt::PumpUntilIdle();
     ASSERT_EQ(Received(WM_RBUTTONDOWN, mini).size(), 1u);
     EXPECT_EQ(PointFromParam(Received(WM_RBUTTONDOWN, mini)[0].lParam), (Point{3, 4}));
     EXPECT_EQ(Received(WM_RBUTTONDOWN, mini)[0].wParam, MK_RBUTTON | MK_SHIFT);
     ASSERT_EQ(Received(WM_MOUSEMOVE, top).size(), 1u);
     EXPECT_EQ(PointFromParam(Received(WM_MOUSEMOVE, top)[0].lParam),
-              (Point{50 - 60, 40 + cap - 50}));
+              (Point{50 - 40, 40 + cap - 50}));
+
+    // No capture: a release that Qt reports outside the client area is not seen.
+    Log().clear();
+    pt::Mouse(top, pt::MouseAction::LeftUp, {-5, 10});
+    pt::Mouse(top, pt::MouseAction::LeftUp, {10, 5000});
+    pt::PumpUntilIdle();
+    EXPECT_TRUE(Received(WM_LBUTTONUP).empty());
 }
 
 TEST_F(WindowTest, DoubleClicksOnlyForClassesThatAskForThem) {
@@ -354,6 +361,35 @@ TEST_F(WindowTest, CaptureTakesTheClientAreaAsShownAndDrawingStaysUntilRepainted
     pt::PumpUntilIdle();  // the default paint erases it
     EXPECT_EQ(CaptureClient(top).Color(55, 55), WindowTest::kBackground);
     EXPECT_EQ(CaptureClient(top).Color(5, 5), (Rgb{9, 9, 9}));  // the child kept its own
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+namespace pt = platform::testing;
+using windowtest::Received;
+using windowtest::WindowTest;
+
+TEST_F(WindowTest, MaximizingFillsTheScreenAndSaysSo) {
+    const HWND top = CreateWindow("REC", "Max", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+    const Size before = pt::WindowSurface(top).size();
+    ShowWindow(top, SW_SHOWMAXIMIZED);
+    pt::PumpUntilIdle();
+    const Size after = pt::WindowSurface(top).size();
+    EXPECT_GT(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    ASSERT_FALSE(Received(WM_SIZE, top).empty());
+    EXPECT_EQ(Received(WM_SIZE, top).back().wParam, SIZE_MAXIMIZED);
+    EXPECT_EQ(Received(WM_SIZE, top).back().lParam, MakeLong(after.width, after.height));
+    ShowWindow(top, SW_SHOW);  // keeps it maximized
+    pt::PumpUntilIdle();
+    EXPECT_EQ(pt::WindowSurface(top).size(), after);
+    ShowWindow(top, SW_RESTORE);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(pt::WindowSurface(top).size(), before);
+    EXPECT_EQ(Received(WM_SIZE, top).back().wParam, SIZE_RESTORED);
 }
 
 }  // namespace

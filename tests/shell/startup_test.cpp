@@ -115,7 +115,7 @@ TEST(Startup, ClosingDeletesTheScratchFileEvenWithoutAQuery) {
     program.WriteFile("usc25.fil", "found||addr||2||3|| ||M\x01\x00\x01\x00||");
     const platform::HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
-    platform::PostMessage(hwnd, platform::WM_CLOSE);
+    pt::CloseFrame(hwnd);
     program.Pump();
     EXPECT_TRUE(program.ended());
     EXPECT_EQ(program.exit_code(), 0);

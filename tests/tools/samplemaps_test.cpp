@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/dib.h"
 #include "mapdata/record.h"
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
@@ -39,11 +40,13 @@ TEST(SampleMaps, TheCatalogueListsTheMapsThatExist) {
     const std::string text = ReadText((kData / "guide.ini").string());
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);  // one run of text
     const auto entries = Catalogue();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "United States");
     EXPECT_EQ(entries[0].code, "usc");
     EXPECT_EQ(entries[1].name, "West Oakland");
     EXPECT_EQ(entries[1].code, "oak");
+    EXPECT_EQ(entries[2].name, "US Painted Map");
+    EXPECT_EQ(entries[2].code, "usp");
     for (const Entry& e : entries) {
         EXPECT_TRUE(std::filesystem::exists(kData / (e.code + ".ini"))) << e.code;
         EXPECT_TRUE(std::filesystem::exists(kData / (e.code + "0.fil"))) << e.code;
@@ -69,8 +72,15 @@ TEST(SampleMaps, EveryMapPassesTheCheck) {
 TEST(SampleMaps, RecordsStayInsideTheirMaps) {
     for (const Entry& e : Catalogue()) {
         const std::string setup = (kData / (e.code + ".ini")).string();
-        const int width = platform::GetPrivateProfileInt("setup", "width", 0, setup);
-        const int height = platform::GetPrivateProfileInt("setup", "height", 0, setup);
+        int width = platform::GetPrivateProfileInt("setup", "width", 0, setup);
+        int height = platform::GetPrivateProfileInt("setup", "height", 0, setup);
+        if (platform::GetPrivateProfileInt("setup", "bitmap", 0, setup) != 0) {
+            // A painted map is as large as its picture.
+            const auto picture = mapdata::LoadBitmapFile((kData / (e.code + "map.bmp")).string());
+            ASSERT_TRUE(picture) << e.code;
+            width = picture->width() - 1;
+            height = picture->height() - 1;
+        }
         EXPECT_GE(platform::GetPrivateProfileInt("setup", "scale", 0, setup), 1);
         EXPECT_EQ(platform::GetPrivateProfileInt("dbtype", "type0", 0, setup), 1);
         std::size_t road_points = 0;
@@ -126,6 +136,46 @@ TEST(SampleMaps, OaklandLinksToItsOwnMapAndHasAnIndex) {
     EXPECT_EQ(links, 1);
     EXPECT_TRUE(std::filesystem::exists(kData / "oak.idx"));
     EXPECT_FALSE(std::filesystem::exists(kData / "usc.idx"));
+}
+
+TEST(SampleMaps, ThePaintedMapIsUscAtZoomFactorTwo) {
+    const std::string setup = (kData / "usp.ini").string();
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "bitmap", 0, setup), 1);
+    EXPECT_LE(platform::GetPrivateProfileString("setup", "name", "", setup).size(), 19u);
+    // One pixel is two miles: a unit of 100 miles is 50 pixels.
+    EXPECT_EQ(platform::GetPrivateProfileString("setup", "unit", "", setup), "100 miles");
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "scale", 0, setup), 50);
+
+    // The picture is what tvx render draws of usc's state lines and neighbours at zoom 2.
+    TempDir dir;
+    ScopedWorkingDir here(kData);
+    const std::string drawn = dir.File("usc.bmp");
+    const auto run = RunTool(RunRender, {"usc", "--zoom", "2", "--db", "3", "--out", drawn});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto expected = mapdata::LoadBitmapFile(drawn);
+    const auto picture = mapdata::LoadBitmapFile("uspmap.bmp");
+    ASSERT_TRUE(expected && picture);
+    EXPECT_EQ(picture->width(), (2886 + 10) / 2);
+    EXPECT_EQ(picture->height(), (1825 + 10) / 2);
+    EXPECT_TRUE(std::ranges::equal(picture->block(), expected->block()));
+
+    // The cities lie where the picture shows them: usc's, divided by the zoom factor.
+    std::string error;
+    const auto cities =
+        tvx::ReadRecordFileWhole("usc1.fil", mapdata::RecordType::SinglePoint, error);
+    const auto painted =
+        tvx::ReadRecordFileWhole("usp1.fil", mapdata::RecordType::SinglePoint, error);
+    ASSERT_TRUE(cities && painted) << error;
+    ASSERT_EQ(painted->size(), cities->size());
+    for (std::size_t i = 0; i < cities->size(); ++i) {
+        const auto& c = (*cities)[i];
+        const auto& p = (*painted)[i];
+        EXPECT_EQ(p.name, c.name);
+        EXPECT_EQ(p.link, c.link);
+        ASSERT_EQ(p.points.size(), 1u);
+        EXPECT_EQ(p.points[0], (WorldPoint{static_cast<std::int16_t>(c.points[0].x / 2),
+                                           static_cast<std::int16_t>(c.points[0].y / 2)}));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,303 @@
+// The client view: shows a top-level window's picture with its children composed on it, and
+// turns Qt's mouse and key input into queued messages for the window under the pointer.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "platform/qtframe.h"
+#include "platform/syscolor.h"
+#include "platform/windowtable.h"
+
+namespace platform::detail {
+namespace {
+
+QColor ToQt(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QImage ImageOf(const Surface& s) {
+    return QImage(reinterpret_cast<const uchar*>(s.Pixels().data()), s.width(), s.height(),
+                  s.width() * 4, QImage::Format_RGB32);
+}
+
+// The layer draws the caption strip of a child window itself: the desktop only frames
+// top-level windows.
+void PaintCaption(QPainter& painter, const WindowEntry& child, QPoint origin) {
+    const int h = GetSystemMetrics(SM_CYCAPTION);
+    const QRect strip(origin.x() + child.rect.left, origin.y() + child.rect.top, child.rect.Width(),
+                      h);
+    painter.fillRect(strip, ToQt(GetSysColor(SysColor::ActiveCaption)));
+    painter.setPen(ToQt(GetSysColor(SysColor::WindowFrame)));
+    painter.drawRect(strip.adjusted(0, 0, -1, -1));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(h * 6 / 10);
+    painter.setFont(font);
+    painter.setPen(ToQt(GetSysColor(SysColor::CaptionText)));
+    painter.drawText(strip, Qt::AlignCenter, QString::fromStdString(child.caption));
+}
+
+struct Hit {
+    HWND hwnd = 0;
+    Point client;
+    bool caption = false;
+};
+
+// The shown window under `p` (client coordinates of `hwnd`): the topmost child, deepest first.
+Hit HitTest(HWND hwnd, Point p) {
+    const WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return {};
+    for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
+        const WindowEntry* c = FindWindow(*it);
+        if (!c || !c->visible || c->host || !c->rect.Contains(p))
+            continue;
+        const Rect client = ChildClientRect(*c);
+        if (!client.Contains(p))
+            return {*it, {p.x - c->rect.left, p.y - c->rect.top}, true};
+        return HitTest(*it, {p.x - client.left, p.y - client.top});
+    }
+    return {hwnd, p, false};
+}
+
+WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    WPARAM flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+// The window that received the last button press, for telling double clicks apart.
+HWND& LastPressWindow() {
+    static HWND hwnd = 0;
+    return hwnd;
+}
+
+struct KeyPair {
+    int qt;
+    WPARAM vk;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},      {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
+};
+
+}  // namespace
+
+// --- painting and composing ---
+
+void PaintWindowTree(QPainter& painter, HWND hwnd, QPoint origin) {
+    const WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return;
+    const Surface& surface = *e->surface;
+    if (surface.width() > 0 && surface.height() > 0) {
+        painter.drawImage(origin, ImageOf(surface));
+    }
+    const QRect clip(origin, QSize(surface.width(), surface.height()));
+    for (HWND child_handle : e->children) {
+        const WindowEntry* child = FindWindow(child_handle);
+        if (!child || !child->visible || child->host)
+            continue;
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+        if (child->HasCaption())
+            PaintCaption(painter, *child, origin);
+        const Rect client = ChildClientRect(*child);
+        PaintWindowTree(painter, child_handle, origin + QPoint(client.left, client.top));
+        painter.restore();
+    }
+}
+
+Surface ComposePicture(HWND hwnd) {
+    const WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return {};
+    Surface picture(e->surface->width(), e->surface->height());
+    if (picture.width() == 0 || picture.height() == 0)
+        return picture;
+    QImage image(reinterpret_cast<uchar*>(picture.Pixels().data()), picture.width(),
+                 picture.height(), picture.width() * 4, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintWindowTree(painter, hwnd, QPoint(0, 0));
+    return picture;
+}
+
+// --- the client view ---
+
+ClientView::ClientView(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool ClientView::event(QEvent* event) {
+    // Tab belongs to the program (dialog keyboard handling), not to Qt's focus chain.
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ClientView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQt(GetSysColor(SysColor::Window)));
+    PaintWindowTree(painter, hwnd_, QPoint(0, 0));
+}
+
+bool ClientView::DragCaption(QMouseEvent* event, Point at) {
+    if (drag_.child && !IsWindow(drag_.child))
+        drag_ = {};
+    if (!drag_.child)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        drag_ = {};
+    } else if (event->type() == QEvent::MouseMove) {
+        const Point parent_origin = ClientToTopLevel(GetParent(drag_.child), {0, 0});
+        PostMessage(
+            drag_.child, kCaptionDragMessage, 0,
+            MakeLong(at.x - parent_origin.x - drag_.grab.x, at.y - parent_origin.y - drag_.grab.y));
+    }
+    return true;
+}
+
+void ClientView::DeliverMouse(QMouseEvent* event, bool double_click) {
+    const QPoint qat = event->position().toPoint();
+    const Point at{qat.x(), qat.y()};
+    if (DragCaption(event, at))
+        return;
+    // Without a capture, a pointer that Qt still reports outside the client area (a button
+    // held down from inside) is over some other window: none of ours sees it.
+    if (!rect().contains(qat))
+        return;
+    const Hit hit = HitTest(hwnd_, at);
+    if (!hit.hwnd || !IsWindowEnabled(hit.hwnd))
+        return;
+    if (hit.caption) {
+        if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+            drag_ = {hit.hwnd, hit.client};
+        }
+        return;
+    }
+    const WindowEntry* target = FindWindow(hit.hwnd);
+    const bool right = event->button() == Qt::RightButton;
+    UINT message = WM_MOUSEMOVE;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            if (event->button() != Qt::LeftButton && !right)
+                return;
+            const bool dbl = double_click && LastPressWindow() == hit.hwnd &&
+                             (target->window_class.style & CS_DBLCLKS);
+            message = right ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN)
+                            : (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+            LastPressWindow() = hit.hwnd;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (event->button() != Qt::LeftButton && !right)
+                return;
+            message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+            break;
+        default:
+            break;
+    }
+    PostMessage(hit.hwnd, message, KeyFlags(event->buttons(), event->modifiers()),
+                MakePointParam(hit.client));
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) {
+    DeliverMouse(event, false);
+}
+void ClientView::mouseReleaseEvent(QMouseEvent* event) {
+    DeliverMouse(event, false);
+}
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) {
+    DeliverMouse(event, true);
+}
+void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    DeliverMouse(event, false);
+}
+
+void ClientView::wheelEvent(QWheelEvent* event) {
+    const WindowEntry* e = FindWindow(hwnd_);
+    if (!e || !e->vbar.Shown())
+        return;
+    const int steps = event->angleDelta().y() / 40;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        PostMessage(hwnd_, WM_VSCROLL, steps > 0 ? SB_LINEUP : SB_LINEDOWN,
+                    MakeScrollParam(e->vbar.pos));
+    }
+    if (steps != 0)
+        PostMessage(hwnd_, WM_VSCROLL, SB_ENDSCROLL, MakeScrollParam(e->vbar.pos));
+}
+
+namespace {
+// Key messages go to the focus window when it lies in this top-level window.
+HWND KeyTarget(HWND top) {
+    const HWND focus = GetFocus();
+    const HWND target = focus && TopLevelOf(focus) == top ? focus : top;
+    return IsWindowEnabled(target) ? target : 0;
+}
+}  // namespace
+
+void ClientView::keyPressEvent(QKeyEvent* event) {
+    const WPARAM vk = VirtualKeyOf(event->key());
+    const QString text = event->text();
+    const char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
+    if (vk == 0 && typed == 0)
+        return;
+    if (const HWND target = KeyTarget(hwnd_))
+        PostMessage(target, WM_KEYDOWN, vk, static_cast<LPARAM>(typed));
+}
+
+void ClientView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat())
+        return;
+    const WPARAM vk = VirtualKeyOf(event->key());
+    if (const HWND target = KeyTarget(hwnd_); vk != 0 && target)
+        PostMessage(target, WM_KEYUP, vk, 0);
+}
+
+int QtKeyOf(WPARAM vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return static_cast<int>(vk);
+    if (vk >= VK_F1 && vk < VK_F1 + 12)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    for (const KeyPair& k : kKeys) {
+        if (k.vk == vk)
+            return k.qt;
+    }
+    return 0;
+}
+
+WPARAM VirtualKeyOf(int qt_key) {
+    if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) ||
+        (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) {
+        return static_cast<WPARAM>(qt_key);
+    }
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) {
+        return VK_F1 + static_cast<WPARAM>(qt_key - Qt::Key_F1);
+    }
+    for (const KeyPair& k : kKeys) {
+        if (k.qt == qt_key)
+            return k.vk;
+    }
+    return 0;
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,65 @@
+// The main window's picture of two small fixture maps, kept as golden pictures.
+#include <gtest/gtest.h>
+
+#include "mapdata/bmpwrite.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "shell/dispatcher.h"
+#include "tests/shell/mapfixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/harness.h"
+
+namespace pt = platform::testing;
+using namespace platform;
+
+namespace {
+
+// No tool windows, a fixed frame: the client area is all map.
+HWND BootAtSize(ProgramHarness& program) {
+    program.CopyTitlePicture();
+    program.WriteWinIni("[Terravex]\nMiniWnd=0\nCommDlg=0\n");
+    const HWND hwnd = program.Boot();
+    if (hwnd) {
+        pt::ResizeFrame(hwnd, {420, 320});
+        program.Pump();
+    }
+    return hwnd;
+}
+
+TEST(GoldenPictures, VectorMapAtZoomOneAndTwo) {
+    ProgramHarness program;
+    program.WriteFile("usc.ini", "[setup]\nname=Fixture Town\nwidth=600\nheight=400\n");
+    program.WriteFile(
+        "usc0.fil",
+        LineRecord("Main St", {{10, 40}, {590, 40}}) +
+            LineRecord("River Rd", {{0, 300}, {120, 250}, {260, 290}, {420, 210}, {600, 260}}) +
+            LineRecord("Oak Ave", {{200, 0}, {200, 400}}) +
+            LineRecord("Diagonal", {{250, 60}, {560, 380}}) +
+            LineRecord("Loop", {{380, 100}, {480, 100}, {480, 180}, {380, 180}, {380, 100}}));
+    const HWND hwnd = BootAtSize(program);
+    ASSERT_NE(hwnd, 0u);
+    ExpectMatchesGolden(pt::WindowSurface(hwnd), "vector-zoom1");
+    ChangeZoom(hwnd, 2);
+    program.Pump();
+    ExpectMatchesGolden(pt::WindowSurface(hwnd), "vector-zoom2");
+}
+
+TEST(GoldenPictures, PaintedMap) {
+    ProgramHarness program;
+    program.WriteFile("usc.ini", "[setup]\nname=Painted\nbitmap=1\n");
+    Surface picture(300, 200, Rgb{230, 240, 220});
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if ((x / 25 + y / 25) % 2 == 0)
+                picture.SetPixel(x, y, PackPixel({120, 170, 220}));
+            if (x == y || x == 299 - y)
+                picture.SetPixel(x, y, PackPixel({200, 0, 0}));
+        }
+    }
+    ASSERT_TRUE(mapdata::WriteBitmapFile(program.Path("uscmap.bmp"), picture));
+    const HWND hwnd = BootAtSize(program);
+    ASSERT_NE(hwnd, 0u);
+    ExpectMatchesGolden(pt::WindowSurface(hwnd), "painted-zoom1");
+}
+
+}  // namespace

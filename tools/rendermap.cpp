@@ -1,0 +1,174 @@
+#include "tools/rendermap.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "mapdata/dib.h"
+#include "mapdata/draw.h"
+#include "mapdata/mapfiles.h"
+#include "mapdata/record.h"
+#include "platform/base/file.h"
+#include "platform/dc.h"
+#include "shell/mapsession.h"
+
+namespace tvx {
+namespace {
+
+// A picture beyond this many pixels is refused: a larger zoom factor makes it smaller.
+constexpr std::int64_t kLargestPicture = mapdata::kLargestImageBytes / 4;
+
+bool PictureSizeFits(platform::Size size, std::string& error) {
+    if (std::int64_t{size.width} * size.height <= kLargestPicture &&
+        size.width <= mapdata::kLargestSide && size.height <= mapdata::kLargestSide)
+        return true;
+    error = "the picture would be " + std::to_string(size.width) + " x " +
+            std::to_string(size.height) + " pixels; choose a larger --zoom";
+    return false;
+}
+
+// A painted map: its picture at the zoom factor, as the map session prepares it.
+std::optional<platform::Surface> PaintedPicture(int zoom, std::string& error) {
+    const std::string file = mapdata::PaintedMapFileName(App().map_code);
+    const auto dib = mapdata::LoadBitmapFile(file);
+    if (!dib) {
+        error = "Unable to Open " + file;
+        return std::nullopt;
+    }
+    const platform::Size size{std::max(1, dib->width() / zoom), std::max(1, dib->height() / zoom)};
+    if (!PictureSizeFits(size, error))
+        return std::nullopt;
+    platform::Surface picture(size.width, size.height);
+    platform::DrawingContext dc(picture);
+    mapdata::StretchBitmap(dc, 0, 0, size.width, size.height, &*dib, 0, 0, dib->width(),
+                           dib->height(), platform::RasterOp::SrcCopy);
+    Session().extent = size;
+    return picture;
+}
+
+// A vector map: the road network drawn as the main window draws it.
+std::optional<platform::Surface> VectorPicture(int zoom, std::string& error) {
+    const platform::Size extent = Session().extent;
+    const platform::Size size{std::max(1, extent.width / zoom), std::max(1, extent.height / zoom)};
+    if (!PictureSizeFits(size, error))
+        return std::nullopt;
+    platform::Surface picture(size.width, size.height);
+    platform::DrawingContext dc(picture);
+    if (mapdata::DrawRoads(dc, size.width, size.height, mapdata::kRoadsOnScreen) == 0) {
+        error = "the road network could not be drawn";
+        return std::nullopt;
+    }
+    return picture;
+}
+
+// Every point of every record of database `db`, as a query that chose all of its names puts
+// them into the selection: in file order, with the tags as stored. A selection holds no more
+// than kMaxSelectionEntries; the points past them are left out with a warning.
+bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::string& error,
+                        std::vector<std::string>& warnings) {
+    const std::string file = mapdata::RecordFileName(App().map_code, db);
+    const mapdata::FileBytes bytes = mapdata::ReadWholeFile(file);
+    if (bytes.error != mapdata::RecordError::None) {
+        error = "cannot read " + file;
+        return false;
+    }
+    const mapdata::RecordType type =
+        mapdata::TypeOfDatabase(db, Session().databases[std::size_t(db)].type);
+    std::span<const std::byte> rest(bytes.bytes);
+    while (!rest.empty()) {
+        const mapdata::RecordLayout layout = mapdata::SplitRecord(rest, type);
+        if (!layout.complete())
+            break;
+        const auto offset = static_cast<std::uint32_t>(bytes.bytes.size() - rest.size());
+        if (rest.front() != mapdata::kDeletionMark) {
+            const std::size_t count = std::min(layout.point_count(), std::size_t{kMaxRecordPoints});
+            for (std::size_t i = 0; i < count; ++i) {
+                if (entries.size() == std::size_t{kMaxSelectionEntries}) {
+                    warnings.push_back(file +
+                                       " has more points than a selection holds; the first " +
+                                       std::to_string(kMaxSelectionEntries) + " are drawn");
+                    return true;
+                }
+                const mapdata::StoredPoint p = mapdata::PointAt(layout.point_list, i);
+                entries.push_back(
+                    {p.point, offset, static_cast<std::int16_t>(db), static_cast<char>(p.tag)});
+            }
+        }
+        rest = rest.subspan(layout.length);
+    }
+    return true;
+}
+
+// An overlay may point anywhere; drawing reads the record of every entry, so each must lie in
+// a record file that exists (reading a missing one would create it).
+bool OverlayFitsMap(const std::vector<SelectionEntry>& entries, std::string& error) {
+    std::array<std::int64_t, kDatabaseCount> lengths{};
+    lengths.fill(-2);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SelectionEntry& e = entries[i];
+        std::int64_t& length = lengths[std::size_t(e.database)];
+        const std::string file = mapdata::RecordFileName(App().map_code, e.database);
+        if (length == -2) {
+            const auto f = platform::File::Open(file, platform::FileMode::Read);
+            length = f ? f->Length() : -1;
+        }
+        if (std::int64_t{e.record} >= length) {
+            error = "overlay entry " + std::to_string(i + 1) + ": record offset " +
+                    std::to_string(e.record) +
+                    (length < 0 ? " in " + file + ", which is not here"
+                                : " lies beyond the end of " + file);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DrawEntries(platform::Surface& picture, std::vector<SelectionEntry> entries) {
+    Selection().exists = true;
+    Selection().entries = std::move(entries);
+    platform::DrawingContext dc(picture);
+    mapdata::DrawSelection(dc, 0, 0, 0);
+    Selection() = QuerySelection{};
+}
+
+}  // namespace
+
+std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string& error) {
+    ResetProgramState();
+    App().map_code = request.code;
+    const std::string roads = mapdata::RecordFileName(request.code, 0);
+    if (!platform::FileExists(roads)) {
+        error = "no map '" + request.code + "' here (no " + roads + ")";
+        return std::nullopt;
+    }
+    ReadMapSetup(0);
+    Session().zoom = std::clamp(request.zoom, 1, 5);
+    Opts().show_names = request.names;
+
+    std::optional<platform::Surface> picture = Session().painted
+                                                   ? PaintedPicture(Session().zoom, error)
+                                                   : VectorPicture(Session().zoom, error);
+    if (!picture)
+        return std::nullopt;
+
+    RenderResult result;
+    if (request.overlay) {
+        if (!OverlayFitsMap(*request.overlay, error))
+            return std::nullopt;
+        result.items = static_cast<int>(request.overlay->size());
+        DrawEntries(*picture, *request.overlay);
+    } else {
+        for (const int db : request.databases) {
+            if (!platform::FileExists(mapdata::RecordFileName(request.code, db)))
+                continue;
+            std::vector<SelectionEntry> entries;
+            if (!AddDatabaseEntries(db, entries, error, result.warnings))
+                return std::nullopt;
+            result.items += static_cast<int>(entries.size());
+            DrawEntries(*picture, std::move(entries));
+        }
+    }
+    result.picture = std::move(*picture);
+    return result;
+}
+
+}  // namespace tvx
