@@ -8,6 +8,7 @@
 #include "mapdata/mapfiles.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "tests/support/program_maps.h"
@@ -176,6 +177,22 @@ TEST_F(Commands, UpdateCommandsFocusTheOpenUpdateDialog) {
     EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", " "}));
     EXPECT_EQ(GetFocus(), dialog);
     EXPECT_FALSE(Opts().map_flag);  // no second dialog was opened
+}
+
+TEST_F(Commands, TheEndOfAMiniViewDragRepaintsTheMapAtOnce) {
+    Boot();
+    InvalidateRect(main_, Rect{10, 40, 200, 200});
+    SendMessage(main_, WM_COMMAND, cmd::kRepaintNow, 0);
+    EXPECT_TRUE(GetUpdateRect(main_).IsEmpty());  // painted before the command returned
+}
+
+TEST_F(Commands, StatusTextsWithTheRibbonHiddenAreDropped) {
+    Boot();
+    ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+    ASSERT_EQ(ribbon(), 0u);
+    EXPECT_TRUE(Choose(cmd::kWipeClear));
+    EXPECT_TRUE(Choose(cmd::kSaveSetup));
+    EXPECT_FALSE(h_.ended());
 }
 
 TEST_F(Commands, ExitDeletesTheFoundAddressesAndEndsTheProgram) {
