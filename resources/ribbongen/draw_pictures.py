@@ -2,8 +2,9 @@
 """Draws the command ribbon's button pictures and writes them as pixel grids.
 
 The grids in resources/ribbonpictures.cpp are the pictures' source; this script drew their
-first version and can draw them again: python3 draw_pictures.py > ../ribbongrids.inc
-With --png DIR it also writes an enlarged preview of every picture.
+first version and can draw them again: it prints the grids that belong between the
+"clang-format off" and "clang-format on" lines of that file. With --png DIR it also writes an
+enlarged preview of every picture.
 
 Grid characters (the palettes that colour them are in ribbonpictures.cpp):
   .  teal ground            ,  teal ground of the right half (button 8)
