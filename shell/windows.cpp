@@ -8,6 +8,7 @@
 #include "shell/mapwindow.h"
 #include "shell/state.h"
 #include "shell/titlewindow.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ bool RegisterWindowClasses() {
         {"LEGEND", PlainWindowProc, "*arrow", SysColor::Window},
         {"ROAD", ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
-        {"COMMAND", PlainWindowProc, "*arrow", SysColor::GrayText},
+        {"COMMAND", COMMDLGPROC, "*arrow", SysColor::GrayText},
         {"MINI", PlainWindowProc, "HAND", SysColor::Window},
     }};
     for (const ClassRow& row : rows) {
