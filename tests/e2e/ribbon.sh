@@ -3,26 +3,10 @@
 # Save Setup's files and the help window. Starts on the sample map usc with the alternate tool
 # set, where ribbon button 3 switches Click-On Labels on.
 set -u
-program=$1
-data=$2
-out=$3
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-export TERRAVEX_WININI="$work/win.ini"
+. "$(dirname "$0")/lib.sh"
 printf '[Terravex]\nAlt=1\n' > "$work/win.ini"
 cp "$data"/title.bmp "$data"/guide.hlp "$data"/guide.ini "$data"/usc* "$data"/oak* "$work/"
 
-wait_window() {  # name pattern, seconds
-  local i found
-  for ((i = 0; i < $2 * 10; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && echo "$found" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$@"; sleep 0.5; }
 saved() { sed -n "s/^$1=//p" "$2" | head -n 1; }
 
