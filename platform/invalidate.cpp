@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/queue.h"
+#include "platform/uncovertable.h"
 #include "platform/window.h"
 #include "platform/windowtable.h"
 
@@ -61,6 +62,7 @@ void InvalidateUnderChild(const WindowEntry& child) {
         return;
     if (WindowEntry* parent = FindWindow(child.parent))
         AddInvalid(*parent, child.rect, true);
+    InvalidateSiblingsUnder(child);
 }
 
 }  // namespace detail

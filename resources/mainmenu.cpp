@@ -1,4 +1,5 @@
-// The menu MAINMENU of the main window.
+// The menu MAINMENU of the main window. The print commands, the tool set and the overlay
+// commands follow the items of their pop-ups, so that every command can be found in the menu.
 #include <array>
 
 #include "platform/menu.h"
@@ -16,6 +17,8 @@ constexpr std::array kMainMenu{
     MenuSeparator(),
     MenuItem(30, "&Initialize New Map..."),
     MenuItem(18, "E&xit"),
+    MenuItem(95, "&Print Map..."),
+    MenuItem(96, "P&rint Setup..."),
     MenuEnd(),
     MenuPopup("&View"),
     MenuItem(20, "&Zoom Normal"),
@@ -34,6 +37,7 @@ constexpr std::array kMainMenu{
     MenuItem(35, "Show C&oordinates"),
     MenuItem(27, "&Click-On Labels"),
     MenuItem(50, "S&how All Lables"),
+    MenuItem(25, "&Alternate Tools"),
     MenuEnd(),
     MenuPopup("&DataBase"),
     MenuItem(14, "&Select DataBase..."),
@@ -48,6 +52,8 @@ constexpr std::array kMainMenu{
     MenuItem(65, "&Update DataBase..."),
     MenuItem(62, "U&pdate Map..."),
     MenuItem(31, "&Find Address..."),
+    MenuItem(51, "Select &Overlay..."),
+    MenuItem(52, "Sa&ve Overlay..."),
     MenuEnd(),
     MenuItem(85, "&Help"),
 };

@@ -2,26 +2,29 @@
 
 #include <algorithm>
 
-#include "databases/dbattributesdialog.h"
-#include "databases/dbselectdialog.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "shell/commands.h"
 #include "shell/ids.h"
+#include "shell/maplink.h"
 #include "shell/mapsession.h"
 #include "shell/mapwindow.h"
+#include "shell/savesetup.h"
 #include "shell/state.h"
-#include "toolwindows/legendwindow.h"
-#include "toolwindows/scaledialog.h"
-#include "toolwindows/scalewindow.h"
 
 using namespace platform;
+
+void UncheckZoomItems(HMENU menu) {
+    for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id) {
+        CheckMenuItem(menu, id, MF_UNCHECKED);
+    }
+}
 
 void ChangeZoom(HWND hwnd, int zoom) {
     zoom = std::clamp(zoom, 1, 5);
     const HMENU menu = Main().menu;
-    for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id)
-        CheckMenuItem(menu, id, MF_UNCHECKED);
+    UncheckZoomItems(menu);
     CheckMenuItem(menu, cmd::kZoomBase + zoom, MF_CHECKED);
     Session().zoom = zoom;
     LoadMapSession(hwnd, false);
@@ -36,22 +39,54 @@ void ChangeZoom(HWND hwnd, int zoom) {
         InvalidateRect(Main().scale_window);
 }
 
-void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
-    if (message != WM_COMMAND)
-        return;
-    if (id >= cmd::kZoomNormal && id <= cmd::kZoomOut5) {
-        ChangeZoom(hwnd, id - cmd::kZoomBase);
-        return;
-    }
+namespace {
+
+void RepaintNow(HWND hwnd) {
+    InvalidateRect(hwnd);
+    UpdateWindow(hwnd);
+}
+
+void RunCommand(HWND hwnd, int id) {
+    using namespace commands;
     switch (id) {
+        case cmd::kMiniView:
+            ToggleMiniView(hwnd);
+            break;
+        case cmd::kCommandRibbon:
+            ToggleRibbon(hwnd);
+            break;
+        case cmd::kSelectDatabase:
+            SelectDatabase(hwnd);
+            break;
+        case cmd::kChangeDbAttributes:
+            ChangeDatabaseAttributes(hwnd);
+            break;
+        case cmd::kChangeMap:
+            ChangeMap(hwnd);
+            break;
+        case cmd::kSaveSetup:
+            SaveSetup();
+            break;
         case cmd::kExit:
             CloseMapWindow(hwnd);
             break;
-        case cmd::kSelectDatabase:
-            RunSelectDatabaseDialog(hwnd);
+        case cmd::kAlternateTools:
+            SwitchToolSet();
             break;
-        case cmd::kChangeDbAttributes:
-            RunChangeDbAttributesDialog(hwnd);
+        case cmd::kClickOnLabels:
+            ToggleClickOnLabels();
+            break;
+        case cmd::kInitializeNewMap:
+            InitializeNewMap(hwnd);
+            break;
+        case cmd::kFindAddress:
+            FindAddress(hwnd);
+            break;
+        case cmd::kPasteToClipboard:
+            StartAreaSelection();
+            break;
+        case cmd::kShowCoordinates:
+            ToggleShowCoordinates();
             break;
         case cmd::kShowScale:
             ToggleScaleWindow(hwnd);
@@ -60,13 +95,67 @@ void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
             ToggleLegendWindow(hwnd);
             break;
         case cmd::kSetScale:
-            RunSetScaleDialog(hwnd);
+            SetScale(hwnd);
+            break;
+        case cmd::kShowAllLabels:
+            ToggleShowAllLabels(hwnd);
+            break;
+        case cmd::kSelectOverlay:
+            SelectOverlay(hwnd);
+            break;
+        case cmd::kSaveOverlay:
+            SaveOverlay(hwnd);
+            break;
+        case cmd::kSetRange:
+            ToggleRange(hwnd);
+            break;
+        case cmd::kUpdateMap:
+            UpdateMap(hwnd);
+            break;
+        case cmd::kUpdateDatabase:
+            UpdateDatabase(hwnd);
+            break;
+        case cmd::kQueryDatabase:
+            QueryDatabase(hwnd);
+            break;
+        case cmd::kQueryMap:
+            QueryMap(hwnd);
+            break;
+        case cmd::kResetDistance:
+            ResetDistance();
+            break;
+        case cmd::kHelp:
+            ShowProgramHelp(hwnd);
+            break;
+        case cmd::kWipeClear:
+            WipeClear(hwnd);
+            break;
+        case cmd::kPrintMap:
+            PrintMap(hwnd);
+            break;
+        case cmd::kPrintSetup:
+            PrintSetup(hwnd);
             break;
         case cmd::kRepaintNow:
-            InvalidateRect(hwnd);
-            UpdateWindow(hwnd);
+            RepaintNow(hwnd);
             break;
         default:
             break;
     }
+}
+
+}  // namespace
+
+void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
+    if (message == WM_LBUTTONDBLCLK) {
+        FollowMapLink(hwnd);
+        return;
+    }
+    if (message != WM_COMMAND)
+        return;
+    if (id >= cmd::kZoomNormal && id <= cmd::kZoomOut5) {
+        ChangeZoom(hwnd, id - cmd::kZoomBase);
+        return;
+    }
+    RunCommand(hwnd, id);
 }

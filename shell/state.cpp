@@ -60,6 +60,11 @@ DistanceState& Distances() {
     return state;
 }
 
+RibbonState& Ribbon() {
+    static RibbonState state;
+    return state;
+}
+
 void ResetProgramState() {
     App() = AppState{};
     Record() = RecordBuffer{};
@@ -73,4 +78,5 @@ void ResetProgramState() {
     Pointer() = PointerState{};
     Selection() = QuerySelection{};
     Print() = PrintFactors{};
+    Ribbon() = RibbonState{};
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/forward.h"
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -137,6 +138,9 @@ struct Options {
     bool show_names = false;       // "ShowNames", "S&how All Lables": names beside selection items
     bool click_labels = false;     // "Display", "&Click-On Labels": a label for every road clicked
     bool alternate_tools = false;  // "Alt": the ribbon shows the alternate tool set
+    // Not saved: set while a Query Map or Map Update dialog is open, so that it works on the
+    // road network (database 0) instead of the current database.
+    bool map_flag = false;
 };
 
 // Pointer modes (shell/pointer). In range mode the anchor is the circle's base point and the
@@ -144,6 +148,8 @@ struct Options {
 // x = -1 means none.
 struct PointerState {
     bool range_mode = false;
+    bool area_selection = false;  // the next drag copies a rectangle to the clipboard
+    bool place_mode = false;      // set by the update dialogs: a click places their point
     WorldPoint anchor{-1, 0};
     WorldPoint end{-1, 0};
 };
@@ -175,6 +181,17 @@ struct PrintFactors {
     bool Printing() const { return fx != 0.0 || fy != 0.0; }
 };
 
+// The command ribbon (toolwindows/ribbon). Its font and pictures live as long as the window;
+// the last pressed button is remembered from one ribbon to the next.
+struct RibbonState {
+    // Slots 1 to 17 at the indices 0 to 16: the buttons' normal pictures, their pressed
+    // pictures and the selector with its left arrow pressed; empty where no picture exists.
+    std::array<std::optional<platform::Surface>, 17> slots;
+    std::optional<platform::Font> font;  // the ribbon font while the ribbon exists
+    int last_button = 0;                 // 0 until the first press, then 1 to 8
+    bool left_arrow = false;             // the last press on button 8 hit its left arrow
+};
+
 AppState& App();
 RecordBuffer& Record();
 MapPointTable& MapPoints();
@@ -187,6 +204,7 @@ Options& Opts();
 PointerState& Pointer();
 QuerySelection& Selection();
 PrintFactors& Print();
+RibbonState& Ribbon();
 
 // Puts every record above back to its state before the program started (the tests boot the
 // program many times in one process).

@@ -9,6 +9,7 @@
 #include "shell/state.h"
 #include "shell/titlewindow.h"
 #include "toolwindows/legendwindow.h"
+#include "toolwindows/ribbon.h"
 #include "toolwindows/scalewindow.h"
 
 using namespace platform;
@@ -38,7 +39,7 @@ bool RegisterWindowClasses() {
         {"LEGEND", LEGENDWNDPROC, "*arrow", SysColor::Window},
         {"ROAD", ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
-        {"COMMAND", PlainWindowProc, "*arrow", SysColor::GrayText},
+        {"COMMAND", COMMDLGPROC, "*arrow", SysColor::GrayText},
         {"MINI", PlainWindowProc, "HAND", SysColor::Window},
     }};
     for (const ClassRow& row : rows) {

@@ -38,7 +38,8 @@ Options:
   --overlay FILE    draw the saved selection in FILE (11-byte entries) instead
                     of the databases
   --names           draw the record names beside the items, as Show All Labels
-  --dir DIR         where the map's files are (default: the working directory)
+  --dir DIR         where the map's files are (default: the working directory);
+                    the --out and --overlay files are named from where tvx runs
 )";
 
 enum class Format { Png, Bmp };

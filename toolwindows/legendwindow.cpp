@@ -15,9 +15,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 100;
-constexpr int kBaseHeight = 25;
-constexpr int kRowHeight = 15;
 constexpr int kFirstDatabase = 1;
 constexpr int kLastDatabase = 24;
 constexpr std::string_view kNotDefined = "<not defined>";
@@ -70,27 +67,4 @@ LRESULT LEGENDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
-}
-
-int LegendWindowHeight() {
-    int defined = 0;
-    for (int n = kFirstDatabase; n <= kLastDatabase; ++n)
-        defined += IsDefined(n) ? 1 : 0;
-    return kBaseHeight + kRowHeight * defined;
-}
-
-void CreateLegendWindow(HWND main_window) {
-    const Rect client = GetClientRect(main_window);
-    Main().legend_window =
-        CreateWindow("LEGEND", "Legend", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
-                     client.bottom / 2, kWidth, LegendWindowHeight(), main_window);
-    if (Main().legend_window)
-        CheckMenuItem(Main().menu, cmd::kShowLegend, MF_CHECKED);
-}
-
-void ToggleLegendWindow(HWND main_window) {
-    if (Main().legend_window)
-        DestroyWindow(Main().legend_window);
-    else
-        CreateLegendWindow(main_window);
 }

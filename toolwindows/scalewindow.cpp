@@ -16,9 +16,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMinimumWidth = 60;
-constexpr int kHeight = 50;
-constexpr int kBottomGap = 75;  // the window's top lies this far above the main client bottom
 constexpr Rgb kBarColor{0, 0, 255};
 constexpr Rgb kUnitColor{255, 0, 0};
 
@@ -79,28 +76,4 @@ LRESULT SCALEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
-}
-
-int ScaleWindowWidth(int scale, int zoom) {
-    // The width is worked out in 16 bits, as the setting is: a large scale wraps.
-    const auto five = static_cast<std::int16_t>(5 * scale);
-    const int width = static_cast<std::int16_t>(five / 4) / std::max(1, zoom);
-    return std::max(kMinimumWidth, width);
-}
-
-void CreateScaleWindow(HWND main_window) {
-    const Rect client = GetClientRect(main_window);
-    const int width = ScaleWindowWidth(Session().scale, Session().zoom);
-    Main().scale_window =
-        CreateWindow("SCALE", "Scale", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
-                     client.bottom - kBottomGap, width, kHeight, main_window);
-    if (Main().scale_window)
-        CheckMenuItem(Main().menu, cmd::kShowScale, MF_CHECKED);
-}
-
-void ToggleScaleWindow(HWND main_window) {
-    if (Main().scale_window)
-        DestroyWindow(Main().scale_window);
-    else
-        CreateScaleWindow(main_window);
 }

@@ -9,12 +9,12 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "shell/commands.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/golden.h"
-#include "toolwindows/legendwindow.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -238,7 +238,7 @@ TEST(ChangeAttributes, AllZeroColourIsWrittenAsZeroAndReadBackAsRed) {
 
 TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
     MapProgram program;  // no database is defined
-    EXPECT_EQ(LegendWindowHeight(), 25);
+    EXPECT_EQ(commands::LegendWindowHeight(), 25);
     program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
                                                    // The name box has the focus with its text
                                                    // selected.
@@ -252,7 +252,7 @@ TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
                                                }});
     EXPECT_NE(program.ReadFile("usc.ini")->find("[DataBase]\ndb1=\n"), std::string::npos);
     EXPECT_EQ(DatabaseName(1), "");
-    EXPECT_EQ(LegendWindowHeight(), 40);
+    EXPECT_EQ(commands::LegendWindowHeight(), 40);
 }
 
 TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {

@@ -3,24 +3,7 @@
 # (its main window must appear, and a screenshot is kept), once without it (one message box,
 # dismissed by a key press, then exit status 0).
 set -u
-program=$1
-data=$2
-out=$3
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-export TERRAVEX_WININI="$work/win.ini"
-
-wait_window() {  # name pattern, seconds
-  local i found
-  for ((i = 0; i < $2 * 10; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && echo "$found" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/lib.sh"
 
 # 1. With a title picture: the main window appears with its caption.
 mkdir -p "$work/with"

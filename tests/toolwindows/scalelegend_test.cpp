@@ -8,12 +8,11 @@
 #include "platform/font.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "shell/commands.h"
 #include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/golden.h"
-#include "toolwindows/legendwindow.h"
-#include "toolwindows/scalewindow.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -54,7 +53,8 @@ TEST(ScaleWindow, WidthFollowsScaleAndZoomWithAFloorOfSixty) {
     const WidthCase cases[] = {{100, 2, 62},  {20, 1, 60},   {100, 1, 125}, {1000, 5, 250},
                                {-100, 1, 60}, {7000, 1, 60}, {48, 1, 60},   {49, 1, 61}};
     for (const WidthCase& c : cases)
-        EXPECT_EQ(ScaleWindowWidth(c.scale, c.zoom), c.width) << c.scale << " at " << c.zoom;
+        EXPECT_EQ(commands::ScaleWindowWidth(c.scale, c.zoom), c.width)
+            << c.scale << " at " << c.zoom;
 }
 
 TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {

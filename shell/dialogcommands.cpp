@@ -1,0 +1,78 @@
+// The commands that open the dialogs of other parts of the program. Each shows its status
+// texts and sets its flags here; the dialog itself is run by the part that owns it.
+#include <string_view>
+
+#include "databases/dbattributesdialog.h"
+#include "databases/dbselectdialog.h"
+#include "platform/window.h"
+#include "shell/commands.h"
+#include "shell/report.h"
+#include "shell/state.h"
+#include "toolwindows/scaledialog.h"
+
+using namespace platform;
+
+namespace commands {
+
+void SelectDatabase(HWND hwnd) {
+    RunSelectDatabaseDialog(hwnd);
+}
+
+void ChangeDatabaseAttributes(HWND hwnd) {
+    RunChangeDbAttributesDialog(hwnd);
+}
+
+void ChangeMap(HWND) {}
+
+void InitializeNewMap(HWND) {}
+
+void FindAddress(HWND) {
+    SetStatusLines("Query DataBase", " ");
+}
+
+void SetScale(HWND hwnd) {
+    RunSetScaleDialog(hwnd);
+}
+
+void SelectOverlay(HWND) {
+    SetStatusLines("Select Overlay", " ");
+}
+
+void SaveOverlay(HWND) {
+    SetStatusLines("Save Overlay", " ");
+}
+
+void UpdateMap(HWND) {
+    std::string_view second = " ";
+    if (!Session().painted && Session().locked) {
+        second = "Map is Locked";
+    } else if (App().update_dialog) {
+        SetFocus(App().update_dialog);
+    } else {
+        Opts().map_flag = true;
+    }
+    SetStatusLines("Update Map", second);
+}
+
+void UpdateDatabase(HWND) {
+    SetStatusLines("Update DataBase", " ");
+    if (App().update_dialog)
+        SetFocus(App().update_dialog);
+}
+
+void QueryDatabase(HWND) {
+    SetStatusLines("Query DataBase", " ");
+}
+
+void QueryMap(HWND) {
+    SetStatusLines("Query Map", " ");
+    Opts().map_flag = true;
+    // The Query dialog runs here and works on the road network while the flag is set.
+    Opts().map_flag = false;
+}
+
+void PrintMap(HWND) {}
+
+void PrintSetup(HWND) {}
+
+}  // namespace commands

@@ -1,0 +1,29 @@
+#include <filesystem>
+#include <system_error>
+
+#include "platform/help.h"
+#include "platform/msgbox.h"
+#include "shell/commands.h"
+
+using namespace platform;
+
+namespace commands {
+
+namespace {
+
+constexpr const char* kHelpFile = "guide.hlp";
+
+}  // namespace
+
+void ShowProgramHelp(HWND hwnd) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::current_path(error) / kHelpFile;
+    if (!error && ShowHelp(hwnd, path.string()))
+        return;
+    MessageBox(hwnd,
+               "The help file guide.hlp could not be opened. It belongs in the working "
+               "directory, beside the map files.",
+               "Terravex Help", MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace commands

@@ -1,0 +1,223 @@
+// The option, pointer and dialog commands: flags, check marks, cursors and status texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapdata/mapfiles.h"
+#include "platform/cursor.h"
+#include "platform/menu.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "tests/support/program_maps.h"
+
+using namespace platform;
+
+namespace {
+
+class Commands : public ProgramTest {
+protected:
+    // The texts the ribbon drew for the command, in order.
+    std::vector<std::string> StatusOf(int id) {
+        pt::ClearDrawnTexts(ribbon());
+        EXPECT_TRUE(Choose(id)) << id;
+        std::vector<std::string> texts;
+        for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+            texts.push_back(t.text);
+        return texts;
+    }
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(Commands, OptionTogglesShowTheirStatusAndCheckMarks) {
+    Boot();  // no section "Terravex": all labels on, click-on labels off
+    Labels().entries = {Label{{5, 5}, "Main Street"}};
+    EXPECT_EQ(StatusOf(cmd::kClickOnLabels), (Texts{"Display Names", " "}));
+    EXPECT_TRUE(Opts().click_labels);
+    EXPECT_TRUE(Checked(cmd::kClickOnLabels));
+    EXPECT_TRUE(Labels().entries.empty());
+    Labels().entries = {Label{{5, 5}, "Main Street"}};
+    EXPECT_EQ(StatusOf(cmd::kClickOnLabels), (Texts{"Name Display Off", " "}));
+    EXPECT_FALSE(Checked(cmd::kClickOnLabels));
+    EXPECT_TRUE(Labels().entries.empty());
+
+    EXPECT_EQ(StatusOf(cmd::kShowAllLabels), (Texts{"NO Name Display", " "}));
+    EXPECT_FALSE(Opts().show_names);
+    EXPECT_FALSE(Checked(cmd::kShowAllLabels));
+    EXPECT_EQ(StatusOf(cmd::kShowAllLabels), (Texts{"Display Names", " "}));
+    EXPECT_TRUE(Checked(cmd::kShowAllLabels));
+}
+
+TEST_F(Commands, ShowAllLabelsRepaintsTheMapOnlyWhenThereIsASelection) {
+    Boot();
+    ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kShowAllLabels));
+    pt::PumpUntilIdle(1);  // the command only
+    EXPECT_TRUE(GetUpdateRect(main_).IsEmpty());
+    Selection().exists = true;
+    ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kShowAllLabels));
+    pt::PumpUntilIdle(1);
+    EXPECT_EQ(GetUpdateRect(main_), GetClientRect(main_));
+}
+
+TEST_F(Commands, SwitchingCoordinatesOffShowsTheZoomFactorAgain) {
+    Boot();
+    ASSERT_TRUE(Opts().show_coords);
+    EXPECT_EQ(StatusOf(cmd::kShowCoordinates), (Texts{"Zoom Factor 1"}));
+    EXPECT_FALSE(Opts().show_coords);
+    EXPECT_FALSE(Checked(cmd::kShowCoordinates));
+    EXPECT_EQ(StatusOf(cmd::kShowCoordinates), Texts{});
+    EXPECT_TRUE(Opts().show_coords);
+    EXPECT_TRUE(Checked(cmd::kShowCoordinates));
+}
+
+TEST_F(Commands, SetRangeTwiceArmsRangeModeAgain) {
+    Boot();
+    EXPECT_EQ(StatusOf(cmd::kSetRange), (Texts{"Range Function Active", "Click on Base Point"}));
+    EXPECT_EQ(StatusOf(cmd::kSetRange), (Texts{"Range Function Active", "Click on Base Point"}));
+    EXPECT_TRUE(Pointer().range_mode);
+    EXPECT_TRUE(Checked(cmd::kSetRange));
+    EXPECT_EQ(CursorName(Main().map_cursor), "RANGE1");
+    EXPECT_EQ(CursorName(GetCursor()), "RANGE1");
+}
+
+TEST_F(Commands, SetRangeWithABasePointRemovesTheCircle) {
+    Boot();
+    ASSERT_TRUE(Choose(cmd::kSetRange));
+    Pointer().anchor = {200, 150};
+    Pointer().end = {260, 150};
+    EXPECT_EQ(StatusOf(cmd::kSetRange), (Texts{"Range Function Inactive"}));
+    EXPECT_FALSE(Pointer().range_mode);
+    EXPECT_EQ(Pointer().anchor.x, -1);
+    EXPECT_EQ(Pointer().end.x, -1);
+    EXPECT_FALSE(Checked(cmd::kSetRange));
+}
+
+TEST_F(Commands, PasteToClipboardStartsAreaSelection) {
+    Boot();
+    EXPECT_EQ(StatusOf(cmd::kPasteToClipboard), (Texts{"Click Cursor on Base Point", " "}));
+    EXPECT_TRUE(Pointer().area_selection);
+    EXPECT_EQ(CursorName(Main().map_cursor), "PASTE");
+}
+
+TEST_F(Commands, ResetDistanceBlanksTheOtherLines) {
+    Boot();
+    Distances().total = 345;
+    Distances().base = {12, 34};
+    EXPECT_EQ(StatusOf(cmd::kResetDistance), (Texts{"Distance Function Reset", " ", " ", " "}));
+    EXPECT_EQ(Distances().total, 0);
+    EXPECT_EQ(Distances().base.x, -1);
+}
+
+TEST_F(Commands, WipeClearReleasesTheSelectionAndTheFoundAddresses) {
+    Boot();
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+    Labels().entries = {Label{{5, 5}, "Main Street"}};
+    h_.WriteFile("usc25.fil", testbytes::Road("Found", {{1, 1}}));
+    EXPECT_EQ(StatusOf(cmd::kWipeClear), (Texts{"Query Memory Clear", " "}));
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_TRUE(Labels().entries.empty());
+    EXPECT_FALSE(std::filesystem::exists(h_.Path("usc25.fil")));
+}
+
+TEST_F(Commands, WipeClearWithoutASelectionLeavesTheScratchFile) {
+    Boot();
+    h_.WriteFile("usc25.fil", testbytes::Road("Found", {{1, 1}}));
+    EXPECT_EQ(StatusOf(cmd::kWipeClear), (Texts{"Query Memory Clear", " "}));
+    EXPECT_TRUE(std::filesystem::exists(h_.Path("usc25.fil")));
+}
+
+struct DialogStatus {
+    int id;
+    Texts texts;
+};
+
+TEST_F(Commands, DialogCommandsShowTheirStatus) {
+    Boot();
+    const DialogStatus cases[] = {
+        {cmd::kQueryDatabase, {"Query DataBase", " "}},
+        {cmd::kQueryMap, {"Query Map", " "}},
+        {cmd::kFindAddress, {"Query DataBase", " "}},
+        {cmd::kSelectOverlay, {"Select Overlay", " "}},
+        {cmd::kSaveOverlay, {"Save Overlay", " "}},
+        {cmd::kUpdateDatabase, {"Update DataBase", " "}},
+    };
+    EnableMenuItem(Main().menu, cmd::kFindAddress, MF_ENABLED);  // greyed without an index
+    for (const DialogStatus& c : cases) {
+        EXPECT_EQ(StatusOf(c.id), c.texts) << c.id;
+    }
+    // The map flag holds only while the Query Map dialog is open.
+    EXPECT_FALSE(Opts().map_flag);
+}
+
+TEST_F(Commands, UpdateMapOnALockedVectorMapOpensNothing) {
+    Boot();
+    Session().locked = true;
+    EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", "Map is Locked"}));
+    EXPECT_FALSE(Opts().map_flag);
+    Session().locked = false;
+    EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", " "}));
+    EXPECT_TRUE(Opts().map_flag);
+}
+
+TEST_F(Commands, UpdateCommandsFocusTheOpenUpdateDialog) {
+    Boot();
+    // A stand-in for the open Map Update dialog.
+    const HWND dialog = CreateWindow("LEGEND", "Map Update", WS_CHILD, 0, 0, 10, 10, main_);
+    ASSERT_NE(dialog, 0u);
+    App().update_dialog = dialog;
+    SetFocus(main_);
+    EXPECT_EQ(StatusOf(cmd::kUpdateDatabase), (Texts{"Update DataBase", " "}));
+    EXPECT_EQ(GetFocus(), dialog);
+    SetFocus(main_);
+    EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", " "}));
+    EXPECT_EQ(GetFocus(), dialog);
+    EXPECT_FALSE(Opts().map_flag);  // no second dialog was opened
+}
+
+TEST_F(Commands, TheEndOfAMiniViewDragRepaintsTheMapAtOnce) {
+    Boot();
+    InvalidateRect(main_, Rect{10, 40, 200, 200});
+    SendMessage(main_, WM_COMMAND, cmd::kRepaintNow, 0);
+    EXPECT_TRUE(GetUpdateRect(main_).IsEmpty());  // painted before the command returned
+}
+
+TEST_F(Commands, StatusTextsWithTheRibbonHiddenAreDropped) {
+    Boot();
+    ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+    ASSERT_EQ(ribbon(), 0u);
+    EXPECT_TRUE(Choose(cmd::kWipeClear));
+    EXPECT_TRUE(Choose(cmd::kSaveSetup));
+    EXPECT_FALSE(h_.ended());
+}
+
+TEST_F(Commands, ExitDeletesTheFoundAddressesAndEndsTheProgram) {
+    Boot();
+    h_.WriteFile("usc25.fil", testbytes::Road("Found", {{1, 1}}));
+    ASSERT_TRUE(Choose(cmd::kExit));
+    EXPECT_TRUE(h_.ended());
+    EXPECT_FALSE(std::filesystem::exists(h_.Path("usc25.fil")));
+}
+
+TEST_F(Commands, TheMenuOffersTheCommandsWithoutATableEntry) {
+    Boot();
+    const std::pair<int, std::string_view> items[] = {
+        {cmd::kPrintMap, "&Print Map..."},          {cmd::kPrintSetup, "P&rint Setup..."},
+        {cmd::kAlternateTools, "&Alternate Tools"}, {cmd::kSelectOverlay, "Select &Overlay..."},
+        {cmd::kSaveOverlay, "Sa&ve Overlay..."},
+    };
+    for (const auto& [id, text] : items) {
+        const auto item = pt::MenuItem(main_, id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_EQ(item->text, text);
+    }
+    EXPECT_EQ(pt::MenuBarTitles(main_),
+              (std::vector<std::string>{"&File", "&View", "&Options", "&DataBase", "&Commands",
+                                        "&Help"}));
+}
+
+}  // namespace

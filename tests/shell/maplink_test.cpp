@@ -1,0 +1,97 @@
+// The map link: a double-click on the map opens the map that the record read last links to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/maplink.h"
+#include "shell/mapsession.h"
+#include "tests/support/program_maps.h"
+
+using namespace platform;
+
+namespace {
+
+class MapLink : public ProgramTest {
+protected:
+    // Shows site `index` of usc1.fil on the ribbon, as a click on it does, which reads its
+    // record into the record buffer; then double-clicks the map.
+    void PickSiteAndDoubleClick(std::size_t index) {
+        Distances().clicked_record = programmaps::SiteOffset(index);
+        SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
+        ASSERT_EQ(Record().name, programmaps::kSites[index].name);
+        pt::DoubleClick(main_, {300, 200});
+        Settle();
+    }
+};
+
+TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
+    Boot();
+    ASSERT_TRUE(Choose(cmd::kShowScale));
+    ASSERT_TRUE(Choose(cmd::kShowLegend));
+    const HWND old_road_window = Main().road_window;
+    Distances().base = {7, 8};
+
+    PickSiteAndDoubleClick(0);  // links to abc
+    EXPECT_EQ(App().map_code, "abc");
+    EXPECT_EQ(GetWindowText(main_), "Terravex Abcville");
+    EXPECT_EQ(Session().zoom, 2);
+    EXPECT_TRUE(Checked(cmd::kZoomBase + 2));
+    EXPECT_EQ(DatabaseName(1), "Shops");
+    EXPECT_EQ(Session().current_database, 1);
+    EXPECT_FALSE(IsWindow(old_road_window));
+    EXPECT_NE(Main().road_window, 0u);
+    EXPECT_EQ(Main().scale_window, 0u);
+    EXPECT_EQ(Main().legend_window, 0u);
+    EXPECT_FALSE(Checked(cmd::kShowScale));
+    EXPECT_FALSE(Checked(cmd::kShowLegend));
+    EXPECT_EQ(Distances().base, (WorldPoint{7, 8}));  // the switch leaves the distance base
+}
+
+TEST_F(MapLink, ALinkWithoutASetupFileIsIgnored) {
+    Boot("", /*with_abc=*/false);
+    PickSiteAndDoubleClick(0);  // links to abc, which is not there
+    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(GetWindowText(main_), "Terravex Testland");
+}
+
+TEST_F(MapLink, IsIgnoredInPlaceMode) {
+    Boot();
+    Pointer().place_mode = true;
+    PickSiteAndDoubleClick(0);
+    EXPECT_EQ(App().map_code, "usc");
+}
+
+// Linked codes that are no map codes name no map, even where cutting them to three characters
+// would give a map that exists (abc for abcde, ../ for ../ab).
+TEST_F(MapLink, CodesThatAreNoMapCodesAreIgnored) {
+    Boot();
+    for (std::size_t site = 1; site < std::size(programmaps::kSites); ++site) {
+        PickSiteAndDoubleClick(site);
+        EXPECT_EQ(App().map_code, "usc") << programmaps::kSites[site].link;
+    }
+}
+
+struct LinkCase {
+    std::string_view code;
+    bool openable;
+};
+
+TEST(MapLinkCode, OnlyValidCodesWithASetupFileCanBeOpened) {
+    ProgramHarness h;
+    h.WriteFile("abc.ini", "");
+    h.WriteFile("ab.ini", "");
+    h.WriteFile("abcde.ini", "");
+    const LinkCase cases[] = {
+        {"abc", true},   {"ab", true},     {"xyz", false},   {"abcde", false},
+        {"abcd", false}, {"", false},      {"a/b", false},   {"..", false},
+        {"a\\b", false}, {"a\x01", false}, {"../ab", false},
+    };
+    for (const LinkCase& c : cases) {
+        EXPECT_EQ(IsOpenableMapLink(c.code), c.openable) << c.code;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The ribbon's whole surface against golden pictures (tests/support/golden.h).
+#include <gtest/gtest.h>
+
+
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/report.h"
+#include "tests/support/golden.h"
+#include "tests/support/program_maps.h"
+
+using namespace platform;
+
+namespace {
+
+class RibbonGolden : public ProgramTest {
+protected:
+    void MakeRibbon650() {
+        const Rect frame = GetWindowRect(main_);
+        const int grow = 650 - GetClientRect(main_).Width();
+        MoveWindow(main_, frame.left, frame.top, frame.Width() + grow, frame.Height());
+        Settle();
+        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+        ASSERT_EQ(GetClientRect(ribbon()).Width(), 650);
+    }
+
+    void ExpectGolden(std::string_view name) {
+        ExpectMatchesGolden(pt::WindowSurface(ribbon()), name);
+    }
+};
+
+TEST_F(RibbonGolden, StandardToolsAfterPainting) {
+    Boot();
+    MakeRibbon650();
+    ExpectGolden("ribbon-standard-650");
+}
+
+TEST_F(RibbonGolden, AlternateToolsWithStatusLinesAndTheLeftArrowPressed) {
+    Boot("[Terravex]\nAlt=1\n");
+    MakeRibbon650();
+    SetStatusLines("Range Radius= 12.5 miles", "Drag Mouse to Correct Range", "Base Point Set",
+                   "Lakeside");
+    SendMessage(ribbon(), WM_COMMAND, note::kShowCoordinates, MakePointParam({10, 20}));
+    pt::Mouse(ribbon(), pt::MouseAction::LeftDown, {220, 10});
+    Settle();
+    ExpectGolden("ribbon-alternate-650");
+}
+
+}  // namespace
