@@ -469,3 +469,57 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerWhileOpen) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+constexpr int kCombo = 30;
+constexpr ControlTemplate kComboControls[] = {
+    {ControlKind::ComboBox, kCombo, {}, 4, 4, 80, 60, WS_TABSTOP | WS_GROUP | CBS_SORT},
+    {ControlKind::DefPushButton, IDOK, "OK", 4, 70, 30, 14, WS_TABSTOP | WS_GROUP},
+};
+constexpr DialogTemplate kComboDialog{"TESTCOMBO", "Combo", 100, 90, kComboControls};
+
+TEST_F(DialogTest, SimpleComboBoxShowsTheChosenEntryInItsEditBox) {
+    RegisterDialogResource(kComboDialog);
+    std::vector<int> codes;
+    g_on_command = [&codes](HWND d, int id, int code) {
+        if (id == kCombo)
+            codes.push_back(code);
+        if (id == IDOK)
+            EndDialog(d, IDOK);
+    };
+    std::string after_click, after_typing;
+    testing::SetModalIdleHandler([&, step = 0]() mutable {
+        const HWND d = testing::ActiveDialog();
+        switch (step++) {
+            case 0:
+                for (std::string_view name : {"Oakland", "Alpha", "Beta"})
+                    SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&name));
+                EXPECT_EQ(testing::ListEntries(d, kCombo),
+                          (std::vector<std::string>{"Alpha", "Beta", "Oakland"}));
+                testing::ClickListEntry(d, kCombo, 2);
+                return true;
+            case 1:
+                after_click = GetDlgItemText(d, kCombo);
+                EXPECT_EQ(SendDlgItemMessage(d, kCombo, CB_GETCURSEL), 2);
+                testing::TypeText(d, kCombo, "!");
+                return true;
+            case 2:
+                after_typing = testing::ControlText(d, kCombo);
+                testing::ClickControl(d, IDOK);
+                return true;
+            default:
+                return false;
+        }
+    });
+    EXPECT_EQ(DialogBox("TESTCOMBO", 0, TestDlgProc), IDOK);
+    EXPECT_EQ(after_click, "Oakland");
+    EXPECT_EQ(after_typing.back(), '!');
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes.front(), CBN_SELCHANGE);
+    EXPECT_EQ(codes.back(), CBN_EDITCHANGE);
+}
+
+}  // namespace
+}  // namespace platform
