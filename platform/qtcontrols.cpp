@@ -40,6 +40,11 @@ void ForwardKey(QWidget* widget, int qt_key, const QString& text) {
     ForwardingKey() = false;
 }
 
+// The text a message's lParam points to; none reads as empty.
+std::string_view TextParam(LPARAM lParam) {
+    return lParam ? *reinterpret_cast<const std::string_view*>(lParam) : std::string_view();
+}
+
 bool IsTypedCharacter(LPARAM c) {
     return c >= 0x20 && c != 0x7F && c <= 0x10FFFF;
 }
@@ -205,7 +210,7 @@ public:
     }
 
     LRESULT Add(LPARAM lParam) {
-        const QString text = ToQString(*reinterpret_cast<const std::string_view*>(lParam));
+        const QString text = ToQString(TextParam(lParam));
         int row = list_->count();
         if (sorted_) {
             row = 0;
@@ -224,7 +229,7 @@ public:
     LRESULT InsertAt(WPARAM wParam, LPARAM lParam) {
         const int index = static_cast<int>(wParam);
         const int row = (index < 0 || index > list_->count()) ? list_->count() : index;
-        return Insert(row, ToQString(*reinterpret_cast<const std::string_view*>(lParam)));
+        return Insert(row, ToQString(TextParam(lParam)));
     }
     LRESULT Delete(WPARAM index) {
         if (!Valid(index))
@@ -247,7 +252,7 @@ public:
         return static_cast<LRESULT>(text.size());
     }
     LRESULT Find(WPARAM after, LPARAM lParam) const {
-        const QString prefix = ToQString(*reinterpret_cast<const std::string_view*>(lParam));
+        const QString prefix = ToQString(TextParam(lParam));
         const int count = list_->count();
         if (count == 0)
             return LB_ERR;
@@ -396,6 +401,8 @@ private:
         if (!multiple_)
             return LB_ERR;
         int* out = reinterpret_cast<int*>(lParam);
+        if (!out)
+            return LB_ERR;
         int n = 0;
         for (int row = 0; row < list_->count() && n < static_cast<int>(room); ++row) {
             if (list_->item(row)->isSelected())
@@ -416,7 +423,7 @@ private:
         return 0;
     }
     LRESULT AddFiles(LPARAM lParam) {
-        const auto names = MatchingFiles(*reinterpret_cast<const std::string_view*>(lParam));
+        const auto names = MatchingFiles(TextParam(lParam));
         LRESULT last = LB_ERR;
         for (const std::string& name : names) {
             const std::string_view view = name;
@@ -978,7 +985,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             c->FocusLost();
             return 0;
         case WM_SETTEXT:
-            c->SetText(*reinterpret_cast<const std::string_view*>(lParam));
+            c->SetText(TextParam(lParam));
             return 1;
         case WM_KEYDOWN:
             c->KeyDown(wParam, lParam);
