@@ -399,3 +399,24 @@ TEST(ChangeAttributes, OkTellsTheRibbonAndCancelDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChangeAttributes, TypeChangeLeavesTheQuerySelectionAlone) {
+    MapProgram program(MapWithParks());
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'}, SelectionEntry{{7, 9}, 0, 1, 'L'}};
+    pt::AnswerMessageBoxes({IDOK});
+    // Looked at as the command returns: the entries now point into an empty file.
+    RunWithDialogSteps(
+        [&program] {
+            SendMessage(program.main_window(), WM_COMMAND, cmd::kChangeDbAttributes, 0);
+            EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
+            EXPECT_TRUE(Selection().exists);
+            ASSERT_EQ(Selection().entries.size(), 2u);
+            EXPECT_EQ(Selection().entries[1].point, (WorldPoint{7, 9}));
+        },
+        {Click(kSinglePoint), Click(IDOK)});
+}
+
+}  // namespace
