@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/dialogtesting.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "shell/commands.h"
