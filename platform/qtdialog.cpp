@@ -112,6 +112,13 @@ DialogWidget::DialogWidget(HWND hwnd) : QWidget(nullptr), hwnd_(hwnd) {
     SyncGeometry();
 }
 
+DialogWidget::~DialogWidget() {
+    // Widgets still here go with the dialog's own children; they no longer report to it.
+    for (const auto& [watched, control] : controls_)
+        watched->disconnect(this);
+    controls_.clear();
+}
+
 void DialogWidget::SyncGeometry() {
     const WindowEntry* e = FindWindow(hwnd_);
     if (!e)

@@ -22,6 +22,9 @@ namespace platform::detail {
 class DialogWidget final : public QWidget {
 public:
     explicit DialogWidget(HWND hwnd);
+    ~DialogWidget() override;
+    DialogWidget(const DialogWidget&) = delete;
+    DialogWidget& operator=(const DialogWidget&) = delete;
 
     HWND hwnd() const { return hwnd_; }
     // Takes a control's widget (and the widgets inside it) under the dialog's input handling.
