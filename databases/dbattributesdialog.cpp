@@ -119,6 +119,15 @@ void OnColorScroll(HWND dialog, WPARAM code, LPARAM lParam) {
     DrawSample(dialog);
 }
 
+// The selection's items of an erased database would point into an empty file, and the next
+// repaint would read them: they go with their records.
+void ForgetSelectedItems(int database) {
+    auto& entries = Selection().entries;
+    std::erase_if(entries, [database](const SelectionEntry& e) { return e.database == database; });
+    if (App().main_window)
+        InvalidateRect(App().main_window);
+}
+
 // A confirmed type change erases the database: its record file is made anew, empty.
 void ConfirmTypeChange(HWND dialog) {
     DatabaseInfo& db = CurrentInfo();
@@ -130,6 +139,7 @@ void ConfirmTypeChange(HWND dialog) {
         return;
     File::Create(mapdata::RecordFileName(App().map_code, CurrentDatabase()));
     db.type = g_work.type;
+    ForgetSelectedItems(CurrentDatabase());
 }
 
 void WriteAttributes(const std::string& path) {

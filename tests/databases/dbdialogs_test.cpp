@@ -403,21 +403,27 @@ TEST(ChangeAttributes, OkTellsTheRibbonAndCancelDoesNot) {
 
 namespace {
 
-TEST(ChangeAttributes, TypeChangeLeavesTheQuerySelectionAlone) {
+// The erased database's items leave the selection, so that the repaint after the dialog reads
+// no record of the emptied file (that ended the program with "ReadRecord usc1.fil").
+TEST(ChangeAttributes, TypeChangeDropsTheErasedDatabasesItemsFromTheSelection) {
     MapProgram program(MapWithParks());
     Selection().exists = true;
-    Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'}, SelectionEntry{{7, 9}, 0, 1, 'L'}};
+    Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'}, SelectionEntry{{7, 9}, 0, 1, 'L'},
+                           SelectionEntry{{20, 30}, 0, 0, 'M'}};
     pt::AnswerMessageBoxes({IDOK});
-    // Looked at as the command returns: the entries now point into an empty file.
     RunWithDialogSteps(
         [&program] {
             SendMessage(program.main_window(), WM_COMMAND, cmd::kChangeDbAttributes, 0);
             EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
             EXPECT_TRUE(Selection().exists);
-            ASSERT_EQ(Selection().entries.size(), 2u);
-            EXPECT_EQ(Selection().entries[1].point, (WorldPoint{7, 9}));
+            ASSERT_EQ(Selection().entries.size(), 1u);
+            EXPECT_EQ(Selection().entries[0].database, 0);
         },
         {Click(kSinglePoint), Click(IDOK)});
+    pt::PumpUntilIdle();
+    EXPECT_TRUE(pt::MessageBoxesShown().size() <= 1) << "no fatal error after the change";
+    for (const auto& box : pt::MessageBoxesShown())
+        EXPECT_NE(box.caption, "Terravex Fatal Error");
 }
 
 }  // namespace
