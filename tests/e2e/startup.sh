@@ -25,7 +25,7 @@ pid=$!
 box=$(wait_window 'Terravex Fatal Error' 20) || fail "no message box appeared"
 # There is no window manager under Xvfb: give the box the focus, then press a real key. A box
 # that has only just appeared may not take input yet, so try a few times.
-for ((try = 0; try < 5; try++)); do
+for ((try = 0; try < 10; try++)); do
   sleep 0.5
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
