@@ -217,7 +217,7 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             plan.unit_metres = m;
         } else if (opt == "--scale") {
             int s = 0;
-            if (!number(s, 1, 30000))
+            if (!number(s, 1, kMaxScale))
                 return false;
             plan.scale = s;
         } else if (opt == "--width") {

@@ -315,6 +315,33 @@ TEST(Import, AMapTooLargeForTheRecordFilesIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("wd0.fil")));
 }
 
+TEST(Import, AMapFarBeyondTheRangeOfIntegersIsRefused) {
+    // 100 km by 110 km at 30000 world units a metre: billions of world units each way.
+    TempDir dir;
+    WriteText(dir.File("huge.geojson"),
+              FeatureCollection({LineFeature("Long", {LonLat(0, 0), LonLat(100000, 110000)})}));
+    const auto run =
+        RunTool(RunImport, {"hg", "--dir", dir.path().string(), "--proj", kProj, "--scale", "30000",
+                            "--roads", dir.File("huge.geojson"), "--label", "name"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("31743"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("hg0.fil")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("hg.ini")));
+}
+
+TEST(Import, AFittedScaleBeyondWhatTheProgramHoldsIsRefused) {
+    // A road of 10 cm filling 1600 world units in kilometres: 16 million world units a unit.
+    TempDir dir;
+    WriteText(dir.File("tiny.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(0.1, 0.05)})}));
+    const auto run = RunTool(RunImport, {"tn", "--dir", dir.path().string(), "--proj", kProj,
+                                         "--unit", "km", "--width", "1620", "--height", "1000",
+                                         "--roads", dir.File("tiny.geojson"), "--label", "name"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("above 30000"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("tn.ini")));
+}
+
 TEST(Import, AFittedMapReportsItsRoundedScale) {
     TempDir dir;
     WriteText(dir.File("fit.geojson"),
