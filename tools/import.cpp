@@ -196,7 +196,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
               [](const SetupDatabase& a, const SetupDatabase& b) { return a.db < b.db; });
     const std::string setup_file = mapdata::SetupFileName(plan.code);
     const std::string setup_path = JoinPath(plan.dir, setup_file);
-    // The setup is written key by key beside the old file and then renamed over it.
+    // The setup and the projection are written beside the old file, then renamed over it.
     const std::string setup_temp = setup_path + ".tvx~";
     std::error_code ec;
     if (!WriteMapSetup(setup_temp, setup) ||
