@@ -170,6 +170,17 @@ TEST_F(TvxRecords, SetupFileGivesTheDatabaseTypes) {
     EXPECT_EQ(ReadDatabaseTypes("absent.ini")[1], RecordType::SinglePoint);
 }
 
+TEST_F(TvxRecords, SetupFileIsReadByTheProgramsRules) {
+    // A quoted value, a key given twice (the first counts) and a second section of the same
+    // name (only the first counts).
+    WriteFile("q.ini", "[dbtype]\ntype4=\"1\"\ntype6=1\ntype6=0\n[dbtype]\ntype7=1\n");
+    const auto types = ReadDatabaseTypes("q.ini");
+    using mapdata::RecordType;
+    EXPECT_EQ(types[4], RecordType::MultiPoint);
+    EXPECT_EQ(types[6], RecordType::MultiPoint);
+    EXPECT_EQ(types[7], RecordType::SinglePoint);
+}
+
 TEST(ToolReporter, FatalErrorsGoToStderrAndFailTheCommand) {
     std::ostringstream err;
     {
