@@ -215,6 +215,9 @@ std::string Join(std::vector<OutLine>& out, std::string_view newline) {
 bool Store(std::string_view path, const std::string& old_text, const std::string& new_text) {
     if (new_text == old_text && FileExists(path))
         return true;
+    // A file grown past the bound would read as empty: every setting in it would be lost.
+    if (new_text.size() > kMaxProfileBytes)
+        return false;
     return ReplaceFileContents(path, std::string_view(new_text));
 }
 
