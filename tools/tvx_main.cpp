@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
             continue;
         const int status = c.run(Args(args).subspan(1), std::cout, std::cerr);
         return status == 0 && reporter.failed() ? 1 : status;
-        if (c.name == args.front())
-            return c.run(Args(args).subspan(1), std::cout, std::cerr);
     }
     std::cerr << "tvx: unknown command '" << args.front() << "' (see tvx help)\n";
     return 2;
