@@ -9,6 +9,7 @@
 #include "tools/commands.h"
 #include "tools/importlayer.h"
 #include "tools/importplan.h"
+#include "tools/mapdir.h"
 #include "tools/mapfit.h"
 #include "tools/projection.h"
 #include "tools/recordout.h"
@@ -85,12 +86,6 @@ std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>
     for (auto& r : shaped.records)
         result.records.push_back({r.name, {}, "", std::move(r.points)});
     return result;
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir == ".")
-        return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
@@ -220,11 +215,9 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
 }  // namespace tvx
 
 int RunImport(Args args, std::ostream& out, std::ostream& err) {
-    for (std::string_view a : args) {
-        if (a == "--help" || a == "-h") {
-            out << tvx::kImportHelp;
-            return 0;
-        }
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kImportHelp;
+        return 0;
     }
     tvx::ImportPlan plan;
     std::string error;
