@@ -84,20 +84,22 @@ std::optional<Projection> Projection::Create(std::string_view definition, std::s
     return p;
 }
 
-std::optional<XY> Projection::Forward(XY lonlat) const {
-    double x = lonlat.x;
-    double y = lonlat.y;
-    if (!impl_->forward->Transform(1, &x, &y))
+namespace {
+
+std::optional<XY> Apply(OGRCoordinateTransformation& transform, XY p) {
+    if (!transform.Transform(1, &p.x, &p.y))
         return std::nullopt;
-    return XY{x, y};
+    return p;
+}
+
+}  // namespace
+
+std::optional<XY> Projection::Forward(XY lonlat) const {
+    return Apply(*impl_->forward, lonlat);
 }
 
 std::optional<XY> Projection::Inverse(XY projected) const {
-    double x = projected.x;
-    double y = projected.y;
-    if (!impl_->inverse->Transform(1, &x, &y))
-        return std::nullopt;
-    return XY{x, y};
+    return Apply(*impl_->inverse, projected);
 }
 
 std::optional<double> MetresPerUnitName(std::string_view unit) {
