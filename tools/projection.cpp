@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -155,7 +156,8 @@ std::optional<std::pair<Projection, Fit>> LoadProjection(std::string_view path,
     const auto k = ParseNumber(platform::GetPrivateProfileString(section, "k", "", path));
     const auto e0 = ParseNumber(platform::GetPrivateProfileString(section, "east0", "", path));
     const auto n0 = ParseNumber(platform::GetPrivateProfileString(section, "north0", "", path));
-    if (definition.empty() || !k || !e0 || !n0 || !(*k > 0)) {
+    const auto finite = [](std::optional<double> v) { return v && std::isfinite(*v); };
+    if (definition.empty() || !finite(k) || !finite(e0) || !finite(n0) || !(*k > 0)) {
         error = std::string(path) + " holds no projection (section [" + section +
                 "] with projection, k, east0, north0): was the map made by tvx import?";
         return std::nullopt;

@@ -461,4 +461,19 @@ TEST(Export, RefusesWhatItCannotExport) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(Export, AFitThatIsNoNumberIsRefused) {
+    TempDir dir;
+    WriteText(dir.File("nf0.fil"), std::string("default||M\x01\x00\x01\x00||", 16));
+    const std::string out = dir.File("o.geojson");
+    for (const std::string fit : {"k=inf\neast0=0\nnorth0=0", "k=1\neast0=nan\nnorth0=0",
+                                  "k=1\neast0=0\nnorth0=-inf", "k=1e400\neast0=0\nnorth0=0"}) {
+        WriteText(dir.File("nf.ini"), "[tvx]\nprojection=" + kProj + "\n" + fit + "\n");
+        const auto run =
+            RunTool(RunExport, {"nf", "0", "--dir", dir.path().string(), "--out", out});
+        EXPECT_EQ(run.status, 1) << fit;
+        EXPECT_NE(run.err.find("holds no projection"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 }  // namespace
