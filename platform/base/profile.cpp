@@ -221,6 +221,31 @@ bool Store(std::string_view path, const std::string& old_text, const std::string
     return ReplaceFileContents(path, std::string_view(new_text));
 }
 
+// Lines [first, last) of a file.
+struct LineRange {
+    std::size_t first;
+    std::size_t last;
+};
+
+// Removes the lines that `find` picks from the file and stores it; true without a change when
+// there is no file or `find` picks none.
+template <typename Find>
+bool RemoveLines(std::string_view path, Find find) {
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Missing)
+        return true;
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const std::optional<LineRange> range = find(lines);
+    if (!range)
+        return true;
+    auto out = Copy(lines);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(range->first),
+              out.begin() + static_cast<std::ptrdiff_t>(range->last));
+    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+}
+
 bool ValidSection(std::string_view section) {
     return section.find_first_of("]\r\n") == std::string_view::npos;
 }
@@ -317,37 +342,22 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key,
                              std::string_view path) {
-    const Loaded file = Load(path);
-    if (file.state == LoadState::Missing)
-        return true;
-    if (file.state == LoadState::Refused)
-        return false;
-    const auto lines = SplitLines(file.bytes);
-    const auto extent = FindSection(lines, section);
-    if (!extent)
-        return true;
-    const auto at = FindKey(lines, *extent, key);
-    if (!at)
-        return true;
-    auto out = Copy(lines);
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(*at));
-    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+    return RemoveLines(path, [&](const std::vector<Line>& lines) -> std::optional<LineRange> {
+        const auto extent = FindSection(lines, section);
+        const auto at = extent ? FindKey(lines, *extent, key) : std::nullopt;
+        if (!at)
+            return std::nullopt;
+        return LineRange{*at, *at + 1};
+    });
 }
 
 bool DeletePrivateProfileSection(std::string_view section, std::string_view path) {
-    const Loaded file = Load(path);
-    if (file.state == LoadState::Missing)
-        return true;
-    if (file.state == LoadState::Refused)
-        return false;
-    const auto lines = SplitLines(file.bytes);
-    const auto extent = FindSection(lines, section);
-    if (!extent)
-        return true;
-    auto out = Copy(lines);
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(extent->header),
-              out.begin() + static_cast<std::ptrdiff_t>(extent->last));
-    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+    return RemoveLines(path, [&](const std::vector<Line>& lines) -> std::optional<LineRange> {
+        const auto extent = FindSection(lines, section);
+        if (!extent)
+            return std::nullopt;
+        return LineRange{extent->header, extent->last};
+    });
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(std::string_view path) {
