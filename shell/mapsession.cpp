@@ -120,7 +120,12 @@ void MakeThumbnail(Size client) {
 }  // namespace
 
 std::string SetupFilePath() {
-    return (std::filesystem::current_path() / mapdata::SetupFileName(App().map_code)).string();
+    const std::string name = mapdata::SetupFileName(App().map_code);
+    // A working directory that has been removed has no path; the bare name then finds nothing,
+    // as it should.
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? name : (here / name).string();
 }
 
 const std::string& DatabaseName(int n) {

@@ -1,6 +1,9 @@
 // Loading a map session: the setup file, the extent, the scroll ranges, painted maps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
 #include "platform/menu.h"
@@ -9,9 +12,11 @@
 #include "platform/window.h"
 #include "shell/dispatcher.h"
 #include "shell/ids.h"
+#include "shell/mapsession.h"
 #include "shell/state.h"
 #include "tests/shell/mapfixture.h"
 #include "tests/support/harness.h"
+#include "tests/support/tempdir.h"
 
 namespace pt = platform::testing;
 using platform::Rgb;
@@ -60,6 +65,18 @@ TEST(MapSession, SetupFileRules) {
     EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 675}));
     EXPECT_EQ(platform::GetMenuState(Main().menu, cmd::kZoomBase + 2) & platform::MF_CHECKED,
               int(platform::MF_CHECKED));
+}
+
+TEST(MapSession, SetupFileOfAWorkingDirectoryThatIsGone) {
+    App().map_code = "usc";
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "gone");
+    ScopedWorkingDir here(dir.path() / "gone");
+    EXPECT_EQ(SetupFilePath(), (std::filesystem::current_path() / "usc.ini").string());
+    std::filesystem::remove(dir.path() / "gone");
+    std::string path;
+    EXPECT_NO_THROW(path = SetupFilePath());
+    EXPECT_EQ(path, "usc.ini");
 }
 
 TEST(MapSession, MissingSetupFileGivesTheDefaults) {
