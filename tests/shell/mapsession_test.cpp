@@ -6,6 +6,7 @@
 
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/recordops.h"
 #include "platform/menu.h"
 #include "platform/scrollbar.h"
 #include "platform/testing.h"
@@ -116,6 +117,21 @@ TEST(MapSession, OutOfRangeSetupValuesAreKeptInBounds) {
         EXPECT_EQ(Session().zoom, c.zoom) << c.setup;
         EXPECT_EQ(Session().extent, c.extent) << c.setup;
     }
+}
+
+TEST(MapSession, SixteenBitSettingsKeepTheirSign) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini",
+                      "[setup]\nscale=70000\n[dbtype]\ntype4=65536\ntype5=-65536\n"
+                      "[dbSymbol]\nsymbol2=-70000\n");
+    program.WriteFile("usc0.fil", LineRecord("a", {{1, 1}, {5, 5}}));
+    ASSERT_NE(program.Boot(), 0u);
+    EXPECT_EQ(Session().scale, 32767);
+    EXPECT_EQ(Session().databases[4].type, 32767);
+    EXPECT_EQ(Session().databases[5].type, -32768);
+    EXPECT_EQ(mapdata::DatabaseRecordType(4), mapdata::RecordType::MultiPoint);
+    EXPECT_EQ(Session().databases[2].symbol, -32768);
 }
 
 void WritePicture(const ProgramHarness& program, std::string_view name, int w, int h) {
