@@ -362,10 +362,6 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
     EXPECT_NEAR(records[0].points[1].x, 1610, 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Import, AFailingSourceWritesNoFile) {
     TempDir dir;
     WriteText(dir.File("good.geojson"),
@@ -388,10 +384,6 @@ TEST(Import, AFailingSourceWritesNoFile) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no attribute title (attributes: name)"), std::string::npos) << run.err;
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Export, PointsComeBackWithTheirTexts) {
     TempDir dir;

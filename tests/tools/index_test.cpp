@@ -219,10 +219,6 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
     EXPECT_NEAR(at1030.x - road.back().x, 300, 3);
 }
 
-}  // namespace
-
-namespace {
-
 // An OpenStreetMap street with two address nodes joined by an interpolation way.
 const char* const kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
 <osm version="0.6" generator="test">
@@ -280,10 +276,6 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
         EXPECT_EQ(at.y, road.back().y + 3) << number;  // even numbers
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(AddressIndex, ANameWithABarIsNotIndexed) {
     TempDir dir;
