@@ -2,14 +2,15 @@
 
 #include "mapdata/text.h"
 #include "platform/base/file.h"
+#include "shell/state.h"
 
 namespace tvx {
 
 namespace {
 
-// The settings file keeps a value to its line end; a text cut to a field's capacity.
+// A name cut to its capacity and to its first line: the settings file ends a value there.
 std::string Text(std::string_view value) {
-    value = mapdata::CutUtf8(value, 19);
+    value = mapdata::CutUtf8(value, kNameCapacity);
     return std::string(value.substr(0, value.find_first_of("\r\n")));
 }
 
