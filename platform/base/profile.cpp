@@ -118,11 +118,16 @@ Loaded Load(std::string_view path) {
         result.state = LoadState::Refused;
         return result;
     }
-    // One byte more than the bound tells an oversized file from one of exactly 1 MiB.
-    std::string bytes(kMaxProfileBytes + 1, '\0');
+    const std::int64_t length = file->Length();
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxProfileBytes) {
+        result.state = LoadState::Refused;
+        return result;
+    }
+    // Only what the file holds is asked for: settings files are read many times a load.
+    std::string bytes(static_cast<std::size_t>(length), '\0');
     const std::int64_t n =
         file->Read(std::as_writable_bytes(std::span(bytes.data(), bytes.size())));
-    if (n < 0 || static_cast<std::size_t>(n) > kMaxProfileBytes) {
+    if (n < 0) {
         result.state = LoadState::Refused;
         return result;
     }
