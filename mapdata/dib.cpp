@@ -6,10 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <new>
-#include <stdexcept>
 #include <string>
 
+#include "mapdata/memory.h"
 #include "platform/base/file.h"
 #include "shell/report.h"
 
@@ -248,9 +247,7 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
     // One block: header, colour table, then the pixel data read straight behind them.
     Dib dib;
     dib.header_ = header;
-    try {
-        dib.block_.resize(static_cast<std::size_t>(needed));
-    } catch (const std::bad_alloc&) {
+    if (!TryResize(dib.block_, static_cast<std::size_t>(needed))) {
         ReportNoMemory(needed);
         return std::nullopt;
     }

@@ -9,11 +9,11 @@
 
 namespace mapdata {
 
-// Resizes `v` to `count` elements; false (and `v` unchanged) when the memory cannot be had.
-template <typename T>
-bool TryResize(std::vector<T>& v, std::size_t count) {
+// Runs `grow`, a request for memory; false when the memory cannot be had.
+template <typename Grow>
+bool TryToGrow(Grow grow) {
     try {
-        v.resize(count);
+        grow();
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -22,17 +22,16 @@ bool TryResize(std::vector<T>& v, std::size_t count) {
     return true;
 }
 
+// Resizes `v` to `count` elements; false (and `v` unchanged) when the memory cannot be had.
+template <typename T>
+bool TryResize(std::vector<T>& v, std::size_t count) {
+    return TryToGrow([&] { v.resize(count); });
+}
+
 // Reserves room for `count` elements; false when the memory cannot be had.
 template <typename T>
 bool TryReserve(std::vector<T>& v, std::size_t count) {
-    try {
-        v.reserve(count);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    return TryToGrow([&] { v.reserve(count); });
 }
 
 }  // namespace mapdata

@@ -49,7 +49,7 @@ void AppendField(std::vector<std::byte>& out, std::string_view text, std::size_t
 }
 
 void AppendCoordinate(std::vector<std::byte>& out, std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
+    const auto bits = static_cast<std::uint16_t>(std::min(value, kLargestCoordinate));
     out.push_back(static_cast<std::byte>(bits & 0xFF));
     out.push_back(static_cast<std::byte>(bits >> 8));
 }

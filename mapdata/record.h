@@ -38,6 +38,9 @@ inline constexpr std::byte kSeparatorByte{'|'};
 inline constexpr std::size_t kPointBytes = 5;
 inline constexpr std::byte kMoveTag{'M'};
 inline constexpr std::byte kLineTag{'L'};
+// The largest coordinate the format has room for: a high byte of 0x7C ("|") could put "||"
+// into the point list, and every reader would take it for a separator.
+inline constexpr std::int16_t kLargestCoordinate = 0x7BFF;
 // WriteRecord's result when it appended nothing (all 32 bits set).
 inline constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
 
@@ -82,7 +85,8 @@ int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
 
 // Appends the bytes of one record to `out`: the fields of `record` cut to their capacities (an
 // empty field written as " ", a "|" or zero byte in a text as a blank), then at most 200 of
-// `points`, the first tagged 'M' and the others 'L', and the final separator.
+// `points`, the first tagged 'M' and the others 'L', and the final separator. A coordinate
+// above 31743 is written as 31743: larger ones could hold a byte pair "||".
 void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,
                   std::vector<std::byte>& out);
 

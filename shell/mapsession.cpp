@@ -1,6 +1,7 @@
 #include "shell/mapsession.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,14 @@ int ClampExtent(long value) {
     return static_cast<int>(std::clamp<long>(value, 1, kMaxExtent));
 }
 
+// A 16-bit setting: a larger value stays as large as 16 bits allow, so that it keeps its sign
+// and stays non-zero (a type of 65536 is still a line database).
+std::int16_t ReadSetupShort(std::string_view section, std::string_view key, int fallback,
+                            const std::string& path) {
+    return static_cast<std::int16_t>(std::clamp(GetPrivateProfileInt(section, key, fallback, path),
+                                                int{INT16_MIN}, int{INT16_MAX}));
+}
+
 std::string ReadSetupText(std::string_view section, std::string_view key, std::string_view fallback,
                           const std::string& path) {
     const std::string value = GetPrivateProfileString(section, key, fallback, path);
@@ -43,10 +52,8 @@ void ReadDatabaseTable(const std::string& path) {
         DatabaseInfo& db = Session().databases[std::size_t(n)];
         const std::string suffix = std::to_string(n);
         db.name = ReadSetupText("DataBase", "db" + suffix, "<not defined>", path);
-        db.type =
-            static_cast<std::int16_t>(GetPrivateProfileInt("dbtype", "type" + suffix, 0, path));
-        db.symbol =
-            static_cast<std::int16_t>(GetPrivateProfileInt("dbSymbol", "symbol" + suffix, 1, path));
+        db.type = ReadSetupShort("dbtype", "type" + suffix, 0, path);
+        db.symbol = ReadSetupShort("dbSymbol", "symbol" + suffix, 1, path);
         const auto low8 = [&](std::string_view key) {
             return static_cast<std::uint8_t>(
                 GetPrivateProfileInt("dbColor", std::string(key) + suffix, 0, path) & 0xFF);
@@ -120,7 +127,12 @@ void MakeThumbnail(Size client) {
 }  // namespace
 
 std::string SetupFilePath() {
-    return (std::filesystem::current_path() / mapdata::SetupFileName(App().map_code)).string();
+    const std::string name = mapdata::SetupFileName(App().map_code);
+    // A working directory that has been removed has no path; the bare name then finds nothing,
+    // as it should.
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? name : (here / name).string();
 }
 
 const std::string& DatabaseName(int n) {
@@ -134,7 +146,7 @@ void ReadMapSetup(HWND hwnd) {
     s.unit_name = ReadSetupText("setup", "unit", "*Undefined*", path);
     s.map_name = ReadSetupText("setup", "name", "default", path);
     SetWindowText(hwnd, "Terravex " + s.map_name);
-    s.scale = static_cast<std::int16_t>(GetPrivateProfileInt("setup", "scale", 1, path));
+    s.scale = ReadSetupShort("setup", "scale", 1, path);
     s.painted = GetPrivateProfileInt("setup", "bitmap", 0, path) != 0;
     s.locked = GetPrivateProfileInt("setup", "lock", 0, path) != 0;
     if (!s.painted) {

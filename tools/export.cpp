@@ -13,6 +13,7 @@
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "tools/commands.h"
+#include "tools/mapdir.h"
 #include "tools/ogrsource.h"
 #include "tools/projection.h"
 #include "tools/recordin.h"
@@ -36,12 +37,6 @@ keeps in its section [tvx].
 struct DatasetCloser {
     void operator()(GDALDataset* ds) const { GDALClose(ds); }
 };
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir == ".")
-        return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
 
 // The GeoJSON text of the records, or empty with `error` set.
 std::optional<std::string> ToGeoJson(const std::vector<OutRecord>& records, bool single,
@@ -153,8 +148,8 @@ int RunExport(Args args, std::ostream& out, std::ostream& err) {
         err << "tvx export: give CODE, DB and --out FILE (see tvx export --help)\n";
         return 2;
     }
-    if (code.size() < 2 || !mapdata::IsValidMapCode(code, 3)) {
-        err << "tvx export: a map code has 2 or 3 characters and no path: " << code << "\n";
+    if (const std::string mistake = tvx::MapCodeMistake(code); !mistake.empty()) {
+        err << "tvx export: " << mistake << "\n";
         return 2;
     }
     std::string error;

@@ -9,6 +9,7 @@
 #include "tools/commands.h"
 #include "tools/importlayer.h"
 #include "tools/importplan.h"
+#include "tools/mapdir.h"
 #include "tools/mapfit.h"
 #include "tools/projection.h"
 #include "tools/recordout.h"
@@ -85,12 +86,6 @@ std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>
     for (auto& r : shaped.records)
         result.records.push_back({r.name, {}, "", std::move(r.points)});
     return result;
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir == ".")
-        return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
@@ -196,7 +191,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
               [](const SetupDatabase& a, const SetupDatabase& b) { return a.db < b.db; });
     const std::string setup_file = mapdata::SetupFileName(plan.code);
     const std::string setup_path = JoinPath(plan.dir, setup_file);
-    // The setup is written key by key beside the old file and then renamed over it.
+    // The setup and the projection are written beside the old file, then renamed over it.
     const std::string setup_temp = setup_path + ".tvx~";
     std::error_code ec;
     if (!WriteMapSetup(setup_temp, setup) ||
@@ -220,11 +215,9 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
 }  // namespace tvx
 
 int RunImport(Args args, std::ostream& out, std::ostream& err) {
-    for (std::string_view a : args) {
-        if (a == "--help" || a == "-h") {
-            out << tvx::kImportHelp;
-            return 0;
-        }
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kImportHelp;
+        return 0;
     }
     tvx::ImportPlan plan;
     std::string error;

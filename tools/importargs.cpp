@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "mapdata/mapfiles.h"
 #include "tools/importplan.h"
+#include "tools/mapdir.h"
 
 namespace tvx {
 
@@ -117,15 +117,8 @@ FieldSource FieldFrom(std::string_view s) {
 }  // namespace
 
 bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
-    if (args.empty()) {
-        error = "no map code given";
+    if (!TakeMapCode(args, plan.code, error))
         return false;
-    }
-    plan.code = std::string(args[0]);
-    if (plan.code.size() < 2 || !mapdata::IsValidMapCode(plan.code, 3)) {
-        error = "a map code has 2 or 3 characters and no path: " + plan.code;
-        return false;
-    }
     LayerPlan* layer = nullptr;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string_view opt = args[i];
@@ -217,7 +210,7 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             plan.unit_metres = m;
         } else if (opt == "--scale") {
             int s = 0;
-            if (!number(s, 1, 30000))
+            if (!number(s, 1, kMaxScale))
                 return false;
             plan.scale = s;
         } else if (opt == "--width") {

@@ -43,6 +43,9 @@ struct FitRegion {
     Box lonlat;  // for Kind::Box: left = west, right = east, top = north, bottom = south
 };
 
+// The largest scale, world units per unit: the program holds it in 16 bits.
+inline constexpr int kMaxScale = 30000;
+
 struct ImportPlan {
     std::string code;
     std::string dir = ".";

@@ -12,6 +12,7 @@
 #include "platform/base/profile.h"
 #include "tools/commands.h"
 #include "tools/indexbuild.h"
+#include "tools/mapdir.h"
 #include "tools/ogrsource.h"
 #include "tools/projection.h"
 #include "tools/recordin.h"
@@ -61,22 +62,9 @@ struct IndexPlan {
     double snap = 200;
 };
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir == ".")
-        return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 bool ParseIndexArgs(Args args, IndexPlan& plan, std::string& error) {
-    if (args.empty()) {
-        error = "no map code given";
+    if (!TakeMapCode(args, plan.code, error))
         return false;
-    }
-    plan.code = std::string(args[0]);
-    if (plan.code.size() < 2 || !mapdata::IsValidMapCode(plan.code, 3)) {
-        error = "a map code has 2 or 3 characters and no path: " + plan.code;
-        return false;
-    }
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view opt = args[i];
         if (i + 1 >= args.size()) {
@@ -275,11 +263,9 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
 }  // namespace tvx
 
 int RunIndex(Args args, std::ostream& out, std::ostream& err) {
-    for (std::string_view a : args) {
-        if (a == "--help" || a == "-h") {
-            out << tvx::kIndexHelp;
-            return 0;
-        }
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kIndexHelp;
+        return 0;
     }
     tvx::IndexPlan plan;
     std::string error;

@@ -35,6 +35,19 @@ std::optional<Extent> BoxExtent(const Box& lonlat, const Projection& projection)
     return e;
 }
 
+namespace {
+
+std::optional<Placement> TooLarge(double width, double height, std::string& error) {
+    std::ostringstream s;
+    s.precision(15);
+    s << "the map would be " << width << " x " << height << " world units; at most "
+      << kMaxCoordinate << " fit the record files: choose a smaller scale";
+    error = s.str();
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& region,
                                      double unit_metres, const Projection& projection,
                                      std::string& error) {
@@ -47,8 +60,14 @@ std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& regio
         p.scale = *plan.scale;
         p.exact_scale = *plan.scale;
         p.fit.k = *plan.scale * per_unit;
-        p.width = static_cast<int>(std::ceil(dx * p.fit.k)) + 2 * plan.margin;
-        p.height = static_cast<int>(std::ceil(dy * p.fit.k)) + 2 * plan.margin;
+        // The size is worked out in floating point: a large region at a large scale goes far
+        // beyond the range of int.
+        const double width = std::ceil(dx * p.fit.k) + 2.0 * plan.margin;
+        const double height = std::ceil(dy * p.fit.k) + 2.0 * plan.margin;
+        if (!(width <= kMaxCoordinate && height <= kMaxCoordinate))
+            return TooLarge(width, height, error);
+        p.width = static_cast<int>(width);
+        p.height = static_cast<int>(height);
     } else {
         p.width = plan.width;
         p.height = plan.height;
@@ -60,20 +79,18 @@ std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& regio
         }
         p.fit.k = std::min(inner_w / dx, inner_h / dy);
         p.exact_scale = p.fit.k / per_unit;
-        p.scale = static_cast<int>(std::lround(p.exact_scale));
-        if (p.scale < 1) {
+        if (!(p.exact_scale >= 0.5 && p.exact_scale < kMaxScale + 0.5)) {
             std::ostringstream s;
             s << "the scale would be " << p.exact_scale << " world units per " << plan.unit
-              << ", below 1: make the map larger or the unit longer";
+              << (p.exact_scale < 0.5 ? ", below 1: make the map larger or the unit longer"
+                                      : ", above " + std::to_string(kMaxScale) +
+                                            ": make the map smaller or the unit shorter");
             error = s.str();
             return std::nullopt;
         }
-    }
-    if (p.width > kMaxCoordinate || p.height > kMaxCoordinate) {
-        error = "the map would be " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                " world units; at most " + std::to_string(kMaxCoordinate) +
-                " fit the record files: choose a smaller scale";
-        return std::nullopt;
+        p.scale = static_cast<int>(std::lround(p.exact_scale));
+        if (p.width > kMaxCoordinate || p.height > kMaxCoordinate)
+            return TooLarge(p.width, p.height, error);
     }
     // The region sits in the middle of the map.
     p.fit.east0 = region.min_x - (p.width - dx * p.fit.k) / (2 * p.fit.k);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/record.h"
 #include "tools/geometry.h"
 #include "tools/importlayer.h"
 #include "tools/importplan.h"
@@ -15,7 +16,7 @@
 namespace tvx {
 
 // Coordinates stay below 0x7C00, so no high byte of a point can look like "|".
-inline constexpr int kMaxCoordinate = 0x7BFF;
+inline constexpr int kMaxCoordinate = mapdata::kLargestCoordinate;
 
 struct Extent {
     double min_x = std::numeric_limits<double>::infinity();

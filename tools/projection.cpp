@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -84,20 +85,22 @@ std::optional<Projection> Projection::Create(std::string_view definition, std::s
     return p;
 }
 
-std::optional<XY> Projection::Forward(XY lonlat) const {
-    double x = lonlat.x;
-    double y = lonlat.y;
-    if (!impl_->forward->Transform(1, &x, &y))
+namespace {
+
+std::optional<XY> Apply(OGRCoordinateTransformation& transform, XY p) {
+    if (!transform.Transform(1, &p.x, &p.y))
         return std::nullopt;
-    return XY{x, y};
+    return p;
+}
+
+}  // namespace
+
+std::optional<XY> Projection::Forward(XY lonlat) const {
+    return Apply(*impl_->forward, lonlat);
 }
 
 std::optional<XY> Projection::Inverse(XY projected) const {
-    double x = projected.x;
-    double y = projected.y;
-    if (!impl_->inverse->Transform(1, &x, &y))
-        return std::nullopt;
-    return XY{x, y};
+    return Apply(*impl_->inverse, projected);
 }
 
 std::optional<double> MetresPerUnitName(std::string_view unit) {
@@ -153,7 +156,8 @@ std::optional<std::pair<Projection, Fit>> LoadProjection(std::string_view path,
     const auto k = ParseNumber(platform::GetPrivateProfileString(section, "k", "", path));
     const auto e0 = ParseNumber(platform::GetPrivateProfileString(section, "east0", "", path));
     const auto n0 = ParseNumber(platform::GetPrivateProfileString(section, "north0", "", path));
-    if (definition.empty() || !k || !e0 || !n0 || !(*k > 0)) {
+    const auto finite = [](std::optional<double> v) { return v && std::isfinite(*v); };
+    if (definition.empty() || !finite(k) || !finite(e0) || !finite(n0) || !(*k > 0)) {
         error = std::string(path) + " holds no projection (section [" + section +
                 "] with projection, k, east0, north0): was the map made by tvx import?";
         return std::nullopt;

@@ -25,7 +25,12 @@ struct MapSetup {
     std::vector<SetupDatabase> databases;
 };
 
-// Replaces the file at `path` with the map's setup; false when a write failed.
+// The text of the map's setup file: [setup], then the database sections, a blank line between
+// sections; names cut to 19 bytes and to their first line.
+std::string MapSetupText(const MapSetup& setup);
+
+// Replaces the file at `path` with the map's setup in one safe rewrite; false, and the old file
+// left as it was, when a write failed.
 bool WriteMapSetup(std::string_view path, const MapSetup& setup);
 
 }  // namespace tvx

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -28,6 +29,20 @@ int FlagsFor(FileMode mode) {
             return O_RDWR;
     }
     return O_RDONLY;
+}
+
+// The file a rewrite of `target` replaces: through a symbolic link, the file it names, so that
+// the link stays (a settings file kept elsewhere and linked into place).
+std::string ReplacedFile(std::string_view target) {
+    std::string path(target);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    return path;
 }
 
 }  // namespace
@@ -164,10 +179,16 @@ bool DeleteFile(std::string_view path) {
     return ::unlink(Terminated(path).c_str()) == 0;
 }
 
-ReplacementFile::ReplacementFile(std::string_view target) : target_(target) {
+ReplacementFile::ReplacementFile(std::string_view target) : target_(ReplacedFile(target)) {
     temp_ = target_ + ".new~";
-    if (auto f = File::Create(temp_))
-        file_ = std::move(*f);
+    auto f = File::Create(temp_);
+    if (!f)
+        return;
+    // The new file keeps the old one's permissions (a private settings file stays private).
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0)
+        ::chmod(temp_.c_str(), st.st_mode & 07777);
+    file_ = std::move(*f);
 }
 
 ReplacementFile::~ReplacementFile() {

@@ -118,11 +118,16 @@ Loaded Load(std::string_view path) {
         result.state = LoadState::Refused;
         return result;
     }
-    // One byte more than the bound tells an oversized file from one of exactly 1 MiB.
-    std::string bytes(kMaxProfileBytes + 1, '\0');
+    const std::int64_t length = file->Length();
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxProfileBytes) {
+        result.state = LoadState::Refused;
+        return result;
+    }
+    // Only what the file holds is asked for: settings files are read many times a load.
+    std::string bytes(static_cast<std::size_t>(length), '\0');
     const std::int64_t n =
         file->Read(std::as_writable_bytes(std::span(bytes.data(), bytes.size())));
-    if (n < 0 || static_cast<std::size_t>(n) > kMaxProfileBytes) {
+    if (n < 0) {
         result.state = LoadState::Refused;
         return result;
     }
@@ -215,7 +220,35 @@ std::string Join(std::vector<OutLine>& out, std::string_view newline) {
 bool Store(std::string_view path, const std::string& old_text, const std::string& new_text) {
     if (new_text == old_text && FileExists(path))
         return true;
+    // A file grown past the bound would read as empty: every setting in it would be lost.
+    if (new_text.size() > kMaxProfileBytes)
+        return false;
     return ReplaceFileContents(path, std::string_view(new_text));
+}
+
+// Lines [first, last) of a file.
+struct LineRange {
+    std::size_t first;
+    std::size_t last;
+};
+
+// Removes the lines that `find` picks from the file and stores it; true without a change when
+// there is no file or `find` picks none.
+template <typename Find>
+bool RemoveLines(std::string_view path, Find find) {
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Missing)
+        return true;
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const std::optional<LineRange> range = find(lines);
+    if (!range)
+        return true;
+    auto out = Copy(lines);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(range->first),
+              out.begin() + static_cast<std::ptrdiff_t>(range->last));
+    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
 }
 
 bool ValidSection(std::string_view section) {
@@ -314,37 +347,22 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key,
                              std::string_view path) {
-    const Loaded file = Load(path);
-    if (file.state == LoadState::Missing)
-        return true;
-    if (file.state == LoadState::Refused)
-        return false;
-    const auto lines = SplitLines(file.bytes);
-    const auto extent = FindSection(lines, section);
-    if (!extent)
-        return true;
-    const auto at = FindKey(lines, *extent, key);
-    if (!at)
-        return true;
-    auto out = Copy(lines);
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(*at));
-    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+    return RemoveLines(path, [&](const std::vector<Line>& lines) -> std::optional<LineRange> {
+        const auto extent = FindSection(lines, section);
+        const auto at = extent ? FindKey(lines, *extent, key) : std::nullopt;
+        if (!at)
+            return std::nullopt;
+        return LineRange{*at, *at + 1};
+    });
 }
 
 bool DeletePrivateProfileSection(std::string_view section, std::string_view path) {
-    const Loaded file = Load(path);
-    if (file.state == LoadState::Missing)
-        return true;
-    if (file.state == LoadState::Refused)
-        return false;
-    const auto lines = SplitLines(file.bytes);
-    const auto extent = FindSection(lines, section);
-    if (!extent)
-        return true;
-    auto out = Copy(lines);
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(extent->header),
-              out.begin() + static_cast<std::ptrdiff_t>(extent->last));
-    return Store(path, file.bytes, Join(out, NewLineOf(lines)));
+    return RemoveLines(path, [&](const std::vector<Line>& lines) -> std::optional<LineRange> {
+        const auto extent = FindSection(lines, section);
+        if (!extent)
+            return std::nullopt;
+        return LineRange{extent->header, extent->last};
+    });
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(std::string_view path) {

@@ -23,7 +23,7 @@
 // is refused.
 //
 // Files are read whole, up to 1 MiB. A larger file is not a settings file: it reads as empty and
-// every write to it fails, leaving it untouched.
+// every write to it fails, leaving it untouched; so does a write that would make the file larger.
 
 #include <cstddef>
 #include <string>

@@ -159,6 +159,21 @@ TEST_F(RecordFileTest, WriterCutsFieldsToTheirCapacityAndKeepsSeparatorsOut) {
                    "abcde", {{1, 2}}));
 }
 
+TEST_F(RecordFileTest, CoordinatesBeyondTheFormatsRoomAreWrittenAsTheLargestItHolds) {
+    // 0x7C7C and 0x7CFF would put "||" into the point list; 32767 goes beyond the format's room.
+    Fill("Edge", {{0x7C7C, 0x7C7C}, {31744, 0x7CFF}, {32767, -5}, {31743, -32768}});
+    ASSERT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 4), 0u);
+    Fill("Next", {{1, 2}});
+    const std::uint32_t next = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 1);
+    EXPECT_EQ(ReadFile(Path("usc4.fil")),
+              Road("Edge", {{31743, 31743}, {31743, 31743}, {31743, -5}, {31743, -32768}}) +
+                  Road("Next", {{1, 2}}));
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 4);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, next), 1);
+    EXPECT_EQ(Record().name, "Next");
+    EXPECT_TRUE(reports_.fatals.empty());
+}
+
 TEST_F(RecordFileTest, ReadingAtTheEndOfTheFileIsFatal) {
     const std::string a = Road("Alpha", {{1, 1}});
     WriteFile(Path("usc4.fil"), a);

@@ -38,6 +38,24 @@ TEST(File, ReplaceKeepsOldFileWhenWriteFails) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(File, ReplaceGoesThroughALinkAndKeepsThePermissions) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "kept");
+    const auto real = dir.path() / "kept" / "win.ini";
+    const auto link = dir.path() / "win.ini";
+    ASSERT_TRUE(platform::ReplaceFileContents(real.string(), std::string_view("old")));
+    std::filesystem::permissions(
+        real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(real, link);
+
+    ASSERT_TRUE(platform::ReplaceFileContents(link.string(), std::string_view("new")));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Slurp(real), "new");
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "kept"), {}), 1);
+}
+
 TEST(File, OpenRefusesMissingFilesAndDirectories) {
     TempDir dir;
     EXPECT_FALSE(platform::File::Open((dir.path() / "none").string(), platform::FileMode::Read));

@@ -111,6 +111,21 @@ TEST(Profile, OversizedFileReadsAsEmptyAndRefusesWrites) {
     EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 5, path), 1);
 }
 
+TEST(Profile, AWriteThatWouldPassTheBoundIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("full.ini");
+    std::string text = "[s]\nk=1\n";
+    text.resize(platform::kMaxProfileBytes - 4, ';');
+    text += "\n";
+    Put(path, text);
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", "long", std::string(10, 'x'), path));
+    EXPECT_EQ(Slurp(path), text);
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 5, path), 1);
+    // A change that keeps the file within the bound still goes through.
+    EXPECT_TRUE(platform::WritePrivateProfileString("s", "k", "2", path));
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 5, path), 2);
+}
+
 TEST(Profile, ADirectoryIsNoSettingsFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "d.ini");

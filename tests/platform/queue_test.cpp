@@ -263,14 +263,6 @@ TEST_F(WindowTest, TheCharacterComesRightAfterItsKey) {
     EXPECT_EQ(msg.wParam, WPARAM('q'));
 }
 
-}  // namespace
-
-namespace {
-
-using namespace platform;
-namespace pt = platform::testing;
-using windowtest::WindowTest;
-
 TEST(MessageParams, PointsAndPositionsSurviveThePacking) {
     const Point points[] = {{0, 0}, {10, 20}, {-5, 300}, {32767, -32768}, {-1, -1}};
     for (Point p : points) {

@@ -286,16 +286,6 @@ TEST_F(WindowTest, ChildWindowsAreComposedIntoTheParentsPicture) {
     EXPECT_EQ(pt::ComposedPicture(top).Color(25, 10 + cap + 5), WindowTest::kBackground);
 }
 
-}  // namespace
-
-namespace {
-
-using namespace platform;
-namespace pt = platform::testing;
-using windowtest::Log;
-using windowtest::Received;
-using windowtest::WindowTest;
-
 TEST_F(WindowTest, AChildCanBeDraggedByItsCaption) {
     const HWND top = MakeTopLevel(400, 300);
     const int cap = GetSystemMetrics(SM_CYCAPTION);
@@ -362,15 +352,6 @@ TEST_F(WindowTest, CaptureTakesTheClientAreaAsShownAndDrawingStaysUntilRepainted
     EXPECT_EQ(CaptureClient(top).Color(55, 55), WindowTest::kBackground);
     EXPECT_EQ(CaptureClient(top).Color(5, 5), (Rgb{9, 9, 9}));  // the child kept its own
 }
-
-}  // namespace
-
-namespace {
-
-using namespace platform;
-namespace pt = platform::testing;
-using windowtest::Received;
-using windowtest::WindowTest;
 
 TEST_F(WindowTest, MaximizingFillsTheScreenAndSaysSo) {
     const HWND top = CreateWindow("REC", "Max", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);

@@ -1,17 +1,23 @@
 // Loading a map session: the setup file, the extent, the scroll ranges, painted maps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/recordops.h"
 #include "platform/menu.h"
 #include "platform/scrollbar.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
 #include "shell/ids.h"
+#include "shell/mapsession.h"
 #include "shell/state.h"
 #include "tests/shell/mapfixture.h"
 #include "tests/support/harness.h"
+#include "tests/support/tempdir.h"
 
 namespace pt = platform::testing;
 using platform::Rgb;
@@ -62,6 +68,18 @@ TEST(MapSession, SetupFileRules) {
               int(platform::MF_CHECKED));
 }
 
+TEST(MapSession, SetupFileOfAWorkingDirectoryThatIsGone) {
+    App().map_code = "usc";
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "gone");
+    ScopedWorkingDir here(dir.path() / "gone");
+    EXPECT_EQ(SetupFilePath(), (std::filesystem::current_path() / "usc.ini").string());
+    std::filesystem::remove(dir.path() / "gone");
+    std::string path;
+    EXPECT_NO_THROW(path = SetupFilePath());
+    EXPECT_EQ(path, "usc.ini");
+}
+
 TEST(MapSession, MissingSetupFileGivesTheDefaults) {
     ProgramHarness program;
     program.CopyTitlePicture();
@@ -99,6 +117,21 @@ TEST(MapSession, OutOfRangeSetupValuesAreKeptInBounds) {
         EXPECT_EQ(Session().zoom, c.zoom) << c.setup;
         EXPECT_EQ(Session().extent, c.extent) << c.setup;
     }
+}
+
+TEST(MapSession, SixteenBitSettingsKeepTheirSign) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini",
+                      "[setup]\nscale=70000\n[dbtype]\ntype4=65536\ntype5=-65536\n"
+                      "[dbSymbol]\nsymbol2=-70000\n");
+    program.WriteFile("usc0.fil", LineRecord("a", {{1, 1}, {5, 5}}));
+    ASSERT_NE(program.Boot(), 0u);
+    EXPECT_EQ(Session().scale, 32767);
+    EXPECT_EQ(Session().databases[4].type, 32767);
+    EXPECT_EQ(Session().databases[5].type, -32768);
+    EXPECT_EQ(mapdata::DatabaseRecordType(4), mapdata::RecordType::MultiPoint);
+    EXPECT_EQ(Session().databases[2].symbol, -32768);
 }
 
 void WritePicture(const ProgramHarness& program, std::string_view name, int w, int h) {

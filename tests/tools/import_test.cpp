@@ -315,6 +315,33 @@ TEST(Import, AMapTooLargeForTheRecordFilesIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("wd0.fil")));
 }
 
+TEST(Import, AMapFarBeyondTheRangeOfIntegersIsRefused) {
+    // 100 km by 110 km at 30000 world units a metre: billions of world units each way.
+    TempDir dir;
+    WriteText(dir.File("huge.geojson"),
+              FeatureCollection({LineFeature("Long", {LonLat(0, 0), LonLat(100000, 110000)})}));
+    const auto run =
+        RunTool(RunImport, {"hg", "--dir", dir.path().string(), "--proj", kProj, "--scale", "30000",
+                            "--roads", dir.File("huge.geojson"), "--label", "name"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("31743"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("hg0.fil")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("hg.ini")));
+}
+
+TEST(Import, AFittedScaleBeyondWhatTheProgramHoldsIsRefused) {
+    // A road of 10 cm filling 1600 world units in kilometres: 16 million world units a unit.
+    TempDir dir;
+    WriteText(dir.File("tiny.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(0.1, 0.05)})}));
+    const auto run = RunTool(RunImport, {"tn", "--dir", dir.path().string(), "--proj", kProj,
+                                         "--unit", "km", "--width", "1620", "--height", "1000",
+                                         "--roads", dir.File("tiny.geojson"), "--label", "name"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("above 30000"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("tn.ini")));
+}
+
 TEST(Import, AFittedMapReportsItsRoundedScale) {
     TempDir dir;
     WriteText(dir.File("fit.geojson"),
@@ -334,10 +361,6 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
     EXPECT_NEAR(records[0].points[0].x, 10, 1);
     EXPECT_NEAR(records[0].points[1].x, 1610, 1);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Import, AFailingSourceWritesNoFile) {
     TempDir dir;
@@ -361,10 +384,6 @@ TEST(Import, AFailingSourceWritesNoFile) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no attribute title (attributes: name)"), std::string::npos) << run.err;
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Export, PointsComeBackWithTheirTexts) {
     TempDir dir;
@@ -430,6 +449,21 @@ TEST(Export, RefusesWhatItCannotExport) {
         const auto run = RunTool(RunExport, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(Export, AFitThatIsNoNumberIsRefused) {
+    TempDir dir;
+    WriteText(dir.File("nf0.fil"), std::string("default||M\x01\x00\x01\x00||", 16));
+    const std::string out = dir.File("o.geojson");
+    for (const std::string fit : {"k=inf\neast0=0\nnorth0=0", "k=1\neast0=nan\nnorth0=0",
+                                  "k=1\neast0=0\nnorth0=-inf", "k=1e400\neast0=0\nnorth0=0"}) {
+        WriteText(dir.File("nf.ini"), "[tvx]\nprojection=" + kProj + "\n" + fit + "\n");
+        const auto run =
+            RunTool(RunExport, {"nf", "0", "--dir", dir.path().string(), "--out", out});
+        EXPECT_EQ(run.status, 1) << fit;
+        EXPECT_NE(run.err.find("holds no projection"), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -219,10 +219,6 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
     EXPECT_NEAR(at1030.x - road.back().x, 300, 3);
 }
 
-}  // namespace
-
-namespace {
-
 // An OpenStreetMap street with two address nodes joined by an interpolation way.
 const char* const kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
 <osm version="0.6" generator="test">
@@ -281,10 +277,6 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(AddressIndex, ANameWithABarIsNotIndexed) {
     TempDir dir;
     // Two hand-made roads of two points each: "A|b" and "Good".
@@ -296,6 +288,30 @@ TEST(AddressIndex, ANameWithABarIsNotIndexed) {
     ASSERT_EQ(streets.size(), 1u);
     EXPECT_EQ(streets[0].name, "Good");
     EXPECT_NE(run.out.find("1 road names with \"|\""), std::string::npos) << run.out;
+}
+
+TEST(AddressIndex, TheCommandRefusesMistakenArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string text;
+    } cases[] = {
+        {{}, 2, "no map code given"},
+        {{"../x"}, 2, "a map code has 2 or 3 characters and no path: ../x"},
+        {{"x"}, 2, "2 or 3 characters"},
+        {{"abcd"}, 2, "2 or 3 characters"},
+        {{"ab", "--first"}, 2, "--first needs a value"},
+        {{"ab", "--per-block", "0"}, 2, "--per-block takes a number of at least 1"},
+        {{"ab", "--colour", "1"}, 2, "unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunTool(RunIndex, c.args);
+        EXPECT_EQ(run.status, c.status) << c.text;
+        EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
+    }
+    const auto help = RunTool(RunIndex, {"ab", "-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tvx index CODE", 0), 0u) << help.out;
 }
 
 }  // namespace

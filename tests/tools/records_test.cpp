@@ -51,6 +51,52 @@ TEST_F(TvxRecords, DumpListsEveryRecord) {
               "44 incomplete: 8 bytes after the last complete record\n");
 }
 
+// A file cut at every length: dump lists exactly the records that end within it and counts
+// the rest; check names the cut, and nothing else, once.
+TEST_F(TvxRecords, DumpAndCheckOfAFileCutAnywhere) {
+    const std::string records[] = {Site("One", "a", "b", "c", "sfo", {{1, 2}}),
+                                   Site("Two", " ", " ", " ", " ", Line(3)),
+                                   Site("Three", "x", "y", "z", "usc", {})};
+    std::string whole;
+    std::vector<std::size_t> ends;
+    for (const std::string& r : records) {
+        whole += r;
+        ends.push_back(whole.size());
+    }
+    WriteFile("usc.ini", "[dbtype]\ntype3=0\n");
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+        WriteFile("usc3.fil", whole.substr(0, length));
+        const Outcome dump = Tvx(RunDump, {"--single", "usc3.fil"});
+        ASSERT_EQ(dump.status, 0);
+        std::size_t complete = 0;
+        while (complete < ends.size() && ends[complete] <= length)
+            ++complete;
+        const std::size_t end = complete == 0 ? 0 : ends[complete - 1];
+        std::string expected_last;
+        if (end < length) {
+            expected_last = std::to_string(end) + " incomplete: " + std::to_string(length - end) +
+                            " bytes after the last complete record\n";
+        }
+        std::size_t lines = 0;
+        for (const char c : dump.out)
+            lines += c == '\n' ? 1 : 0;
+        EXPECT_EQ(lines, complete + (end < length ? 1 : 0)) << length;
+        EXPECT_TRUE(dump.out.ends_with(expected_last)) << length << "\n" << dump.out;
+
+        const Outcome check = Tvx(RunCheck, {"usc"});
+        if (length == 0 || end == length) {
+            EXPECT_EQ(check.status, 0) << length << check.out;
+        } else {
+            EXPECT_EQ(check.status, 1) << length;
+            EXPECT_EQ(check.out, "usc3.fil: offset " + std::to_string(end) + ": " +
+                                     std::to_string(length - end) +
+                                     " bytes after the last complete record\n"
+                                     "usc: 1 file, 1 problem\n")
+                << length;
+        }
+    }
+}
+
 TEST_F(TvxRecords, DumpShowsTheFieldsOfSinglePointRecords) {
     WriteFile("usc3.fil", Site("Caf\xC3\xA9", " ", "say \"hi\"", std::string("a\0b\xE9", 4), "sfo",
                                {{10, 20}}) +
@@ -168,6 +214,17 @@ TEST_F(TvxRecords, SetupFileGivesTheDatabaseTypes) {
     EXPECT_EQ(types[25], RecordType::MultiPoint);
     EXPECT_EQ(ReadDatabaseTypes("absent.ini")[0], RecordType::MultiPoint);
     EXPECT_EQ(ReadDatabaseTypes("absent.ini")[1], RecordType::SinglePoint);
+}
+
+TEST_F(TvxRecords, SetupFileIsReadByTheProgramsRules) {
+    // A quoted value, a key given twice (the first counts) and a second section of the same
+    // name (only the first counts).
+    WriteFile("q.ini", "[dbtype]\ntype4=\"1\"\ntype6=1\ntype6=0\n[dbtype]\ntype7=1\n");
+    const auto types = ReadDatabaseTypes("q.ini");
+    using mapdata::RecordType;
+    EXPECT_EQ(types[4], RecordType::MultiPoint);
+    EXPECT_EQ(types[6], RecordType::MultiPoint);
+    EXPECT_EQ(types[7], RecordType::SinglePoint);
 }
 
 TEST(ToolReporter, FatalErrorsGoToStderrAndFailTheCommand) {
