@@ -13,6 +13,7 @@
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/dialogids.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
@@ -21,15 +22,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kNameBox = 3;
-constexpr int kSinglePoint = 6;
-constexpr int kMultiPoint = 7;
-constexpr int kNextSymbol = 20;
-constexpr int kRedBar = 21;
-constexpr int kGreenBar = 22;
-constexpr int kBlueBar = 23;
-constexpr int kSample = 24;
-constexpr int kDelete = 5;
+using namespace dbname_ids;
+
 constexpr int kColorStep = 5;
 constexpr Point kSampleCentre{10, 15};
 

@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/dialogids.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
@@ -11,9 +12,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kFirstDatabase = 1;
-constexpr int kLastDatabase = 24;
-constexpr int kAccept = 0;
+using namespace dbselect_ids;
 
 void LabelDatabaseButtons(HWND dialog) {
     for (int n = kFirstDatabase; n <= kLastDatabase; ++n)

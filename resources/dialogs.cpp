@@ -2,6 +2,8 @@
 #include <array>
 
 #include "platform/dialogtemplate.h"
+#include "platform/message.h"
+#include "resources/dialogids.h"
 #include "resources/resources_internal.h"
 
 using namespace platform;
@@ -37,40 +39,43 @@ constexpr ControlTemplate HBar(int id, int x, int y, int w, int h) {
 // "DataBase Selections": radio buttons 1 to 24 in three columns of eight.
 constexpr std::array<ControlTemplate, 25> MakeDatabaseControls() {
     std::array<ControlTemplate, 25> c{};
-    for (int n = 1; n <= 24; ++n) {
+    for (int n = dbselect_ids::kFirstDatabase; n <= dbselect_ids::kLastDatabase; ++n) {
         const int column = (n - 1) / 8;
         const int row = (n - 1) % 8;
         c[std::size_t(n - 1)] =
             Radio(n, "<not defined>", 8 + 88 * column, 8 + 14 * row, 84, 12, n == 1 ? kStop : 0);
     }
-    c[24] = DefButton(0, "Accept", 111, 132, 50, 14);
+    c[24] = DefButton(dbselect_ids::kAccept, "Accept", 111, 132, 50, 14);
     return c;
 }
 constexpr auto kDatabase = MakeDatabaseControls();
 
 constexpr ControlTemplate kDbName[] = {
     Label("Name:", 6, 6, 27, 9),
-    Edit(3, 34, 4, 79, 12),
-    Radio(6, "Single Pt", 6, 20, 50, 12, kStop),
-    Radio(7, "Multi Pt", 60, 20, 50, 12),
+    Edit(dbname_ids::kNameBox, 34, 4, 79, 12),
+    Radio(dbname_ids::kSinglePoint, "Single Pt", 6, 20, 50, 12, kStop),
+    Radio(dbname_ids::kMultiPoint, "Multi Pt", 60, 20, 50, 12),
     Label("Symbol", 6, 36, 30, 9),
-    {ControlKind::Frame, 24, {}, 6, 46, 24, 18, 0},
-    Button(20, "Next Sym", 38, 48, 42, 14),
+    {ControlKind::Frame, dbname_ids::kSample, {}, 6, 46, 24, 18, 0},
+    Button(dbname_ids::kNextSymbol, "Next Sym", 38, 48, 42, 14),
     Label("Red", 6, 68, 27, 9),
-    HBar(21, 34, 68, 79, 9),
+    HBar(dbname_ids::kRedBar, 34, 68, 79, 9),
     Label("Green", 6, 80, 27, 9),
-    HBar(22, 34, 80, 79, 9),
+    HBar(dbname_ids::kGreenBar, 34, 80, 79, 9),
     Label("Blue", 6, 92, 27, 9),
-    HBar(23, 34, 92, 79, 9),
-    Button(1, "OK", 6, 103, 33, 14),
-    Button(2, "Cancel", 43, 103, 33, 14),
-    Button(5, "Delete", 80, 103, 33, 14),
+    HBar(dbname_ids::kBlueBar, 34, 92, 79, 9),
+    Button(IDOK, "OK", 6, 103, 33, 14),
+    Button(IDCANCEL, "Cancel", 43, 103, 33, 14),
+    Button(dbname_ids::kDelete, "Delete", 80, 103, 33, 14),
 };
 
 constexpr ControlTemplate kScale[] = {
-    Label("Pixels per", 6, 8, 44, 9),    Edit(10, 52, 6, 82, 12),
-    Label("Unit Name", 6, 24, 44, 9),    Edit(11, 52, 22, 82, 12),
-    DefButton(12, "OK", 24, 42, 40, 14), Button(13, "Cancel", 76, 42, 40, 14),
+    Label("Pixels per", 6, 8, 44, 9),
+    Edit(scale_ids::kPixelsPer, 52, 6, 82, 12),
+    Label("Unit Name", 6, 24, 44, 9),
+    Edit(scale_ids::kUnitName, 52, 22, 82, 12),
+    DefButton(scale_ids::kOk, "OK", 24, 42, 40, 14),
+    Button(scale_ids::kCancel, "Cancel", 76, 42, 40, 14),
 };
 
 constexpr ControlTemplate kGuide[] = {

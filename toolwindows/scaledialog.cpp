@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/dialogids.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
@@ -14,10 +15,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPixelsPer = 10;
-constexpr int kUnitName = 11;
-constexpr int kOk = 12;
-constexpr int kCancel = 13;
+using namespace scale_ids;
 
 void OpenScale(HWND dialog) {
     SetDlgItemInt(dialog, kPixelsPer, Session().scale);

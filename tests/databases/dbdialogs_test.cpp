@@ -10,6 +10,7 @@
 #include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "resources/dialogids.h"
 #include "shell/commands.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
@@ -22,14 +23,7 @@ namespace pt = platform::testing;
 
 namespace {
 
-constexpr int kNameBox = 3;
-constexpr int kSinglePoint = 6;
-constexpr int kMultiPoint = 7;
-constexpr int kNextSymbol = 20;
-constexpr int kRedBar = 21;
-constexpr int kGreenBar = 22;
-constexpr int kBlueBar = 23;
-constexpr int kSample = 24;
+using namespace dbname_ids;
 
 const std::string kSetup = "[setup]\nname=Sample\nunit=miles\nscale=100\nwidth=300\nheight=200\n";
 

@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "resources/dialogids.h"
 #include "shell/commands.h"
 #include "shell/ids.h"
 #include "shell/state.h"
@@ -19,10 +20,8 @@ namespace pt = platform::testing;
 
 namespace {
 
-constexpr int kPixelsPer = 10;
-constexpr int kUnitName = 11;
-constexpr int kOk = 12;
-constexpr int kCancel = 13;
+using namespace scale_ids;
+
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kRed{255, 0, 0};
 

@@ -1,0 +1,31 @@
+#pragma once
+// Control identifiers of the dialogs, shared by their templates, their procedures and the tests
+// that drive them.
+
+// DATABASE, "DataBase Selections": radio buttons 1 to 24 pick the database.
+namespace dbselect_ids {
+inline constexpr int kFirstDatabase = 1;
+inline constexpr int kLastDatabase = 24;
+inline constexpr int kAccept = 0;
+}  // namespace dbselect_ids
+
+// DBNAME, "Change DB Attributes".
+namespace dbname_ids {
+inline constexpr int kNameBox = 3;
+inline constexpr int kDelete = 5;
+inline constexpr int kSinglePoint = 6;
+inline constexpr int kMultiPoint = 7;
+inline constexpr int kNextSymbol = 20;
+inline constexpr int kRedBar = 21;
+inline constexpr int kGreenBar = 22;
+inline constexpr int kBlueBar = 23;
+inline constexpr int kSample = 24;
+}  // namespace dbname_ids
+
+// SCALE, the Map Scale dialog.
+namespace scale_ids {
+inline constexpr int kPixelsPer = 10;
+inline constexpr int kUnitName = 11;
+inline constexpr int kOk = 12;
+inline constexpr int kCancel = 13;
+}  // namespace scale_ids
