@@ -35,28 +35,28 @@ int ClampExtent(long value) {
 
 // A 16-bit setting: a larger value stays as large as 16 bits allow, so that it keeps its sign
 // and stays non-zero (a type of 65536 is still a line database).
-std::int16_t ReadSetupShort(std::string_view section, std::string_view key, int fallback,
-                            const std::string& path) {
-    return static_cast<std::int16_t>(std::clamp(GetPrivateProfileInt(section, key, fallback, path),
-                                                int{INT16_MIN}, int{INT16_MAX}));
+std::int16_t ReadSetupShort(const ProfileSnapshot& setup, std::string_view section,
+                            std::string_view key, int fallback) {
+    return static_cast<std::int16_t>(
+        std::clamp(setup.Int(section, key, fallback), int{INT16_MIN}, int{INT16_MAX}));
 }
 
-std::string ReadSetupText(std::string_view section, std::string_view key, std::string_view fallback,
-                          const std::string& path) {
-    const std::string value = GetPrivateProfileString(section, key, fallback, path);
+std::string ReadSetupText(const ProfileSnapshot& setup, std::string_view section,
+                          std::string_view key, std::string_view fallback) {
+    const std::string value = setup.String(section, key, fallback);
     return std::string(mapdata::CutUtf8(value, kNameCapacity));
 }
 
-void ReadDatabaseTable(const std::string& path) {
+void ReadDatabaseTable(const ProfileSnapshot& setup) {
     for (int n = 0; n < kDatabaseCount; ++n) {
         DatabaseInfo& db = Session().databases[std::size_t(n)];
         const std::string suffix = std::to_string(n);
-        db.name = ReadSetupText("DataBase", "db" + suffix, "<not defined>", path);
-        db.type = ReadSetupShort("dbtype", "type" + suffix, 0, path);
-        db.symbol = ReadSetupShort("dbSymbol", "symbol" + suffix, 1, path);
+        db.name = ReadSetupText(setup, "DataBase", "db" + suffix, "<not defined>");
+        db.type = ReadSetupShort(setup, "dbtype", "type" + suffix, 0);
+        db.symbol = ReadSetupShort(setup, "dbSymbol", "symbol" + suffix, 1);
         const auto low8 = [&](std::string_view key) {
-            return static_cast<std::uint8_t>(
-                GetPrivateProfileInt("dbColor", std::string(key) + suffix, 0, path) & 0xFF);
+            return static_cast<std::uint8_t>(setup.Int("dbColor", std::string(key) + suffix, 0) &
+                                             0xFF);
         };
         db.color = Rgb{low8("red"), low8("green"), low8("blue")};
         if (db.color == Rgb{})
@@ -141,21 +141,21 @@ const std::string& DatabaseName(int n) {
 
 void ReadMapSetup(HWND hwnd) {
     mapdata::LoadMapPoints();
-    const std::string path = SetupFilePath();
+    // The setup file is read once for the whole table.
+    const ProfileSnapshot setup(SetupFilePath());
     MapSession& s = Session();
-    s.unit_name = ReadSetupText("setup", "unit", "*Undefined*", path);
-    s.map_name = ReadSetupText("setup", "name", "default", path);
+    s.unit_name = ReadSetupText(setup, "setup", "unit", "*Undefined*");
+    s.map_name = ReadSetupText(setup, "setup", "name", "default");
     SetWindowText(hwnd, "Terravex " + s.map_name);
-    s.scale = ReadSetupShort("setup", "scale", 1, path);
-    s.painted = GetPrivateProfileInt("setup", "bitmap", 0, path) != 0;
-    s.locked = GetPrivateProfileInt("setup", "lock", 0, path) != 0;
+    s.scale = ReadSetupShort(setup, "setup", "scale", 1);
+    s.painted = setup.Int("setup", "bitmap", 0) != 0;
+    s.locked = setup.Int("setup", "lock", 0) != 0;
     if (!s.painted) {
-        s.extent = {
-            ClampExtent(long{GetPrivateProfileInt("setup", "width", 1, path)} + kVectorMargin),
-            ClampExtent(long{GetPrivateProfileInt("setup", "height", 1, path)} + kVectorMargin)};
+        s.extent = {ClampExtent(long{setup.Int("setup", "width", 1)} + kVectorMargin),
+                    ClampExtent(long{setup.Int("setup", "height", 1)} + kVectorMargin)};
         s.color_count = 4;
     }
-    ReadDatabaseTable(path);
+    ReadDatabaseTable(setup);
     s.loaded = true;
     const bool has_index = FileExists(mapdata::IndexFileName(App().map_code));
     EnableMenuItem(Main().menu, cmd::kFindAddress, has_index ? MF_ENABLED : MF_GRAYED);

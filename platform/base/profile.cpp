@@ -298,6 +298,60 @@ int ProfileIntFromText(std::string_view text, int fallback) {
     return static_cast<int>(value);
 }
 
+ProfileSnapshot::ProfileSnapshot(std::string_view path) {
+    const Loaded file = Load(path);
+    if (file.state != LoadState::Loaded)
+        return;
+    const auto lines = SplitLines(file.bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != LineKind::Section)
+            continue;
+        // Only the first section of a name counts, and in it the first of equal keys.
+        const bool seen = std::any_of(sections_.begin(), sections_.end(), [&](const auto& s) {
+            return SameName(s.first, lines[i].name);
+        });
+        if (seen)
+            continue;
+        std::vector<ProfileEntry> entries;
+        for (std::size_t k = i + 1; k < lines.size() && lines[k].kind != LineKind::Section; ++k) {
+            const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+                return SameName(e.key, lines[k].name);
+            });
+            if (lines[k].kind == LineKind::Entry && !known) {
+                entries.push_back({std::string(lines[k].name), std::string(lines[k].value)});
+            }
+        }
+        sections_.emplace_back(std::string(lines[i].name), std::move(entries));
+    }
+}
+
+std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section,
+                                                      std::string_view key) const {
+    const std::string_view wanted_section = Trim(section);
+    const std::string_view wanted_key = Trim(key);
+    for (const auto& [name, entries] : sections_) {
+        if (!SameName(name, wanted_section))
+            continue;
+        for (const ProfileEntry& e : entries) {
+            if (SameName(e.key, wanted_key))
+                return std::string_view(e.value);
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string ProfileSnapshot::String(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+    const auto value = Find(section, key);
+    return std::string(value ? *value : fallback);
+}
+
+int ProfileSnapshot::Int(std::string_view section, std::string_view key, int fallback) const {
+    const auto value = Find(section, key);
+    return value ? ProfileIntFromText(*value, fallback) : fallback;
+}
+
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view fallback, std::string_view path) {
     auto value = LookUp(section, key, path);

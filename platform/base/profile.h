@@ -26,8 +26,10 @@
 // every write to it fails, leaving it untouched; so does a write that would make the file larger.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -63,6 +65,20 @@ std::vector<std::string> GetPrivateProfileSectionNames(std::string_view path);
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section, std::string_view path);
 // The entries of the first section of that name, in file order, each key once (its first value).
 std::vector<ProfileEntry> GetPrivateProfileSection(std::string_view section, std::string_view path);
+
+// A settings file read once, for a reader that asks many keys of it (the map session asks about
+// 170). It answers by the rules above, as the file was when it was read.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(std::string_view path);
+    std::string String(std::string_view section, std::string_view key,
+                       std::string_view fallback) const;
+    int Int(std::string_view section, std::string_view key, int fallback) const;
+
+private:
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    std::vector<std::pair<std::string, std::vector<ProfileEntry>>> sections_;
+};
 
 // The user settings file (its folder is created when it is written).
 std::string GetProfileString(std::string_view section, std::string_view key,

@@ -42,6 +42,10 @@ TEST_P(ProfileRead, FollowsTheClassicRules) {
     Put(path, c.file);
     EXPECT_EQ(platform::GetPrivateProfileString(c.section, c.key, "dflt", path), c.text) << c.what;
     EXPECT_EQ(platform::GetPrivateProfileInt(c.section, c.key, 77, path), c.number) << c.what;
+    // A file read once answers every case the same way.
+    const platform::ProfileSnapshot snapshot(path);
+    EXPECT_EQ(snapshot.String(c.section, c.key, "dflt"), c.text) << c.what;
+    EXPECT_EQ(snapshot.Int(c.section, c.key, 77), c.number) << c.what;
 }
 
 const std::string kLong(5000, 'x');
