@@ -1,7 +1,6 @@
 // The ribbon's whole surface against golden pictures (tests/support/golden.h).
 #include <gtest/gtest.h>
 
-
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "shell/ids.h"
