@@ -29,3 +29,18 @@ inline constexpr int kUnitName = 11;
 inline constexpr int kOk = 12;
 inline constexpr int kCancel = 13;
 }  // namespace scale_ids
+
+// GUIDE, the Change Map dialog.
+namespace guide_ids {
+inline constexpr int kMapList = 1001;
+inline constexpr int kOk = 1002;
+inline constexpr int kCancel = 1003;
+}  // namespace guide_ids
+
+// INSTALL, "Initialize New Map".
+namespace install_ids {
+inline constexpr int kMapName = 101;
+inline constexpr int kMapCode = 103;
+inline constexpr int kInstall = 107;
+inline constexpr int kQuit = 108;
+}  // namespace install_ids

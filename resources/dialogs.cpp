@@ -81,15 +81,18 @@ constexpr ControlTemplate kScale[] = {
 constexpr ControlTemplate kGuide[] = {
     {ControlKind::Icon, -1, "GUIDE", 6, 4, 20, 20, 0},
     Label("List of Terravex Maps", 28, 10, 104, 10, SS_CENTER),
-    {ControlKind::ComboBox, 1001, {}, 20, 28, 120, 74, kStop | CBS_SORT},
-    DefButton(1002, "OK", 30, 108, 40, 14),
-    Button(1003, "Cancel", 90, 108, 40, 14),
+    {ControlKind::ComboBox, guide_ids::kMapList, {}, 20, 28, 120, 74, kStop | CBS_SORT},
+    DefButton(guide_ids::kOk, "OK", 30, 108, 40, 14),
+    Button(guide_ids::kCancel, "Cancel", 90, 108, 40, 14),
 };
 
 constexpr ControlTemplate kInstall[] = {
-    Label("Map Name", 6, 8, 42, 9),         Edit(101, 50, 6, 94, 12),
-    Label("Map Code", 6, 24, 42, 9),        Edit(103, 50, 22, 30, 12),
-    Button(107, "Install", 22, 46, 48, 14), Button(108, "Quit", 82, 46, 48, 14),
+    Label("Map Name", 6, 8, 42, 9),
+    Edit(install_ids::kMapName, 50, 6, 94, 12),
+    Label("Map Code", 6, 24, 42, 9),
+    Edit(install_ids::kMapCode, 50, 22, 30, 12),
+    Button(install_ids::kInstall, "Install", 22, 46, 48, 14),
+    Button(install_ids::kQuit, "Quit", 82, 46, 48, 14),
 };
 
 constexpr ControlTemplate kRoad[] = {

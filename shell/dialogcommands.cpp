@@ -2,6 +2,8 @@
 // texts and sets its flags here; the dialog itself is run by the part that owns it.
 #include <string_view>
 
+#include "catalogue/changemapdialog.h"
+#include "catalogue/newmapdialog.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
 #include "platform/window.h"
@@ -22,9 +24,13 @@ void ChangeDatabaseAttributes(HWND hwnd) {
     RunChangeDbAttributesDialog(hwnd);
 }
 
-void ChangeMap(HWND) {}
+void ChangeMap(HWND hwnd) {
+    RunChangeMapDialog(hwnd);
+}
 
-void InitializeNewMap(HWND) {}
+void InitializeNewMap(HWND hwnd) {
+    RunInitializeNewMapDialog(hwnd);
+}
 
 void FindAddress(HWND) {
     SetStatusLines("Query DataBase", " ");

@@ -1,0 +1,151 @@
+#include "catalogue/changemapdialog.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "mapdata/mapfiles.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/ids.h"
+#include "shell/mapsession.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace guide_ids;
+
+// What the dialog works on while it is open.
+struct GuideState {
+    std::vector<catalogue::Entry> entries;
+    std::optional<std::size_t> chosen;    // the entry whose name was selected last
+    std::optional<std::string> new_code;  // set on OK when the chosen name gave a map code
+};
+GuideState g_guide;
+
+void FillMapList(HWND dialog) {
+    for (std::size_t n = 0; n < g_guide.entries.size(); ++n) {
+        const std::string_view name = g_guide.entries[n].name;
+        const LRESULT index =
+            SendDlgItemMessage(dialog, kMapList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&name));
+        if (index != CB_ERR)
+            SendDlgItemMessage(dialog, kMapList, CB_SETITEMDATA, WPARAM(index), LPARAM(n));
+    }
+}
+
+// The list may show a name other than its bytes (text that is not UTF-8 is shown as Latin-1),
+// so each entry carries its place in the catalogue.
+void OnSelectionChange(HWND dialog) {
+    const LRESULT index = SendDlgItemMessage(dialog, kMapList, CB_GETCURSEL);
+    if (index == CB_ERR)
+        return;
+    const LRESULT n = SendDlgItemMessage(dialog, kMapList, CB_GETITEMDATA, WPARAM(index));
+    if (n >= 0 && static_cast<std::size_t>(n) < g_guide.entries.size())
+        g_guide.chosen = static_cast<std::size_t>(n);
+}
+
+void CloseGuide(HWND dialog, int result) {
+    SendDlgItemMessage(dialog, kMapList, CB_RESETCONTENT);
+    EndDialog(dialog, result);
+}
+
+// The first entry of the chosen name gives the code. A code that could not name a map (none,
+// a path, too long once cut) is refused, and the dialog stays open for another choice.
+void OnOk(HWND dialog) {
+    if (g_guide.chosen) {
+        const std::string& name = g_guide.entries[*g_guide.chosen].name;
+        const auto code = catalogue::CodeForName(g_guide.entries, name, kMapCodeCapacity);
+        if (code && !mapdata::IsValidMapCode(*code, kMapCodeCapacity)) {
+            MessageBox(dialog, "No Valid Map Code for " + name, "Change Map",
+                       MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        g_guide.new_code = code;
+    }
+    CloseGuide(dialog, IDOK);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    switch (id) {
+        case kMapList:
+            if (NotifyCode(lParam) == CBN_SELCHANGE)
+                OnSelectionChange(dialog);
+            else if (NotifyCode(lParam) == CBN_DBLCLK)
+                OnOk(dialog);
+            return true;
+        case kOk:
+        case IDOK:
+            OnOk(dialog);
+            return true;
+        case kCancel:
+        case IDCANCEL:
+            CloseGuide(dialog, IDCANCEL);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CloseToolWindow(HWND& handle, int menu_item) {
+    if (!handle)
+        return;
+    DestroyWindow(handle);
+    handle = 0;
+    CheckMenuItem(Main().menu, menu_item, MF_UNCHECKED);
+}
+
+// The map change: the road window goes with the map-point table, then the tool windows that
+// show the old map's scale and legend; the map is loaded whole and the mini view follows.
+// Without a new code the current map is loaded again.
+void SwitchMap(HWND main_window, const std::optional<std::string>& code) {
+    if (Main().road_window) {
+        DestroyWindow(Main().road_window);
+        Main().road_window = 0;
+    }
+    if (MapPoints().loaded)
+        MapPoints() = MapPointTable{};
+    if (code)
+        App().map_code = *code;
+    CloseToolWindow(Main().scale_window, cmd::kShowScale);
+    CloseToolWindow(Main().legend_window, cmd::kShowLegend);
+    LoadMapSession(main_window, true);
+    if (Main().mini_view)
+        SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
+    InvalidateRect(main_window);
+}
+
+}  // namespace
+
+LRESULT GUIDEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            FillMapList(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunChangeMapDialog(HWND owner) {
+    auto entries = catalogue::ReadCatalogue(catalogue::kCatalogueFile);
+    if (!entries) {
+        FatalError(owner, "Unable to Open " + std::string(catalogue::kCatalogueFile));
+        return;
+    }
+    g_guide = GuideState{std::move(*entries), std::nullopt, std::nullopt};
+    const int result = DialogBox("GUIDE", owner, GUIDEDLGPROC);
+    GuideState done = std::exchange(g_guide, GuideState{});
+    if (result == IDOK)
+        SwitchMap(owner, done.new_code);
+}

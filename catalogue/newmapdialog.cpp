@@ -1,0 +1,157 @@
+#include "catalogue/newmapdialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/newmapfiles.h"
+#include "mapdata/mapfiles.h"
+#include "mapdata/text.h"
+#include "platform/base/file.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace install_ids;
+
+constexpr std::string_view kCaption = "Initialize New Map";
+
+// Characters, not bytes: the code field counts what was typed (UTF-8, every byte but the
+// continuation bytes starts a character).
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool ReadyToInstall(HWND dialog) {
+    const std::size_t code = CharacterCount(GetDlgItemText(dialog, kMapCode));
+    return !GetDlgItemText(dialog, kMapName).empty() && code >= 2 && code <= 3;
+}
+
+void UpdateInstallButton(HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, kInstall), ReadyToInstall(dialog));
+}
+
+void OpenInstall(HWND dialog) {
+    SendDlgItemMessage(dialog, kMapCode, EM_LIMITTEXT, WPARAM(kMapCodeCapacity));
+    EnableWindow(GetDlgItem(dialog, kInstall), false);
+}
+
+void Inform(HWND dialog, std::string_view text) {
+    MessageBox(dialog, text, kCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+// What the typed name and code may be: a code must name files in the working directory only,
+// and neither may hold the catalogue's own separators, which would split the new entry.
+bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& code) {
+    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
+        MessageBox(dialog, "Not a Valid Map Code: " + code, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!catalogue::FitsInEntry(name) || !catalogue::FitsInEntry(code)) {
+        MessageBox(dialog, "Map Name and Code may not hold \",\" or \":\"", kCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+enum class Found { PaintedMap, BaseMap, Nothing, Cancelled };
+
+// Tells what the working directory already holds for the code.
+Found LookForMap(HWND dialog, const std::string& code) {
+    if (FileExists(mapdata::PaintedMapFileName(code))) {
+        Inform(dialog, "Painted Map Found for Code " + code);
+        return Found::PaintedMap;
+    }
+    if (FileExists(mapdata::RecordFileName(code, 0))) {
+        Inform(dialog, "Base Map Found for Code " + code);
+        return Found::BaseMap;
+    }
+    const int answer = MessageBox(dialog, "No Map Found with Code " + code, kCaption,
+                                  MB_OKCANCEL | MB_ICONQUESTION);
+    return answer == IDOK ? Found::Nothing : Found::Cancelled;
+}
+
+// A map that already has a setup file keeps it: its databases' names and types, scale and
+// unit would be lost with it, and its record files read wrongly.
+void WriteSetup(HWND dialog, const std::string& code, const std::string& name, bool painted) {
+    if (FileExists(mapdata::SetupFileName(code))) {
+        Inform(dialog, "Setup File Kept for Code " + code);
+        return;
+    }
+    if (!catalogue::WriteNewMapSetup(code, name, painted))
+        FatalError(dialog, "Unable to Open " + mapdata::SetupFileName(code));
+}
+
+void Install(HWND dialog) {
+    const std::string name(
+        mapdata::CutUtf8(GetDlgItemText(dialog, kMapName), catalogue::kMaxNameBytes));
+    const std::string code = GetDlgItemText(dialog, kMapCode);
+    if (!AcceptableEntry(dialog, name, code))
+        return;
+    const Found found = LookForMap(dialog, code);
+    if (found == Found::Cancelled) {
+        EndDialog(dialog, IDCANCEL);
+        return;
+    }
+    // A catalogue that cannot be written ends the program once the dialog has closed; the
+    // map's files are written all the same.
+    if (catalogue::AppendEntry(catalogue::kCatalogueFile, name, code) !=
+        catalogue::AppendResult::Appended)
+        FatalError(dialog, "Unable to Open File");
+    WriteSetup(dialog, code, name, found == Found::PaintedMap);
+    if (found != Found::BaseMap && !FileExists(mapdata::RecordFileName(code, 0)) &&
+        !catalogue::CreateDefaultRoadFile(code))
+        FatalError(dialog, "Unable to Open " + mapdata::RecordFileName(code, 0));
+    EndDialog(dialog, IDOK);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    switch (id) {
+        case kMapName:
+        case kMapCode:
+            if (NotifyCode(lParam) == EN_CHANGE)
+                UpdateInstallButton(dialog);
+            return true;
+        case kInstall:
+            Install(dialog);
+            return true;
+        case IDOK:  // Enter, which installs once the fields allow it
+            if (ReadyToInstall(dialog))
+                Install(dialog);
+            return true;
+        case kQuit:
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT INSTALLDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenInstall(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunInitializeNewMapDialog(HWND owner) {
+    DialogBox("INSTALL", owner, INSTALLDLGPROC);
+}

@@ -1,0 +1,61 @@
+#include "catalogue/newmapfiles.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "mapdata/mapfiles.h"
+#include "mapdata/record.h"
+#include "platform/base/file.h"
+#include "platform/base/profile.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace catalogue {
+
+std::string SetupFilePathFor(std::string_view code) {
+    const std::string name = mapdata::SetupFileName(code);
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? name : (here / name).string();
+}
+
+bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted) {
+    const std::string path = SetupFilePathFor(code);
+    if (!ReplaceFileContents(path, std::string_view{}))
+        return false;
+    struct Key {
+        std::string_view key;
+        std::string_view value;
+    };
+    const std::array<Key, 7> keys{{
+        {"name", name},
+        {"unit", "<none>"},
+        {"bitmap", painted ? "1" : "0"},
+        {"Zoom", "1"},
+        {"scale", "1"},
+        {"height", "1341"},
+        {"width", "1650"},
+    }};
+    for (const Key& k : keys) {
+        if (!WritePrivateProfileString("setup", k.key, k.value, path))
+            return false;
+    }
+    return true;
+}
+
+bool CreateDefaultRoadFile(std::string_view code) {
+    ReplacementFile road(mapdata::RecordFileName(code, 0));
+    if (!road.IsOpen())
+        return false;
+    RecordBuffer record;
+    record.name = "default";
+    const std::array<WorldPoint, 1> point{WorldPoint{1, 1}};
+    mapdata::RecordWriter writer(road.file(), mapdata::RecordType::MultiPoint);
+    if (writer.Append(record, point).error != mapdata::RecordError::None)
+        return false;
+    return road.Commit();
+}
+
+}  // namespace catalogue

@@ -1,0 +1,24 @@
+#pragma once
+// The files that make a new map: its setup file and, for a map without roads yet, a road file
+// holding one default record. Written in the working directory, named by a map code that the
+// caller has checked.
+
+#include <string>
+#include <string_view>
+
+namespace catalogue {
+
+// The path of the setup file of map `code` in the working directory ("<dir>/<code>.ini").
+std::string SetupFilePathFor(std::string_view code);
+
+// Writes the [setup] section of a new map: name, unit "<none>", bitmap 1 for a painted map
+// (else 0), Zoom 1, scale 1, height 1341, width 1650, in that order, into a setup file made
+// empty first. False when a write failed.
+bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted);
+
+// Creates the road file "<code>0.fil" holding the one record "default" with the single point
+// (1, 1). The file is written beside its place and renamed into it, so it never exists half
+// written. False when it could not be written.
+bool CreateDefaultRoadFile(std::string_view code);
+
+}  // namespace catalogue
