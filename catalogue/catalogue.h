@@ -24,6 +24,7 @@ inline constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
 struct Entry {
     std::string name;                 // cut to kMaxNameBytes on a character boundary
     std::optional<std::string> code;  // the text after the entry's last ":"; none without ":"
+    friend bool operator==(const Entry&, const Entry&) = default;
 };
 
 // Splits catalogue text into its entries: text up to the first zero byte; "," ends an entry,

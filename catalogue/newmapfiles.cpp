@@ -38,9 +38,12 @@ bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted
         {"height", "1341"},
         {"width", "1650"},
     }};
+    // A setup file written only in part would load as some other map: it goes again.
     for (const Key& k : keys) {
-        if (!WritePrivateProfileString("setup", k.key, k.value, path))
+        if (!WritePrivateProfileString("setup", k.key, k.value, path)) {
+            DeleteFile(path);
             return false;
+        }
     }
     return true;
 }
