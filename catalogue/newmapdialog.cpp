@@ -49,8 +49,9 @@ void Inform(HWND dialog, std::string_view text) {
     MessageBox(dialog, text, kCaption, MB_OK | MB_ICONINFORMATION);
 }
 
-// What the typed name and code may be: a code must name files in the working directory only,
-// and neither may hold the catalogue's own separators, which would split the new entry.
+// What the typed name and code may be: a code must name files in the working directory only
+// and none of another map's, and neither may hold the catalogue's own separators, which would
+// split the new entry.
 bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& code) {
     if (!mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
         MessageBox(dialog, "Not a Valid Map Code: " + code, kCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -58,6 +59,12 @@ bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& co
     }
     if (!catalogue::FitsInEntry(name) || !catalogue::FitsInEntry(code)) {
         MessageBox(dialog, "Map Name and Code may not hold \",\" or \":\"", kCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The new map's roads would be another map's database, and editing one would change both.
+    if (const auto other = catalogue::MapSharingRecordFiles(code)) {
+        MessageBox(dialog, "Code " + code + " Shares Files with Map " + *other, kCaption,
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

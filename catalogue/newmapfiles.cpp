@@ -14,6 +14,41 @@ using namespace platform;
 
 namespace catalogue {
 
+namespace {
+
+// The database number that `digits` names in a record file's name ("0" to "25", no leading
+// zero), or -1.
+int DatabaseNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0'))
+        return -1;
+    int n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n < kDatabaseCount ? n : -1;
+}
+
+bool MapExists(std::string_view code) {
+    return FileExists(mapdata::SetupFileName(code)) || FileExists(mapdata::RecordFileName(code, 0));
+}
+
+}  // namespace
+
+std::optional<std::string> MapSharingRecordFiles(std::string_view code) {
+    for (int db = 0; db < kDatabaseCount; ++db) {
+        const std::string stem = std::string(code) + std::to_string(db);
+        for (std::size_t cut = 1; cut < stem.size(); ++cut) {
+            const std::string_view other = std::string_view(stem).substr(0, cut);
+            if (other != code && DatabaseNumber(std::string_view(stem).substr(cut)) >= 0 &&
+                MapExists(other))
+                return std::string(other);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string SetupFilePathFor(std::string_view code) {
     const std::string name = mapdata::SetupFileName(code);
     std::error_code error;

@@ -3,10 +3,17 @@
 // holding one default record. Written in the working directory, named by a map code that the
 // caller has checked.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace catalogue {
+
+// Record files are the code followed by the database number, so two codes can name the same
+// file: "ab1" + "0.fil" is "ab" + "10.fil". Gives the code of a map in the working directory
+// (its setup file or its road file exists) one of whose record files would be one of the record
+// files of `code`; nullopt when there is none.
+std::optional<std::string> MapSharingRecordFiles(std::string_view code);
 
 // The path of the setup file of map `code` in the working directory ("<dir>/<code>.ini").
 std::string SetupFilePathFor(std::string_view code);

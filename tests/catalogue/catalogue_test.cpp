@@ -25,7 +25,6 @@ struct ParseCase {
     std::vector<Entry> expected;
 };
 
-
 class ParseCatalogue : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseCatalogue, SplitsTheTextIntoEntries) {

@@ -265,3 +265,44 @@ TEST(InitializeNewMap, AFullDiskLeavesTheCatalogueWholeAndNoHalfRoadFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// "ab1" + "0.fil" is "ab" + "10.fil": a code one digit longer or shorter than an installed
+// map's would make the new map's roads that map's database.
+struct SharedCase {
+    std::string installed;  // a file of the installed map
+    std::string code;
+    std::string message;
+};
+
+class InstallSharedFiles : public ::testing::TestWithParam<SharedCase> {};
+
+TEST_P(InstallSharedFiles, AreRefused) {
+    const SharedCase& c = GetParam();
+    MapProgram program(MapsWith({{c.installed, "x"}}));
+    program.Command(cmd::kInitializeNewMap, {Type(kMapName, "Test"), Type(kMapCode, c.code),
+                                             Click(kInstall), Click(kQuit)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(program.ReadFile("guide.ini"), "Alpha:abc,Beta:bet");
+    EXPECT_FALSE(program.ReadFile(c.code + ".ini"));
+    EXPECT_FALSE(program.ReadFile(c.code + "0.fil"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, InstallSharedFiles,
+    ::testing::Values(SharedCase{"us.ini", "us1", "Code us1 Shares Files with Map us"},
+                      SharedCase{"us0.fil", "us2", "Code us2 Shares Files with Map us"},
+                      SharedCase{"ab1.ini", "ab", "Code ab Shares Files with Map ab1"},
+                      SharedCase{"ab2.ini", "ab", "Code ab Shares Files with Map ab2"}));
+
+TEST(InitializeNewMap, CodesThatShareNoFileAreAccepted) {
+    // us3 + "0.fil" would be database 30 of us, which no map has; usc shares nothing with us.
+    MapProgram program(MapsWith({{"us.ini", "x"}}));
+    pt::AnswerMessageBoxes({IDOK, IDOK});
+    program.Command(cmd::kInitializeNewMap, InstallSteps("Three", "us3"));
+    program.Command(cmd::kInitializeNewMap, InstallSteps("Other", "usa"));
+    EXPECT_EQ(program.ReadFile("guide.ini"), "Alpha:abc,Beta:bet,Three:us3,Other:usa");
+}
+
+}  // namespace
