@@ -1,6 +1,7 @@
 #include "catalogue/newmapdialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "catalogue/catalogue.h"
@@ -89,14 +90,13 @@ Found LookForMap(HWND dialog, const std::string& code) {
 }
 
 // A map that already has a setup file keeps it: its databases' names and types, scale and
-// unit would be lost with it, and its record files read wrongly.
-void WriteSetup(HWND dialog, const std::string& code, const std::string& name, bool painted) {
+// unit would be lost with it, and its record files read wrongly. False when it failed.
+bool WriteSetup(HWND dialog, const std::string& code, const std::string& name, bool painted) {
     if (FileExists(mapdata::SetupFileName(code))) {
         Inform(dialog, "Setup File Kept for Code " + code);
-        return;
+        return true;
     }
-    if (!catalogue::WriteNewMapSetup(code, name, painted))
-        FatalError(dialog, "Unable to Open " + mapdata::SetupFileName(code));
+    return catalogue::WriteNewMapSetup(code, name, painted);
 }
 
 void Install(HWND dialog) {
@@ -110,15 +110,20 @@ void Install(HWND dialog) {
         EndDialog(dialog, IDCANCEL);
         return;
     }
-    // A catalogue that cannot be written ends the program once the dialog has closed; the
-    // map's files are written all the same.
+    // A file that cannot be written ends the program once the dialog has closed; the other
+    // files are written all the same, and only the first failure is shown.
+    std::optional<std::string> failure;
     if (catalogue::AppendEntry(catalogue::kCatalogueFile, name, code) !=
         catalogue::AppendResult::Appended)
-        FatalError(dialog, "Unable to Open File");
-    WriteSetup(dialog, code, name, found == Found::PaintedMap);
-    if (found != Found::BaseMap && !FileExists(mapdata::RecordFileName(code, 0)) &&
-        !catalogue::CreateDefaultRoadFile(code))
-        FatalError(dialog, "Unable to Open " + mapdata::RecordFileName(code, 0));
+        failure = "Unable to Open File";
+    if (!WriteSetup(dialog, code, name, found == Found::PaintedMap) && !failure)
+        failure = "Unable to Open " + mapdata::SetupFileName(code);
+    const std::string road_file = mapdata::RecordFileName(code, 0);
+    if (found != Found::BaseMap && !FileExists(road_file) &&
+        !catalogue::CreateDefaultRoadFile(code) && !failure)
+        failure = "Unable to Open " + road_file;
+    if (failure)
+        FatalError(dialog, *failure);
     EndDialog(dialog, IDOK);
 }
 

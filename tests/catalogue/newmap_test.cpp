@@ -260,8 +260,8 @@ TEST(InitializeNewMap, AFullDiskLeavesTheCatalogueWholeAndNoHalfRoadFile) {
     EXPECT_FALSE(program.ReadFile("ab0.fil"));
     EXPECT_FALSE(program.ReadFile("ab.ini"));
     EXPECT_TRUE(program.ended());
-    const auto texts = BoxTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unable to Open File"), texts.end());
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"No Map Found with Code ab", "Unable to Open File"}));
 }
 
 }  // namespace
