@@ -15,6 +15,7 @@
 #include "resources/dialogids.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
+#include "shell/mapswitch.h"
 #include "shell/report.h"
 #include "shell/state.h"
 
@@ -95,34 +96,6 @@ bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     }
 }
 
-void CloseToolWindow(HWND& handle, int menu_item) {
-    if (!handle)
-        return;
-    DestroyWindow(handle);
-    handle = 0;
-    CheckMenuItem(Main().menu, menu_item, MF_UNCHECKED);
-}
-
-// The map change: the road window goes with the map-point table, then the tool windows that
-// show the old map's scale and legend; the map is loaded whole and the mini view follows.
-// Without a new code the current map is loaded again.
-void SwitchMap(HWND main_window, const std::optional<std::string>& code) {
-    if (Main().road_window) {
-        DestroyWindow(Main().road_window);
-        Main().road_window = 0;
-    }
-    if (MapPoints().loaded)
-        MapPoints() = MapPointTable{};
-    if (code)
-        App().map_code = *code;
-    CloseToolWindow(Main().scale_window, cmd::kShowScale);
-    CloseToolWindow(Main().legend_window, cmd::kShowLegend);
-    LoadMapSession(main_window, true);
-    if (Main().mini_view)
-        SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
-    InvalidateRect(main_window);
-}
-
 }  // namespace
 
 LRESULT GUIDEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -147,5 +120,5 @@ void RunChangeMapDialog(HWND owner) {
     const int result = DialogBox("GUIDE", owner, GUIDEDLGPROC);
     GuideState done = std::exchange(g_guide, GuideState{});
     if (result == IDOK)
-        SwitchMap(owner, done.new_code);
+        SwitchToMap(owner, done.new_code);
 }

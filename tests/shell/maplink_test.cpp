@@ -1,6 +1,7 @@
 // The map link: a double-click on the map opens the map that the record read last links to.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/queue.h"
@@ -48,6 +49,22 @@ TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
     EXPECT_FALSE(Checked(cmd::kShowScale));
     EXPECT_FALSE(Checked(cmd::kShowLegend));
     EXPECT_EQ(Distances().base, (WorldPoint{7, 8}));  // the switch leaves the distance base
+}
+
+// The found addresses belong to the map they were found on: its scratch file goes with the
+// selection, and the scratch file of the map switched to stays.
+TEST_F(MapLink, TheSwitchReleasesTheSelectionWithTheOldMapsScratchFile) {
+    Boot();
+    h_.WriteFile("usc25.fil", "found||a||b||c|| ||M\x01\x00\x01\x00||");
+    h_.WriteFile("abc25.fil", "kept||a||b||c|| ||M\x01\x00\x01\x00||");
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{1, 1}, 0, kScratchDatabase, 'M'}};
+    PickSiteAndDoubleClick(0);  // links to abc
+    ASSERT_EQ(App().map_code, "abc");
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_FALSE(std::filesystem::exists(h_.dir() / "usc25.fil"));
+    EXPECT_TRUE(std::filesystem::exists(h_.dir() / "abc25.fil"));
 }
 
 TEST_F(MapLink, ALinkWithoutASetupFileIsIgnored) {

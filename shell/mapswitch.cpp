@@ -1,0 +1,46 @@
+#include "shell/mapswitch.h"
+
+#include "mapdata/mapfiles.h"
+#include "platform/base/file.h"
+#include "platform/menu.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/mapsession.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+void CloseToolWindow(HWND& handle, int menu_item) {
+    if (!handle)
+        return;
+    DestroyWindow(handle);
+    handle = 0;
+    CheckMenuItem(Main().menu, menu_item, MF_UNCHECKED);
+}
+
+}  // namespace
+
+void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
+    if (Main().road_window) {
+        DestroyWindow(Main().road_window);
+        Main().road_window = 0;
+    }
+    MapPoints() = MapPointTable{};
+    // The selection and its scratch file of found addresses belong to the map being left: they
+    // go under its code, before the new one is set.
+    if (Selection().exists) {
+        Selection() = QuerySelection{};
+        DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
+    }
+    if (code)
+        App().map_code = *code;
+    CloseToolWindow(Main().scale_window, cmd::kShowScale);
+    CloseToolWindow(Main().legend_window, cmd::kShowLegend);
+    LoadMapSession(main_window, true);
+    if (Main().mini_view)
+        SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
+    InvalidateRect(main_window);
+}
