@@ -233,6 +233,18 @@ TEST_F(PointerTest, TheAreaDraggedUpAndLeftGoesToTheClipboardAndTakesTheRangeCir
         << "the inverted outline of the last rectangle, from (320, 260), is in the copy";
 }
 
+TEST_F(PointerTest, AReleaseWithoutACornerLeavesTheAreaSelectionArmed) {
+    Boot();
+    pt::ClearClipboard();
+    ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kPasteToClipboard));
+    Settle();
+    pt::ClearDrawnTexts(Main().ribbon);
+    Mouse(pt::MouseAction::LeftUp, {300, 300});  // its press was somewhere else
+    EXPECT_TRUE(Pointer().area_selection);
+    EXPECT_TRUE(Status().empty());
+    EXPECT_FALSE(pt::ClipboardBitmap().has_value());
+}
+
 TEST_F(PointerTest, AClickOnAQueryItemReachesTheRibbonWithItsDatabase) {
     Boot();
     SelectSites();
@@ -242,6 +254,48 @@ TEST_F(PointerTest, AClickOnAQueryItemReachesTheRibbonWithItsDatabase) {
     EXPECT_EQ(Distances().base, (WorldPoint{501, 401}));
     Click({500, 200});  // no item there: the road
     EXPECT_EQ(Line(1), "Main Street");
+}
+
+struct ItemCase {
+    WorldPoint item;
+    bool hit;
+};
+
+class QueryItemHit : public PointerTest, public ::testing::WithParamInterface<ItemCase> {};
+
+// Zoom factor 2 and offsets (100, 50): the click at (10, 20) is the world point (220, 140), and
+// the hit square runs from (216, 136) to (223, 143).
+TEST_P(QueryItemHit, TheSquareAroundTheClickExcludesItsRightAndBottomEdges) {
+    Boot();
+    Session().zoom = 2;
+    View().scroll_x = 100;
+    View().scroll_y = 50;
+    Selection().exists = true;
+    Selection().entries = {{GetParam().item, 0, 1, 'M'}};
+    pt::ClearDrawnTexts(Main().ribbon);
+    MapClick(main_, {10, 20});  // under the ribbon on the screen, so called directly
+    if (GetParam().hit) {
+        EXPECT_EQ(Line(1), "Town Hall");
+        EXPECT_EQ(Distances().base, (WorldPoint{220, 140}));
+    } else {
+        EXPECT_EQ(Line(1), "Base Point Set") << "passed on to the road window";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, QueryItemHit,
+                         ::testing::Values(ItemCase{{223, 143}, true}, ItemCase{{216, 136}, true},
+                                           ItemCase{{224, 140}, false}, ItemCase{{220, 144}, false},
+                                           ItemCase{{215, 140}, false}));
+
+TEST_F(PointerTest, ARangeRadiusOnAMapWithScaleZeroIsShownInWorldUnits) {
+    Boot();
+    Session().scale = 0;
+    ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kSetRange));
+    Settle();
+    Mouse(pt::MouseAction::LeftDown, {300, 300});
+    pt::ClearDrawnTexts(Main().ribbon);
+    Mouse(pt::MouseAction::Move, {330, 340});
+    EXPECT_EQ(Status(), (Lines{{1, "Range Radius= 50.0 miles"}}));
 }
 
 TEST_F(PointerTest, AClickOnAQueryItemWithAFullLabelTableReplacesLabel199) {
