@@ -111,7 +111,7 @@ void PickRoad(HWND hwnd, Point click) {
     std::optional<std::uint32_t> last_road;
     // The walk ends at the table's end when fewer than two roads lie under the click.
     for (std::size_t i = 0; i < table.points.size(); ++i) {
-        const MapPoint mp = table.points[i];  // a copy: a fatal error may release the table
+        const MapPoint mp = table.points[i];  // a copy: the update dialog may reload the table
         const bool inside = p.x - h <= mp.point.x && mp.point.x < p.x + h &&
                             p.y - h <= mp.point.y && mp.point.y < p.y + h;
         if (!inside || last_road == mp.record)
