@@ -5,6 +5,7 @@
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
+#include "mapdata/labels.h"
 #include "mapdata/mapfiles.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
@@ -17,6 +18,7 @@
 #include "shell/dispatcher.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
+#include "shell/pointer.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 
@@ -116,6 +118,8 @@ void OnPaint(HWND hwnd) {
     }
     if (Selection().exists)
         mapdata::DrawSelection(dc, 0, 0, 0);
+    if (Opts().click_labels && !Labels().entries.empty())
+        mapdata::DrawAllLabels(dc);
     DrawRangeCircle(dc);
     paint.End();
     SetCursor(previous);
@@ -207,6 +211,18 @@ LRESULT MAPWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
         case WM_VSCROLL:
             OnScroll(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMapPointerMove(hwnd, PointFromParam(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnMapLeftButtonDown(hwnd, PointFromParam(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnMapLeftButtonUp(hwnd, PointFromParam(lParam));
+            return 0;
+        case WM_RBUTTONDOWN:
+            OnMapRightButtonDown(hwnd);
             return 0;
         default:
             return DefWindowProc(hwnd, message, wParam, lParam);

@@ -116,7 +116,10 @@ inline constexpr int kMaxLabels = 199;
 
 // The label table (mapdata/labels): the labels placed by clicks while Click-On Labels is on.
 struct LabelTable {
-    std::vector<Label> entries;  // kMaxLabels at most
+    std::vector<Label> entries;  // labels 1 to kMaxLabels at the indices 0 to 198
+    // Set when the first label of a click took labels away (a click on a labelled point): the
+    // second label of the same click then goes too.
+    bool removed = false;
 };
 
 // The main window's children and what it shows over the map (shell/mapwindow). Each handle is

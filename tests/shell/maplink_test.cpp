@@ -48,7 +48,9 @@ TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
     EXPECT_EQ(Main().legend_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
     EXPECT_FALSE(Checked(cmd::kShowLegend));
-    EXPECT_EQ(Distances().base, (WorldPoint{7, 8}));  // the switch leaves the distance base
+    // The double-click's first press measured from (7, 8) to the click at zoom 1, (300, 200);
+    // the switch leaves that distance base.
+    EXPECT_EQ(Distances().base, (WorldPoint{300, 200}));
 }
 
 // The found addresses belong to the map they were found on: its scratch file goes with the

@@ -1,0 +1,252 @@
+#include "shell/pointer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "mapdata/distance.h"
+#include "mapdata/draw.h"
+#include "mapdata/labels.h"
+#include "mapdata/recordops.h"
+#include "platform/clipboard.h"
+#include "platform/cursor.h"
+#include "platform/paint.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "shell/ids.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr WorldPoint kNoPoint{-1, 0};
+
+bool Exists(WorldPoint p) {
+    return p.x != -1;
+}
+
+WorldPoint AsPoint(Point p) {
+    return {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
+}
+
+WorldPoint ClientToWorld(Point p) {
+    const int z = Session().zoom;
+    return {static_cast<std::int16_t>((p.x + View().scroll_x) * z),
+            static_cast<std::int16_t>((p.y + View().scroll_y) * z)};
+}
+
+Point WorldToClient(int x, int y) {
+    const int z = Session().zoom;
+    return {x / z - View().scroll_x, y / z - View().scroll_y};
+}
+
+void ShowMapCursor(const char* name) {
+    Main().map_cursor = LoadCursor(name);
+    SetCursor(Main().map_cursor);
+}
+
+// Draws the base point marker, the current database's symbol, at a client pixel.
+void DrawMarker(HWND hwnd, Point at) {
+    WindowContext context = GetDC(hwnd);
+    mapdata::DrawSelection(context.dc(), 1, at.x, at.y);
+    ReleaseDC(context);
+}
+
+// The circle around the range base point through the end point, inverted: drawing it twice
+// restores the picture.
+void InvertRangeCircle(DrawingContext& dc) {
+    const PointerState& p = Pointer();
+    const int r = mapdata::Distance(p.anchor, p.end);
+    const Point top_left = WorldToClient(p.anchor.x - r, p.anchor.y - r);
+    const Point bottom_right = WorldToClient(p.anchor.x + r, p.anchor.y + r);
+    dc.Ellipse(Rect{top_left.x, top_left.y, bottom_right.x, bottom_right.y});
+}
+
+void InvertAreaRectangle(DrawingContext& dc, WorldPoint a, WorldPoint b) {
+    dc.Rectangle(
+        Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+}
+
+void ShowRangeRadius() {
+    const PointerState& p = Pointer();
+    const int r = mapdata::Distance(p.anchor, p.end);
+    char number[64];
+    std::snprintf(number, sizeof number, "Range Radius=%5.1f ",
+                  mapdata::DistanceInUnits(r, Session().scale));
+    const std::string text = number + Session().unit_name;
+    SetStatusLines(text);
+}
+
+void DragRangeCircle(HWND hwnd, Point at) {
+    PointerState& p = Pointer();
+    WindowContext context = GetDC(hwnd);
+    DrawingContext& dc = context.dc();
+    dc.SelectBrush(HollowBrush());
+    dc.SetDrawMode(DrawMode::Not);
+    if (Exists(p.end))
+        InvertRangeCircle(dc);
+    p.end = ClientToWorld(at);
+    InvertRangeCircle(dc);
+    ReleaseDC(context);
+    ShowRangeRadius();
+}
+
+void DragAreaRectangle(HWND hwnd, Point at) {
+    PointerState& p = Pointer();
+    WindowContext context = GetDC(hwnd);
+    DrawingContext& dc = context.dc();
+    dc.SelectBrush(HollowBrush());
+    dc.SetDrawMode(DrawMode::Not);
+    if (Exists(p.end))
+        InvertAreaRectangle(dc, p.anchor, p.end);
+    InvertAreaRectangle(dc, p.anchor, AsPoint(at));
+    p.end = AsPoint(at);
+    ReleaseDC(context);
+}
+
+void SetRangeBase(HWND hwnd, Point at) {
+    ShowMapCursor("RANGE2");
+    DrawMarker(hwnd, at);
+    Pointer().anchor = ClientToWorld(at);
+    SetStatusLines("Base Point Set", "Drag Mouse to Correct Range");
+}
+
+void SetAreaCorner(Point at) {
+    Pointer().anchor = AsPoint(at);
+    // A range end point left from before is no corner of this rectangle.
+    Pointer().end = kNoPoint;
+    SetStatusLines("Corner Point Set", "Drag Mouse to Correct Area");
+}
+
+void PlacePoint(HWND hwnd, Point at) {
+    DrawMarker(hwnd, at);
+    if (Main().ribbon)
+        SendMessage(Main().ribbon, WM_COMMAND, note::kRedrawDatabase, MakePointParam(at));
+    if (App().update_dialog) {
+        SendMessage(App().update_dialog, WM_COMMAND, note::kRedrawDatabase, MakePointParam(at));
+        SetFocus(App().update_dialog);
+    }
+}
+
+void PassClickToRoads(Point at) {
+    if (Main().road_window)
+        SendMessage(Main().road_window, WM_COMMAND, note::kRecordPicked, MakePointParam(at));
+}
+
+// The first selection entry inside the hit square around `p` (right and bottom edges
+// excluded), or nullptr.
+const SelectionEntry* EntryAt(WorldPoint p) {
+    const int h = 2 * Session().zoom;
+    for (const SelectionEntry& e : Selection().entries) {
+        if (p.x - h <= e.point.x && e.point.x < p.x + h && p.y - h <= e.point.y &&
+            e.point.y < p.y + h)
+            return &e;
+    }
+    return nullptr;
+}
+
+// Labels the clicked item with its record's name; false when the record could not be read.
+bool LabelEntry(HWND hwnd, const SelectionEntry& entry) {
+    if (mapdata::ReadRecord(entry.database, entry.record) == 0)
+        return false;
+    mapdata::AddLabel(entry.point, Record().name);
+    DrawLabels(hwnd, mapdata::kFirstLabelAdded);
+    return true;
+}
+
+}  // namespace
+
+void OnMapPointerMove(HWND hwnd, Point at) {
+    SetCursor(Main().map_cursor);
+    const PointerState& p = Pointer();
+    if (p.range_mode && Exists(p.anchor))
+        DragRangeCircle(hwnd, at);
+    if (p.area_selection && Exists(p.anchor))
+        DragAreaRectangle(hwnd, at);
+    // A drag of the mini view's rectangle that ended outside the mini view.
+    Main().mini_drag = false;
+    if (Opts().show_coords && Main().ribbon)
+        SendMessage(Main().ribbon, WM_COMMAND, note::kShowCoordinates, MakePointParam(at));
+}
+
+void OnMapLeftButtonDown(HWND hwnd, Point at) {
+    const PointerState& p = Pointer();
+    if (p.range_mode) {
+        SetRangeBase(hwnd, at);
+    } else if (p.area_selection) {
+        SetAreaCorner(at);
+    } else if (p.place_mode) {
+        PlacePoint(hwnd, at);
+    } else {
+        MapClick(hwnd, at);
+    }
+}
+
+void OnMapLeftButtonUp(HWND hwnd, Point at) {
+    PointerState& p = Pointer();
+    if (p.range_mode) {
+        ShowMapCursor("CROSSHAIR");
+        p.range_mode = false;
+        InvalidateRect(hwnd);
+    }
+    // Without a corner the press was not on the map; the selection waits for one.
+    if (p.area_selection && Exists(p.anchor)) {
+        ShowMapCursor("CROSSHAIR");
+        p.end = AsPoint(at);
+        CopyAreaToClipboard(hwnd);
+        p.area_selection = false;
+        p.anchor = kNoPoint;
+        p.end = kNoPoint;
+        SetStatusLines("Area Posted to the Clipboard");
+        InvalidateRect(hwnd);
+    }
+}
+
+void OnMapRightButtonDown(HWND) {
+    if (Main().road_window)
+        SendMessage(Main().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
+}
+
+void MapClick(HWND hwnd, Point at) {
+    if (!Selection().exists || Selection().entries.empty()) {
+        PassClickToRoads(at);
+        return;
+    }
+    const WorldPoint p = ClientToWorld(at);
+    const SelectionEntry* hit = EntryAt(p);
+    if (!hit) {
+        PassClickToRoads(at);
+        return;
+    }
+    // The messages below may change the selection, so the entry is copied first.
+    const SelectionEntry entry = *hit;
+    if (Opts().click_labels && !Opts().show_names && !LabelEntry(hwnd, entry))
+        return;
+    if (Main().ribbon) {
+        Distances().clicked_record = entry.record;
+        SendMessage(Main().ribbon, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});
+    }
+    if (App().update_dialog) {
+        Distances().clicked_record = entry.record;
+        SendMessage(App().update_dialog, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});
+    }
+    Distances().base = p;
+}
+
+void CopyAreaToClipboard(HWND hwnd) {
+    const PointerState& p = Pointer();
+    const int width = std::abs(p.anchor.x - p.end.x);
+    const int height = std::abs(p.anchor.y - p.end.y);
+    const int left = std::min(p.anchor.x, p.end.x);
+    const int top = std::min(p.anchor.y, p.end.y);
+    // Taken from the screen as it is now, the outline of the last rectangle included.
+    const Surface screen = CaptureClient(hwnd);
+    Surface area(width, height);
+    DrawingContext memory(area);
+    memory.BitBlt(0, 0, width, height, screen, left, top, RasterOp::SrcCopy);
+    SetClipboardBitmap(area);
+}
