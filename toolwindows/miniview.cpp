@@ -105,6 +105,8 @@ void Paint(HWND hwnd) {
 }
 
 LRESULT OnCreate() {
+    // Nothing of an earlier mini view counts: no rectangle has been painted yet.
+    Mini() = MiniViewState{};
     Mini().brush = SolidBrush(kHighlightColor);
     Recalculate();
     Main().mini_drag = false;
@@ -125,7 +127,8 @@ void StartDrag(Point p) {
 }
 
 // Moves the main window's offsets by the pointer's move, repaints the thumbnail with the
-// rectangle at its new place and tells the main window, which only moves its scroll bars.
+// rectangle at its new place and hands the offsets to the main window, which takes them and
+// only moves its scroll bars.
 void Drag(HWND hwnd, Point p) {
     if (!Main().mini_drag)
         return;
@@ -134,15 +137,14 @@ void Drag(HWND hwnd, Point p) {
     const MapSession& s = Session();
     const Size zoomed = miniview::ZoomedSize(s.extent, s.painted, s.zoom);
     MiniViewState& m = Mini();
-    MapView& v = View();
-    v.scroll_x = miniview::DraggedOffset(v.scroll_x, p.x - m.last.x, m.rx, s.zoom,
-                                         zoomed.width - client.Width());
-    v.scroll_y = miniview::DraggedOffset(v.scroll_y, p.y - m.last.y, m.ry, s.zoom,
-                                         zoomed.height - client.Height());
+    const int x = miniview::DraggedOffset(View().scroll_x, p.x - m.last.x, m.rx, s.zoom,
+                                          zoomed.width - client.Width());
+    const int y = miniview::DraggedOffset(View().scroll_y, p.y - m.last.y, m.ry, s.zoom,
+                                          zoomed.height - client.Height());
     m.last = p;
+    SendMessage(main_window, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(y));
+    SendMessage(main_window, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(x));
     RepaintNow(hwnd);
-    SendMessage(main_window, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(v.scroll_y));
-    SendMessage(main_window, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(v.scroll_x));
 }
 
 void EndDrag(HWND hwnd) {
