@@ -12,7 +12,6 @@
 #include "platform/scrollbar.h"
 #include "platform/syscolor.h"
 #include "platform/window.h"
-#include "shell/dispatcher.h"
 #include "shell/ids.h"
 #include "shell/maplink.h"
 #include "tests/support/golden.h"
