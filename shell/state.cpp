@@ -65,6 +65,11 @@ RibbonState& Ribbon() {
     return state;
 }
 
+MiniViewState& Mini() {
+    static MiniViewState state;
+    return state;
+}
+
 void ResetProgramState() {
     App() = AppState{};
     Record() = RecordBuffer{};
@@ -79,4 +84,5 @@ void ResetProgramState() {
     Selection() = QuerySelection{};
     Print() = PrintFactors{};
     Ribbon() = RibbonState{};
+    Mini() = MiniViewState{};
 }

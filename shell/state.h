@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawobjects.h"
 #include "platform/font.h"
 #include "platform/forward.h"
 #include "platform/surface.h"
@@ -195,6 +196,20 @@ struct RibbonState {
     bool left_arrow = false;             // the last press on button 8 hit its left arrow
 };
 
+// The mini view (toolwindows/miniview): how thumbnail pixels relate to the map, fixed when the
+// window is made and again at every recalculation notice, and where its rectangle was drawn.
+struct MiniViewState {
+    platform::Size thumbnail;  // the thumbnail's own size; 0 x 0 while there is none
+    int rx = 1;                // world units per thumbnail pixel across, at least 1
+    int ry = 1;                // and down
+    float rw = 0.0f;           // the view rectangle's width in thumbnail pixels
+    float rh = 0.0f;           // and height
+    bool rect_shown = false;   // the last paint drew the rectangle (it fits the thumbnail)
+    platform::Rect rect;       // the rectangle of the last paint, in client pixels
+    platform::Point last;      // during a drag: the pointer's last position
+    std::optional<platform::Brush> brush;  // the red highlight, while the window exists
+};
+
 AppState& App();
 RecordBuffer& Record();
 MapPointTable& MapPoints();
@@ -208,6 +223,7 @@ PointerState& Pointer();
 QuerySelection& Selection();
 PrintFactors& Print();
 RibbonState& Ribbon();
+MiniViewState& Mini();
 
 // Puts every record above back to its state before the program started (the tests boot the
 // program many times in one process).

@@ -9,6 +9,7 @@
 #include "shell/state.h"
 #include "shell/titlewindow.h"
 #include "toolwindows/legendwindow.h"
+#include "toolwindows/miniview.h"
 #include "toolwindows/ribbon.h"
 #include "toolwindows/scalewindow.h"
 
@@ -17,11 +18,6 @@ using namespace platform;
 namespace {
 
 constexpr int kRibbonHeight = 30;
-
-// The tool windows whose own procedures come later show their background until then.
-LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
 
 struct ClassRow {
     const char* name;
@@ -40,7 +36,7 @@ bool RegisterWindowClasses() {
         {"ROAD", ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
         {"COMMAND", COMMDLGPROC, "*arrow", SysColor::GrayText},
-        {"MINI", PlainWindowProc, "HAND", SysColor::Window},
+        {"MINI", MINIWNDPROC, "HAND", SysColor::Window},
     }};
     for (const ClassRow& row : rows) {
         WindowClass wc;
