@@ -29,3 +29,11 @@ inline constexpr int kUnitName = 11;
 inline constexpr int kOk = 12;
 inline constexpr int kCancel = 13;
 }  // namespace scale_ids
+
+// QUERY, "Query " and the database's name, or "Query Map".
+namespace query_ids {
+inline constexpr int kNameBox = 101;
+inline constexpr int kNameList = 102;
+inline constexpr int kQuery = 111;
+inline constexpr int kCancel = 112;
+}  // namespace query_ids
