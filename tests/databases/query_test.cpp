@@ -246,3 +246,46 @@ TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Query, FocusInTheEmptyNameBoxTogglesTheFirstEntryWhichAddsNoRecord) {
+    // Enter presses "Query" with the focus still in the box: "<All>" alone is taken, and it
+    // stands for no record, not for the record at offset 0.
+    Run(cmd::kQueryDatabase, {ExpectSelected({0}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
+}
+
+TEST_F(Query, AClickedNameIsShownWholeInTheNameBox) {
+    program_.WriteFile("usc1.fil",
+                       kWaco + testbytes::Site("St. Louis", "MO", " ", " ", " ", {{150, 100}}));
+    std::string shown;
+    Run(cmd::kQueryDatabase, {ClickEntry(1),
+                              [&](HWND d) {
+                                  shown = pt::ControlText(d, kNameBox);
+                                  EXPECT_EQ(pt::ListSelection(d, kNameList), std::vector<int>{1});
+                              },
+                              Click(kQuery)});
+    EXPECT_EQ(shown, "St. Louis");
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{150, 100}));
+}
+
+TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += testbytes::Site("N" + std::to_string(10 + i), " ", " ", " ", " ", {{1, 1}});
+    program_.WriteFile("usc1.fil", bytes);
+    int top = -1;
+    Run(cmd::kQueryDatabase, {Type("n3"), ExpectSelected({0}),
+                              [&](HWND d) {
+                                  top = pt::ListTopIndex(d, kNameList);
+                                  EXPECT_EQ(pt::ControlText(d, kNameBox), "n3");
+                              },
+                              Click(kCancel)});
+    EXPECT_EQ(top, 21);  // "<All>", then N10 to N29 before N30
+}
+
+}  // namespace
