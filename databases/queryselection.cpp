@@ -1,6 +1,10 @@
 #include "databases/queryselection.h"
 
+#include "mapdata/mapfiles.h"
 #include "mapdata/memory.h"
+#include "platform/base/file.h"
+#include "platform/queue.h"
+#include "platform/window.h"
 
 namespace query {
 
@@ -28,6 +32,20 @@ AddResult AddRecordsToSelection(QuerySelection& selection, int db,
         }
     }
     return AddResult::Added;
+}
+
+void ReleaseQuerySelection() {
+    Selection() = QuerySelection{};
+    if (Main().mini_view)
+        platform::SendMessage(Main().mini_view, platform::WM_HSCROLL, 0, 0);
+}
+
+void WipeQuerySelection() {
+    if (!Selection().exists)
+        return;
+    ReleaseQuerySelection();
+    if (mapdata::IsValidMapCode(App().map_code, kMapCodeCapacity))
+        platform::DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
 }
 
 }  // namespace query

@@ -26,4 +26,11 @@ AddResult AddRecordsToSelection(QuerySelection& selection, int db,
                                 std::span<const std::uint32_t> records,
                                 std::span<const IndexPoint> index);
 
+// Frees the selection's table and tells the mini view to redraw without it. For the editors,
+// whose restructured files leave the selection's record offsets stale.
+void ReleaseQuerySelection();
+// Releases an existing selection and deletes the scratch database's file, which only the
+// selection refers to. Nothing happens without a selection.
+void WipeQuerySelection();
+
 }  // namespace query

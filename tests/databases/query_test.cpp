@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "databases/queryselection.h"
 #include "databases/recordlist.h"
 #include "platform/dialogtesting.h"
 #include "platform/testing.h"
@@ -286,6 +287,24 @@ TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing)
                               },
                               Click(kCancel)});
     EXPECT_EQ(top, 21);  // "<All>", then N10 to N29 before N30
+}
+
+TEST_F(Query, WipeReleasesTheSelectionAndTheScratchFileReleaseKeepsTheFile) {
+    program_.WriteFile("usc25.fil", testbytes::Site("Found", " ", " ", " ", " ", {{1, 1}}));
+    query::WipeQuerySelection();  // no selection: the scratch file stays
+    EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
+
+    Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
+    ASSERT_TRUE(Selection().exists);
+    query::ReleaseQuerySelection();
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_EQ(Selection().entries.capacity(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
+
+    Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
+    query::WipeQuerySelection();
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
 }
 
 }  // namespace
