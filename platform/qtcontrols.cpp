@@ -387,8 +387,12 @@ private:
             return LB_ERR;
         const QSignalBlocker blocker(list_);
         if (index == -1) {
-            for (int row = 0; row < list_->count(); ++row)
-                list_->item(row)->setSelected(select);
+            // One range for the whole list: entry by entry costs the square of its length.
+            if (select) {
+                list_->selectAll();
+            } else {
+                list_->clearSelection();
+            }
             return 0;
         }
         QListWidgetItem* item = Item(static_cast<WPARAM>(index));

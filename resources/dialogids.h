@@ -44,3 +44,11 @@ inline constexpr int kMapCode = 103;
 inline constexpr int kInstall = 107;
 inline constexpr int kQuit = 108;
 }  // namespace install_ids
+
+// QUERY, "Query " and the database's name, or "Query Map".
+namespace query_ids {
+inline constexpr int kNameBox = 101;
+inline constexpr int kNameList = 102;
+inline constexpr int kQuery = 111;
+inline constexpr int kCancel = 112;
+}  // namespace query_ids

@@ -144,10 +144,10 @@ constexpr ControlTemplate kSaveOver[] = {
 };
 
 constexpr ControlTemplate kQuery[] = {
-    Edit(101, 4, 4, 96, 12),
-    List(102, 4, 18, 96, 74, LBS_SORT | LBS_MULTIPLESEL),
-    DefButton(111, "Query", 8, 96, 40, 14),
-    Button(112, "Cancel", 56, 96, 40, 14),
+    Edit(query_ids::kNameBox, 4, 4, 96, 12),
+    List(query_ids::kNameList, 4, 18, 96, 74, LBS_SORT | LBS_MULTIPLESEL),
+    DefButton(query_ids::kQuery, "Query", 8, 96, 40, 14),
+    Button(query_ids::kCancel, "Cancel", 56, 96, 40, 14),
 };
 
 constexpr ControlTemplate kFind[] = {

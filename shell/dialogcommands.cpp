@@ -6,6 +6,7 @@
 #include "catalogue/newmapdialog.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
+#include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/report.h"
@@ -66,14 +67,16 @@ void UpdateDatabase(HWND) {
         SetFocus(App().update_dialog);
 }
 
-void QueryDatabase(HWND) {
+void QueryDatabase(HWND hwnd) {
     SetStatusLines("Query DataBase", " ");
+    RunQueryDialog(hwnd);
 }
 
-void QueryMap(HWND) {
+void QueryMap(HWND hwnd) {
     SetStatusLines("Query Map", " ");
+    // The Query dialog works on the road network while the flag is set.
     Opts().map_flag = true;
-    // The Query dialog runs here and works on the road network while the flag is set.
+    RunQueryDialog(hwnd);
     Opts().map_flag = false;
 }
 

@@ -1,0 +1,159 @@
+#include "databases/querydialog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "databases/queryselection.h"
+#include "databases/recordlist.h"
+#include "platform/dialog.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/mapsession.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace query_ids;
+
+// A query takes at most this many of the selected names.
+constexpr int kMaxQueriedNames = 5000;
+
+int g_database = 0;  // the database the open dialog queries
+
+LRESULT ToList(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendDlgItemMessage(dialog, kNameList, message, wParam, lParam);
+}
+
+void OpenQuery(HWND dialog) {
+    g_database = Opts().map_flag ? 0 : Session().current_database;
+    SetWindowText(dialog,
+                  g_database == 0 ? std::string("Query Map") : "Query " + DatabaseName(g_database));
+    query::BuildRecordList(dialog, kNameList, g_database);
+}
+
+// The name box leads the list: the first entry that begins with its text is toggled and
+// scrolled to the top. Every change of the text comes twice, so typing only scrolls; gaining
+// or losing the focus toggles once.
+void LookUpName(HWND dialog) {
+    const std::string text = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    std::string_view prefix = text;
+    const LRESULT found =
+        ToList(dialog, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&prefix));
+    if (found == LB_ERR)
+        return;
+    const auto index = static_cast<WPARAM>(found);
+    const bool selected = ToList(dialog, LB_GETSEL, index) > 0;
+    ToList(dialog, LB_SETSEL, selected ? 0 : 1, found);
+    ToList(dialog, LB_SETTOPINDEX, index);
+    if (text == query::kAllEntry) {
+        ToList(dialog, LB_SETSEL, 1, -1);
+        ToList(dialog, LB_SETSEL, 0, 0);
+    }
+}
+
+// A click or key in the list shows the name under its caret in the name box.
+void ShowCaretName(HWND dialog) {
+    const LRESULT caret = ToList(dialog, LB_GETCARETINDEX);
+    std::string name;
+    if (caret < 0 ||
+        ToList(dialog, LB_GETTEXT, WPARAM(caret), reinterpret_cast<LPARAM>(&name)) == LB_ERR)
+        return;
+    SetDlgItemText(dialog, kNameBox, name);
+}
+
+// The record offsets of the selected entries in list order, at most 5000 names.
+std::vector<std::uint32_t> ChosenRecords(HWND dialog) {
+    const LRESULT selected = ToList(dialog, LB_GETSELCOUNT);
+    std::vector<std::uint32_t> records;
+    if (selected <= 0)
+        return records;
+    std::vector<int> rows(static_cast<std::size_t>(selected));
+    const LRESULT got = ToList(dialog, LB_GETSELITEMS, static_cast<WPARAM>(selected),
+                               reinterpret_cast<LPARAM>(rows.data()));
+    rows.resize(static_cast<std::size_t>(std::clamp<LRESULT>(got, 0, selected)));
+    for (const int row : rows) {
+        const auto record = static_cast<std::uint32_t>(ToList(dialog, LB_GETITEMDATA, WPARAM(row)));
+        if (record == query::kNoRecord)
+            continue;  // "<All>" carries no record
+        records.push_back(record);
+        if (records.size() == kMaxQueriedNames)
+            break;
+    }
+    return records;
+}
+
+void CloseDialog(HWND dialog, int result) {
+    ToList(dialog, LB_RESETCONTENT);
+    EndDialog(dialog, result);
+}
+
+void RunQuery(HWND dialog) {
+    WaitCursor wait;
+    const std::vector<std::uint32_t> records = ChosenRecords(dialog);
+    const bool added = query::AddToSelection(g_database, records);
+    CloseDialog(dialog, IDOK);
+    if (!added)
+        return;
+    if (const HWND main = App().main_window) {
+        InvalidateRect(main);
+        UpdateWindow(main);
+    }
+    const std::string items = std::to_string(records.size()) + " Item(s) Selected";
+    const std::string points =
+        std::to_string(Selection().entries.size()) + " Total Points in Query";
+    SetStatusLines(items, points);
+}
+
+void CancelQuery(HWND dialog) {
+    query::DiscardPointIndex();
+    CloseDialog(dialog, IDCANCEL);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    const int code = NotifyCode(lParam);
+    switch (id) {
+        case kNameBox:
+            if (code == EN_SETFOCUS || code == EN_KILLFOCUS || code == EN_UPDATE ||
+                code == EN_CHANGE)
+                LookUpName(dialog);
+            return true;
+        case kNameList:
+            if (code == LBN_SELCHANGE)
+                ShowCaretName(dialog);
+            return true;
+        case kQuery:
+        case IDOK:
+            RunQuery(dialog);
+            return true;
+        case kCancel:
+        case IDCANCEL:
+            CancelQuery(dialog);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT QUERYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenQuery(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunQueryDialog(HWND owner) {
+    DialogBox("QUERY", owner, QUERYDLGPROC);
+}

@@ -1,0 +1,86 @@
+#include "databases/recordlist.h"
+
+#include <string>
+#include <vector>
+
+#include "databases/queryselection.h"
+#include "mapdata/mapfiles.h"
+#include "mapdata/recordops.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace query {
+
+namespace {
+
+std::vector<IndexPoint> g_index;
+
+void AddEntry(HWND dialog, int list_id, std::string_view name, std::uint32_t record) {
+    const LRESULT at =
+        SendDlgItemMessage(dialog, list_id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&name));
+    if (at != LB_ERR)
+        SendDlgItemMessage(dialog, list_id, LB_SETITEMDATA, WPARAM(at), LPARAM(record));
+}
+
+}  // namespace
+
+bool BuildRecordList(HWND dialog, int list_id, int db) {
+    DiscardPointIndex();
+    const std::string& code = App().map_code;
+    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity) || db < 0 || db >= kDatabaseCount)
+        return true;
+    const mapdata::RecordType type = mapdata::DatabaseRecordType(db);
+    RecordScan scan = ScanRecordFile(mapdata::RecordFileName(code, db), type);
+    switch (scan.error) {
+        case ScanError::Open:
+            return true;
+        case ScanError::WindowMemory:
+            FatalError(dialog, "Query Memory Abort");
+            return false;
+        case ScanError::IndexMemory:
+            FatalError(dialog, "Memory Abort 2");
+            return false;
+        case ScanError::None:
+            break;
+    }
+    for (const ListedRecord& record : scan.records)
+        AddEntry(dialog, list_id, record.name, record.offset);
+    // Inserted last and at the top, so that no name sorts before it.
+    if (type == mapdata::RecordType::SinglePoint) {
+        std::string_view all = kAllEntry;
+        SendDlgItemMessage(dialog, list_id, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(&all));
+        SendDlgItemMessage(dialog, list_id, LB_SETITEMDATA, 0, LPARAM(kNoRecord));
+    }
+    g_index = std::move(scan.points);
+    return true;
+}
+
+bool AddToSelection(int db, std::span<const std::uint32_t> records) {
+    const AddResult added = AddRecordsToSelection(Selection(), db, records, g_index);
+    DiscardPointIndex();
+    switch (added) {
+        case AddResult::Added:
+            return true;
+        case AddResult::Full:
+            FatalError(App().main_window, "Pointcount Mem exceeded!");
+            return false;
+        case AddResult::NoMemory:
+            FatalError(App().main_window, "Query Memory Abort");
+            return false;
+    }
+    return false;
+}
+
+std::span<const IndexPoint> PointIndex() {
+    return g_index;
+}
+
+void DiscardPointIndex() {
+    g_index = {};
+}
+
+}  // namespace query

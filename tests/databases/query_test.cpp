@@ -1,0 +1,310 @@
+// The Query dialog in the running program: its list, the names chosen, the selection they make
+// and the map that shows it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "databases/queryselection.h"
+#include "databases/recordlist.h"
+#include "platform/dialogtesting.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+#include "tests/support/dialogsteps.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/recorder.h"
+
+using namespace platform;
+namespace pt = platform::testing;
+using namespace query_ids;
+
+namespace {
+
+const std::string kSetup =
+    "[setup]\nname=Sample\nunit=miles\nscale=100\nwidth=300\nheight=200\n"
+    "[DataBase]\ndb0=Roads\ndb1=Cities\ndb2=Rivers\n[dbtype]\ntype1=0\ntype2=1\n"
+    "[dbSymbol]\nsymbol1=8\n[dbColor]\nred1=0\ngreen1=0\nblue1=255\nred2=0\ngreen2=160\nblue2=0\n";
+
+// Cities in file order: Waco, austin, Boston (twice), a deleted Dallas.
+const std::string kWaco = testbytes::Site("Waco", "TX", " ", " ", " ", {{100, 50}});
+const std::string kAustin = testbytes::Site("austin", "TX", " ", " ", " ", {{120, 120}});
+const std::string kBoston1 = testbytes::Site("Boston", "MA", " ", " ", " ", {{200, 30}});
+const std::string kBoston2 = testbytes::Site("Boston", "GA", " ", " ", " ", {{210, 160}});
+const std::string kDallas = testbytes::Site("!allas", "TX", " ", " ", " ", {{90, 90}});
+
+std::uint32_t OffsetOf(std::size_t n) {
+    return static_cast<std::uint32_t>(n);
+}
+const std::uint32_t kAustinAt = OffsetOf(kWaco.size());
+const std::uint32_t kBoston1At = OffsetOf(kWaco.size() + kAustin.size());
+const std::uint32_t kBoston2At = OffsetOf(kBoston1At + kBoston1.size());
+
+std::map<std::string, std::string> QueryMapFiles() {
+    auto files = SampleMapFiles();
+    files["usc.ini"] = kSetup;
+    files["usc0.fil"] = testbytes::Road("Main St", {{10, 10}, {60, 10}}) +
+                        testbytes::Road("Elm St", {{10, 40}, {10, 90}, {40, 90}});
+    files["usc1.fil"] = kWaco + kAustin + kBoston1 + kBoston2 + kDallas;
+    files["usc2.fil"] = testbytes::Road("Red", {{20, 20}, {80, 20}, {80, 70}}) +
+                        testbytes::Road("Blue", {{5, 150}, {50, 150}});
+    return files;
+}
+
+class Query : public ::testing::Test {
+protected:
+    Query() : program_(QueryMapFiles()) {}
+
+    // Runs the command with the steps, then reads the caption, list and selection the dialog
+    // showed before its last step.
+    void Run(int command, std::deque<DialogStep> steps) {
+        steps.push_front([this](HWND d) {
+            caption_ = GetWindowText(d);
+            entries_ = pt::ListEntries(d, kNameList);
+        });
+        program_.Command(command, std::move(steps));
+    }
+    std::vector<std::pair<int, std::string>> LastStatus() const {
+        const auto& s = recorder_.status;
+        return s.size() < 2 ? s : std::vector<std::pair<int, std::string>>(s.end() - 2, s.end());
+    }
+
+    MapProgram program_;
+    ReportRecorder recorder_;
+    std::string caption_;
+    std::vector<std::string> entries_;
+};
+
+DialogStep Click(int id) {
+    return [id](HWND d) { pt::ClickControl(d, id); };
+}
+DialogStep ClickEntry(int index) {
+    return [index](HWND d) { pt::ClickListEntry(d, kNameList, index); };
+}
+DialogStep Type(std::string text) {
+    return [text](HWND d) { pt::TypeText(d, kNameBox, text); };
+}
+DialogStep ExpectSelected(std::vector<int> rows) {
+    return [rows](HWND d) { EXPECT_EQ(pt::ListSelection(d, kNameList), rows); };
+}
+
+TEST_F(Query, ListsASinglePointDatabaseSortedWithAllFirst) {
+    Run(cmd::kQueryDatabase, {Click(kCancel)});
+    EXPECT_EQ(caption_, "Query Cities");
+    EXPECT_EQ(entries_,
+              (std::vector<std::string>{"<All>", "!allas", "austin", "Boston", "Boston", "Waco"}));
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_TRUE(query::PointIndex().empty());
+}
+
+TEST_F(Query, ChoosingTwoNamesAddsTheirPointsInListOrder) {
+    Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(2), ExpectSelected({2, 5}), Click(kQuery)});
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    ASSERT_TRUE(Selection().exists);
+    ASSERT_EQ(Selection().entries.size(), 2u);
+    const SelectionEntry& austin = Selection().entries[0];
+    EXPECT_EQ(austin.point, (WorldPoint{120, 120}));
+    EXPECT_EQ(austin.record, kAustinAt);
+    EXPECT_EQ(austin.database, 1);
+    EXPECT_EQ(austin.tag, 'M');
+    const SelectionEntry& waco = Selection().entries[1];
+    EXPECT_EQ(waco.point, (WorldPoint{100, 50}));
+    EXPECT_EQ(waco.record, 0u);
+    EXPECT_EQ(LastStatus(), (std::vector<std::pair<int, std::string>>{
+                                {1, "2 Item(s) Selected"}, {2, "2 Total Points in Query"}}));
+    EXPECT_TRUE(query::PointIndex().empty());
+}
+
+TEST_F(Query, TheMapShowsTheChosenItemsInTheirDatabaseColour) {
+    const Rgb blue{0, 0, 255};
+    const Surface& map = pt::WindowSurface(program_.main_window());
+    ASSERT_NE(PixelAt(map, 120, 120), blue);
+    Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
+    // Symbol 8, a 7 x 7 square, centred on the item; Waco was not chosen.
+    const Surface& after = pt::WindowSurface(program_.main_window());
+    EXPECT_EQ(PixelAt(after, 120, 120), blue);
+    EXPECT_EQ(PixelAt(after, 117, 123), blue);
+    EXPECT_NE(PixelAt(after, 116, 120), blue);
+    EXPECT_NE(PixelAt(after, 100, 50), blue);
+}
+
+TEST_F(Query, TwoRecordsOfOneNameAreBothListedAndBothAdded) {
+    Run(cmd::kQueryDatabase, {Type("bos"), Click(kQuery)});
+    // Typing only scrolled; leaving the box for the button chose the first Boston.
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(Selection().entries[0].record, kBoston1At);
+    Run(cmd::kQueryDatabase, {ClickEntry(3), ClickEntry(4), Click(kQuery)});
+    ASSERT_EQ(Selection().entries.size(), 3u);  // the queries accumulate
+    EXPECT_EQ(Selection().entries[1].record, kBoston1At);
+    EXPECT_EQ(Selection().entries[2].record, kBoston2At);
+    EXPECT_EQ(LastStatus()[1].second, "3 Total Points in Query");
+}
+
+TEST_F(Query, TypingAllSelectsEveryRecord) {
+    Run(cmd::kQueryDatabase, {Type("<All>"), ExpectSelected({1, 2, 3, 4, 5}), Click(kQuery)});
+    EXPECT_EQ(Selection().entries.size(), 5u);
+    EXPECT_EQ(LastStatus()[0].second, "5 Item(s) Selected");
+}
+
+TEST_F(Query, CancelLeavesTheSelectionAsItWas) {
+    Run(cmd::kQueryDatabase, {ClickEntry(5), Click(kQuery)});
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    Run(cmd::kQueryDatabase, {ClickEntry(2), ClickEntry(3), Click(kCancel)});
+    EXPECT_EQ(Selection().entries.size(), 1u);
+    EXPECT_TRUE(query::PointIndex().empty());
+}
+
+TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
+    Run(cmd::kQueryMap,
+        {[](HWND) { EXPECT_TRUE(Opts().map_flag); }, ClickEntry(0), ClickEntry(1), Click(kQuery)});
+    EXPECT_EQ(caption_, "Query Map");
+    EXPECT_EQ(entries_, (std::vector<std::string>{"Elm St", "Main St"}));
+    EXPECT_FALSE(Opts().map_flag);
+    const auto& e = Selection().entries;
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].point, (WorldPoint{10, 40}));
+    EXPECT_EQ(e[0].tag, 'M');
+    EXPECT_EQ(e[2].tag, 'L');
+    EXPECT_EQ(e[3].point, (WorldPoint{10, 10}));
+    EXPECT_EQ(e[3].record, 0u);
+    EXPECT_EQ(e[3].tag, 'M');
+    for (const SelectionEntry& entry : e)
+        EXPECT_EQ(entry.database, 0);
+}
+
+TEST_F(Query, ALineDatabaseHasNoAllEntryAndDrawsInItsColour) {
+    Session().current_database = 2;
+    Run(cmd::kQueryDatabase, {ClickEntry(1), Click(kQuery)});
+    EXPECT_EQ(caption_, "Query Rivers");
+    EXPECT_EQ(entries_, (std::vector<std::string>{"Blue", "Red"}));
+    ASSERT_EQ(Selection().entries.size(), 3u);
+    EXPECT_EQ(PixelAt(pt::WindowSurface(program_.main_window()), 50, 20), (Rgb{0, 160, 0}));
+}
+
+TEST_F(Query, AMissingFileGivesAnEmptyListAndAQueryOfNothing) {
+    Session().current_database = 7;
+    Run(cmd::kQueryDatabase, {Click(kQuery)});
+    EXPECT_TRUE(entries_.empty());
+    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_EQ(LastStatus(), (std::vector<std::pair<int, std::string>>{
+                                {1, "0 Item(s) Selected"}, {2, "0 Total Points in Query"}}));
+    EXPECT_FALSE(std::filesystem::exists(program_.Path("usc7.fil")));
+}
+
+TEST_F(Query, WipeClearAfterAQueryReleasesEverything) {
+    program_.WriteFile("usc25.fil", testbytes::Site("Found", " ", " ", " ", " ", {{1, 1}}));
+    Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
+    ASSERT_TRUE(Selection().exists);
+    program_.Command(cmd::kWipeClear);
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_EQ(Selection().entries.capacity(), 0u);
+    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
+    EXPECT_NE(PixelAt(pt::WindowSurface(program_.main_window()), 120, 120), (Rgb{0, 0, 255}));
+}
+
+TEST_F(Query, AFullSelectionStopsAtItsCapacityWithAFatalError) {
+    Selection().exists = true;
+    Selection().entries.resize(kMaxSelectionEntries - 1, SelectionEntry{{1, 1}, 0, 1, 'M'});
+    Run(cmd::kQueryDatabase, {Type("<All>"), Click(kQuery)});
+    EXPECT_EQ(recorder_.fatals, (std::vector<std::string>{"Pointcount Mem exceeded!"}));
+    EXPECT_EQ(Selection().entries.size(), std::size_t(kMaxSelectionEntries));
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+}
+
+TEST_F(Query, AtMostFiveThousandNamesAreQueried) {
+    std::string bytes;
+    for (int i = 0; i < 5003; ++i) {
+        bytes += testbytes::Site("N" + std::to_string(10000 + i), " ", " ", " ", " ",
+                                 {{std::int16_t(i % 300), std::int16_t(i / 300)}});
+    }
+    program_.WriteFile("usc1.fil", bytes);
+    Run(cmd::kQueryDatabase, {Type("<All>"), Click(kQuery)});
+    EXPECT_EQ(entries_.size(), 5004u);
+    ASSERT_EQ(Selection().entries.size(), 5000u);
+    EXPECT_EQ(Selection().entries.back().point, (WorldPoint{4999 % 300, 4999 / 300}));
+    EXPECT_EQ(LastStatus()[0].second, "5000 Item(s) Selected");
+}
+
+TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
+    // A record of 250 points, one with "||" inside a point, and one cut off by the file's end.
+    const std::string big = testbytes::Road("Big", testbytes::Line(250, 1, 1));
+    const std::string odd = testbytes::Road("Odd", {{1, 1}, {0x7C7C, 3}});
+    program_.WriteFile("usc2.fil", big + odd + "Cut||M\x01\x00\x01");
+    Session().current_database = 2;
+    Run(cmd::kQueryDatabase,
+        {ClickEntry(0), ClickEntry(1), ClickEntry(2), ExpectSelected({0, 1, 2}), Click(kQuery)});
+    EXPECT_EQ(entries_, (std::vector<std::string>{"Big", "Cut", "Odd"}));
+    EXPECT_TRUE(recorder_.fatals.empty());
+    const auto& e = Selection().entries;
+    ASSERT_EQ(e.size(), 252u);
+    EXPECT_EQ(e[250].record, OffsetOf(big.size()));
+    EXPECT_EQ(e[251].point, (WorldPoint{0x7C7C, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Query, FocusInTheEmptyNameBoxTogglesTheFirstEntryWhichAddsNoRecord) {
+    // Enter presses "Query" with the focus still in the box: "<All>" alone is taken, and it
+    // stands for no record, not for the record at offset 0.
+    Run(cmd::kQueryDatabase, {ExpectSelected({0}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
+}
+
+TEST_F(Query, AClickedNameIsShownWholeInTheNameBox) {
+    program_.WriteFile("usc1.fil",
+                       kWaco + testbytes::Site("St. Louis", "MO", " ", " ", " ", {{150, 100}}));
+    std::string shown;
+    Run(cmd::kQueryDatabase, {ClickEntry(1),
+                              [&](HWND d) {
+                                  shown = pt::ControlText(d, kNameBox);
+                                  EXPECT_EQ(pt::ListSelection(d, kNameList), std::vector<int>{1});
+                              },
+                              Click(kQuery)});
+    EXPECT_EQ(shown, "St. Louis");
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{150, 100}));
+}
+
+TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += testbytes::Site("N" + std::to_string(10 + i), " ", " ", " ", " ", {{1, 1}});
+    program_.WriteFile("usc1.fil", bytes);
+    int top = -1;
+    Run(cmd::kQueryDatabase, {Type("n3"), ExpectSelected({0}),
+                              [&](HWND d) {
+                                  top = pt::ListTopIndex(d, kNameList);
+                                  EXPECT_EQ(pt::ControlText(d, kNameBox), "n3");
+                              },
+                              Click(kCancel)});
+    EXPECT_EQ(top, 21);  // "<All>", then N10 to N29 before N30
+}
+
+TEST_F(Query, WipeReleasesTheSelectionAndTheScratchFileReleaseKeepsTheFile) {
+    program_.WriteFile("usc25.fil", testbytes::Site("Found", " ", " ", " ", " ", {{1, 1}}));
+    query::WipeQuerySelection();  // no selection: the scratch file stays
+    EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
+
+    Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
+    ASSERT_TRUE(Selection().exists);
+    query::ReleaseQuerySelection();
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_EQ(Selection().entries.capacity(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
+
+    Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
+    query::WipeQuerySelection();
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
+}
+
+}  // namespace

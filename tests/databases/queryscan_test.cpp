@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "databases/queryscan.h"
+#include "databases/queryselection.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/tempdir.h"
+
+using mapdata::RecordType;
+using query::IndexPoint;
+using query::ListedRecord;
+using query::RecordScan;
+using query::ScanRecordFile;
+
+namespace {
+
+class QueryScan : public ::testing::Test {
+protected:
+    RecordScan Scan(const std::string& bytes, RecordType type = RecordType::MultiPoint,
+                    std::size_t window = query::kScanWindowBytes) {
+        testbytes::WriteFile(dir_.path() / "db.fil", bytes);
+        return ScanRecordFile(dir_.File("db.fil"), type, window);
+    }
+    TempDir dir_;
+};
+
+std::uint32_t Offset(std::size_t n) {
+    return static_cast<std::uint32_t>(n);
+}
+
+// The index entries of a record: its points, the first 'M' and the rest 'L'.
+std::vector<IndexPoint> Indexed(const std::vector<WorldPoint>& points, std::size_t record) {
+    std::vector<IndexPoint> out;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out.push_back({i == 0 ? 'M' : 'L', points[i], Offset(record)});
+    return out;
+}
+
+TEST_F(QueryScan, ListsEveryRecordInFileOrderAndIndexesItsPoints) {
+    const std::string a = testbytes::Road("Main", {{1, 2}, {3, 4}});
+    const std::string b = testbytes::Road("Empty", {});
+    const std::string c = testbytes::Road("!ld", {{-5, 7}});  // deleted, listed all the same
+    const RecordScan scan = Scan(a + b + c);
+    EXPECT_EQ(scan.error, query::ScanError::None);
+    EXPECT_FALSE(scan.cut_off);
+    EXPECT_EQ(scan.records,
+              (std::vector<ListedRecord>{
+                  {"Main", 0}, {"Empty", Offset(a.size())}, {"!ld", Offset(a.size() + b.size())}}));
+    std::vector<IndexPoint> expected = Indexed({{1, 2}, {3, 4}}, 0);
+    const auto deleted = Indexed({{-5, 7}}, a.size() + b.size());
+    expected.insert(expected.end(), deleted.begin(), deleted.end());
+    EXPECT_EQ(scan.points, expected);
+}
+
+TEST_F(QueryScan, ASinglePointRecordHasFiveFieldsBeforeItsPoint) {
+    const std::string a = testbytes::Site("Austin", "TX", " ", " ", "aus", {{10, 20}});
+    const std::string b = testbytes::Site("Boston", "MA", " ", " ", " ", {{30, 40}});
+    const RecordScan scan = Scan(a + b, RecordType::SinglePoint);
+    EXPECT_EQ(scan.records,
+              (std::vector<ListedRecord>{{"Austin", 0}, {"Boston", Offset(a.size())}}));
+    std::vector<IndexPoint> expected = Indexed({{10, 20}}, 0);
+    expected.push_back({'M', {30, 40}, Offset(a.size())});
+    EXPECT_EQ(scan.points, expected);
+    // Read as a line database the same bytes split differently; no record spans the end.
+    EXPECT_NE(Scan(a + b, RecordType::MultiPoint).records, scan.records);
+}
+
+TEST_F(QueryScan, AFileLongerThanTheWindowListsEveryRecordOnce) {
+    std::string bytes;
+    std::vector<ListedRecord> records;
+    std::vector<IndexPoint> points;
+    for (int i = 0; bytes.size() < 3 * query::kScanWindowBytes + 777; ++i) {
+        const auto line = testbytes::Line(i % 97 == 0 ? 150 : 1 + i % 10, i, i % 50);
+        const std::string name = "Road number " + std::to_string(i);
+        records.push_back({name, Offset(bytes.size())});
+        const auto indexed = Indexed(line, bytes.size());
+        points.insert(points.end(), indexed.begin(), indexed.end());
+        bytes += testbytes::Road(name, line);
+    }
+    ASSERT_LT(points.size(), std::size_t{kMaxMapPoints});
+    const RecordScan scan = Scan(bytes);
+    EXPECT_EQ(scan.records, records);
+    EXPECT_EQ(scan.points, points);
+    // A window of any size down to one that holds just a record gives the same.
+    for (std::size_t window : {2100u, 4096u, 39999u}) {
+        const RecordScan small = Scan(bytes, RecordType::MultiPoint, window);
+        EXPECT_EQ(small.records, records) << window;
+        EXPECT_EQ(small.points, points) << window;
+    }
+}
+
+TEST_F(QueryScan, AMissingFileListsNothingAndIsNotCreated) {
+    const RecordScan scan = ScanRecordFile(dir_.File("none.fil"), RecordType::MultiPoint);
+    EXPECT_EQ(scan.error, query::ScanError::Open);
+    EXPECT_TRUE(scan.records.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "none.fil"));
+}
+
+TEST_F(QueryScan, AFileCutAtAnyLengthListsWhatEndedAndIndexesWholeRecords) {
+    const std::string a = testbytes::Road("First", {{1, 1}, {2, 2}});
+    const std::string b = testbytes::Road("Second", {{3, 3}, {4, 4}, {5, 5}});
+    const std::string whole = a + b;
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+        const RecordScan scan = Scan(whole.substr(0, cut));
+        std::vector<ListedRecord> records;
+        std::size_t points = 0;
+        if (cut >= 7)  // "First||"
+            records.push_back({"First", 0});
+        if (cut >= a.size())
+            points = 2;
+        if (cut >= a.size() + 8)  // "Second||"
+            records.push_back({"Second", Offset(a.size())});
+        if (cut == whole.size())
+            points = 5;
+        EXPECT_EQ(scan.records, records) << cut;
+        EXPECT_EQ(scan.points.size(), points) << cut;
+        EXPECT_EQ(scan.cut_off, cut != 0 && cut != a.size() && cut != whole.size()) << cut;
+    }
+}
+
+TEST_F(QueryScan, ARecordOfMoreThan200PointsKeepsThemAll) {
+    const auto line = testbytes::Line(250);
+    const std::string next = testbytes::Road("Next", {{9, 9}});
+    const std::string big = testbytes::Road("Long", line);
+    const RecordScan scan = Scan(big + next);
+    ASSERT_EQ(scan.records.size(), 2u);
+    EXPECT_EQ(scan.records[1], (ListedRecord{"Next", Offset(big.size())}));
+    EXPECT_EQ(scan.points.size(), 251u);
+    EXPECT_EQ(scan.points[249], (IndexPoint{'L', line[249], 0}));
+}
+
+TEST_F(QueryScan, ASeparatorInsideAPointDoesNotEndThePointList) {
+    // x 0x7C7C; y 0x7C00 before the final separator ("|||"); x 0x7C00 with y 0x007C.
+    const std::vector<WorldPoint> odd = {{1, 1}, {0x7C7C, 5}, {6, 0x7C00}, {0x7C00, 0x7C}};
+    for (std::size_t i = 1; i < odd.size(); ++i) {
+        const std::vector<WorldPoint> points = {odd[0], odd[i]};
+        const std::string a = testbytes::Road("Odd", points);
+        const std::string b = testbytes::Road("After", {{2, 3}});
+        const RecordScan scan = Scan(a + b);
+        EXPECT_EQ(scan.records,
+                  (std::vector<ListedRecord>{{"Odd", 0}, {"After", Offset(a.size())}}))
+            << i;
+        std::vector<IndexPoint> expected = Indexed(points, 0);
+        expected.push_back({'M', {2, 3}, Offset(a.size())});
+        EXPECT_EQ(scan.points, expected) << i;
+    }
+}
+
+TEST_F(QueryScan, ARecordLongerThanTheWindowEndsTheScan) {
+    const std::string first = testbytes::Road("Short", {{1, 1}});
+    const std::string huge = "Huge||" + std::string(5000, 'x');  // no final separator in reach
+    const std::string after = testbytes::Road("Later", {{2, 2}});
+    const RecordScan scan = Scan(first + huge + "||" + after, RecordType::MultiPoint, 3000);
+    EXPECT_TRUE(scan.cut_off);
+    EXPECT_EQ(scan.records,
+              (std::vector<ListedRecord>{{"Short", 0}, {"Huge", Offset(first.size())}}));
+    EXPECT_EQ(scan.points.size(), 1u);
+}
+
+TEST_F(QueryScan, NamesAreCutToTheirCapacity) {
+    const RecordScan scan = Scan(testbytes::Road("A name much longer than nineteen", {{1, 1}}));
+    ASSERT_EQ(scan.records.size(), 1u);
+    EXPECT_EQ(scan.records[0].name, "A name much longer ");
+}
+
+TEST_F(QueryScan, TheIndexEndsWithTheLastRecordWhosePointsAllFit) {
+    std::string bytes;
+    const auto line = testbytes::Line(200);
+    const int whole = kMaxMapPoints / 200;  // 91 records fit, the 92nd does not
+    for (int i = 0; i < whole + 3; ++i)
+        bytes += testbytes::Road("R" + std::to_string(i), line);
+    const RecordScan scan = Scan(bytes);
+    EXPECT_TRUE(scan.index_full);
+    EXPECT_EQ(scan.records.size(), std::size_t(whole + 3));
+    EXPECT_EQ(scan.points.size(), std::size_t(whole * 200));
+    EXPECT_EQ(scan.points.back().record, scan.records[std::size_t(whole - 1)].offset);
+}
+
+// --- additions to the selection ---
+
+TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
+    const std::vector<IndexPoint> index = {
+        {'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 20}, {'M', {4, 4}, 40}};
+    QuerySelection selection;
+    const std::uint32_t chosen[] = {40, 0, query::kNoRecord, 77};
+    EXPECT_EQ(query::AddRecordsToSelection(selection, 3, chosen, index), query::AddResult::Added);
+    EXPECT_TRUE(selection.exists);
+    ASSERT_EQ(selection.entries.size(), 3u);
+    EXPECT_EQ(selection.entries[0].point, (WorldPoint{4, 4}));
+    EXPECT_EQ(selection.entries[0].record, 40u);
+    EXPECT_EQ(selection.entries[1].tag, 'M');
+    EXPECT_EQ(selection.entries[2].tag, 'L');
+    EXPECT_EQ(selection.entries[2].record, 0u);
+    for (const SelectionEntry& e : selection.entries)
+        EXPECT_EQ(e.database, 3);
+    const std::uint32_t again[] = {0};
+    query::AddRecordsToSelection(selection, 5, again, index);
+    ASSERT_EQ(selection.entries.size(), 5u);
+    EXPECT_EQ(selection.entries[4].database, 5);
+}
+
+TEST(QuerySelectionAdd, StopsAtTheCapacity) {
+    QuerySelection selection;
+    selection.exists = true;
+    selection.entries.resize(kMaxSelectionEntries - 1);
+    const std::vector<IndexPoint> index = {{'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 9}};
+    const std::uint32_t chosen[] = {0, 9};
+    EXPECT_EQ(query::AddRecordsToSelection(selection, 1, chosen, index), query::AddResult::Full);
+    ASSERT_EQ(selection.entries.size(), std::size_t(kMaxSelectionEntries));
+    EXPECT_EQ(selection.entries.back().point, (WorldPoint{1, 1}));
+}
+
+}  // namespace
