@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "databases/queryselection.h"
 #include "mapdata/dib.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
@@ -73,10 +74,7 @@ void SendRibbon(int id) {
 
 // Releases what only the previous map owned: the selection, labels and the thumbnail.
 void ForgetPreviousMap() {
-    if (Selection().exists) {
-        Selection() = QuerySelection{};
-        DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
-    }
+    query::WipeQuerySelection();
     Labels().entries.clear();
     Session().thumbnail.reset();
 }

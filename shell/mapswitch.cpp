@@ -1,7 +1,6 @@
 #include "shell/mapswitch.h"
 
-#include "mapdata/mapfiles.h"
-#include "platform/base/file.h"
+#include "databases/queryselection.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
@@ -31,10 +30,7 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
     MapPoints() = MapPointTable{};
     // The selection and its scratch file of found addresses belong to the map being left: they
     // go under its code, before the new one is set.
-    if (Selection().exists) {
-        Selection() = QuerySelection{};
-        DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
-    }
+    query::WipeQuerySelection();
     if (code)
         App().map_code = *code;
     CloseToolWindow(Main().scale_window, cmd::kShowScale);

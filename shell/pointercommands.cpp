@@ -1,3 +1,4 @@
+#include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
 #include "platform/base/file.h"
 #include "platform/cursor.h"
@@ -51,12 +52,7 @@ void ResetDistance() {
 }
 
 void WipeClear(HWND hwnd) {
-    if (Selection().exists) {
-        Selection() = QuerySelection{};
-        if (Main().mini_view)
-            SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
-        DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
-    }
+    query::WipeQuerySelection();
     SetStatusLines("Query Memory Clear", " ");
     Labels().entries.clear();
     InvalidateRect(hwnd);
