@@ -52,3 +52,18 @@ inline constexpr int kNameList = 102;
 inline constexpr int kQuery = 111;
 inline constexpr int kCancel = 112;
 }  // namespace query_ids
+
+// ADD, "Update " and the database's name: one item of a single-point database.
+namespace add_ids {
+inline constexpr int kNameBox = 102;
+inline constexpr int kText1Box = 103;
+inline constexpr int kText2Box = 104;
+inline constexpr int kText3Box = 105;
+inline constexpr int kMapCodeBox = 120;
+inline constexpr int kXCoord = 106;
+inline constexpr int kYCoord = 107;
+inline constexpr int kPlace = 108;
+inline constexpr int kEnter = 110;
+inline constexpr int kDelete = 112;
+inline constexpr int kQuit = 113;
+}  // namespace add_ids

@@ -6,6 +6,7 @@
 #include "catalogue/newmapdialog.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
+#include "databases/dbupdatedialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -61,10 +62,12 @@ void UpdateMap(HWND) {
     SetStatusLines("Update Map", second);
 }
 
-void UpdateDatabase(HWND) {
+void UpdateDatabase(HWND hwnd) {
     SetStatusLines("Update DataBase", " ");
     if (App().update_dialog)
         SetFocus(App().update_dialog);
+    else if (Session().databases[std::size_t(Session().current_database)].type == 0)
+        OpenDatabaseUpdateDialog(hwnd);
 }
 
 void QueryDatabase(HWND hwnd) {
