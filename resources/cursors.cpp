@@ -52,6 +52,14 @@ constexpr std::array<std::string_view, 16> kPaste{
     "................", "................", "................", "................",
 };
 
+// A pin whose tip marks the spot: place mode, the next click places the dialog's item.
+constexpr std::array<std::string_view, 16> kPlace{
+    ".....oooooo.....", "....o######o....", "...o########o...", "..o###oo####o...",
+    "..o##o..o###o...", "..o##o..o###o...", "..o###oo####o...", "...o########o...",
+    "....o######o....", ".....o####o.....", "......o##o......", "......o##o......",
+    ".......o#o......", ".......o#o......", "........#.......", "................",
+};
+
 }  // namespace
 
 void RegisterCursors() {
@@ -60,4 +68,5 @@ void RegisterCursors() {
     RegisterCursorResource("RANGE1", {17, 17, {8, 8}, kRange1});
     RegisterCursorResource("RANGE2", {17, 17, {8, 7}, kRange2});
     RegisterCursorResource("PASTE", {16, 16, {1, 1}, kPaste});
+    RegisterCursorResource("PLACE", {16, 16, {8, 14}, kPlace});
 }
