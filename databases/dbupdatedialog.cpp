@@ -110,6 +110,9 @@ void EnterItem(HWND dialog) {
 }
 
 void DeleteItem(HWND dialog) {
+    // Without a loaded item the offset 0 would name the file's first record.
+    if (g_state.mode != mapdata::kReplaceRecord)
+        return;
     WriteRecord(g_state.database, g_state.item, mapdata::kDeleteRecord, 0);
     g_state.modified = true;
     ClearItem(dialog);
@@ -132,7 +135,7 @@ void OnItemClicked(HWND dialog, LPARAM lParam) {
     SetDlgItemText(dialog, kMapCodeBox, record.map_code);
     SetDlgItemInt(dialog, kXCoord, record.points[0].x);
     SetDlgItemInt(dialog, kYCoord, record.points[0].y);
-    Pointer().place_mode = false;
+    EndPlacing();
     EnableButtons(dialog, true, true);
 }
 

@@ -236,6 +236,18 @@ TEST_F(DatabaseUpdate, DeleteMarksTheItemAndALaterEnterMarksNothing) {
     EXPECT_EQ(Sites(), kFord + Entered("New", 0, 0));
 }
 
+// The button is disabled then; a Delete that reaches the dialog anyway must not take the
+// file's first record for the loaded item.
+TEST_F(DatabaseUpdate, DeleteWithoutALoadedItemMarksNothing) {
+    Open();
+    SendMessage(dialog_, WM_COMMAND, kDelete,
+                MakeNotifyParam(GetDlgItem(dialog_, kDelete), BN_CLICKED));
+    program_.Pump();
+    EXPECT_EQ(Sites(), kMill + kFord);
+    Press(kQuit);
+    EXPECT_EQ(Sites(), kMill + kFord);
+}
+
 TEST_F(DatabaseUpdate, ClicksOnOtherDatabasesAndRoadsLeaveTheLoadedItem) {
     Open();
     ItemClicked(1, kFordAt);
