@@ -52,3 +52,12 @@ inline constexpr int kNameList = 102;
 inline constexpr int kQuery = 111;
 inline constexpr int kCancel = 112;
 }  // namespace query_ids
+
+// FIND, "Find Address".
+namespace find_ids {
+inline constexpr int kNumberBox = 100;
+inline constexpr int kStreetBox = 101;
+inline constexpr int kStreetList = 102;
+inline constexpr int kFind = 111;
+inline constexpr int kCancel = 112;
+}  // namespace find_ids

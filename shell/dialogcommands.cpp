@@ -6,6 +6,7 @@
 #include "catalogue/newmapdialog.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
+#include "databases/finddialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -33,8 +34,9 @@ void InitializeNewMap(HWND hwnd) {
     RunInitializeNewMapDialog(hwnd);
 }
 
-void FindAddress(HWND) {
+void FindAddress(HWND hwnd) {
     SetStatusLines("Query DataBase", " ");
+    RunFindAddressDialog(hwnd);
 }
 
 void SetScale(HWND hwnd) {
