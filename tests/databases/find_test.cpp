@@ -9,6 +9,7 @@
 
 #include "databases/addressindex.h"
 #include "databases/addressplace.h"
+#include "databases/queryscan.h"
 #include "databases/recordlist.h"
 #include "platform/dialog.h"
 #include "platform/dialogtesting.h"
@@ -162,6 +163,23 @@ TEST_F(AddressIndex, AHostileIndexIsDamagedNotRead) {
     for (const HostileCase& c : cases) {
         EXPECT_EQ(Look(c.bytes, "Main St", 7).result, Lookup::Damaged) << c.what;
     }
+}
+
+TEST(SampleAddressIndex, EveryRoadOfTheSampleMapIsReadWithoutDamage) {
+    const std::filesystem::path data = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data";
+    const std::string index = (data / "oak.idx").string();
+    const query::RecordScan roads =
+        query::ScanRecordFile((data / "oak0.fil").string(), mapdata::RecordType::MultiPoint);
+    ASSERT_FALSE(roads.records.empty());
+    for (const query::ListedRecord& road : roads.records) {
+        // No house has number -1: the whole index is read for every name.
+        EXPECT_EQ(address::LookUpAddress(index, road.name, -1).result, Lookup::NotFound)
+            << road.name;
+    }
+    const address::Match goss = address::LookUpAddress(index, "Goss Street", 161);
+    ASSERT_EQ(goss.result, Lookup::Found);
+    EXPECT_EQ(goss.item, 1u);
+    EXPECT_EQ(goss.range, (RangeItem{160, 300, 161, 301}));
 }
 
 // ---- The dialog in the program ------------------------------------------------------------
