@@ -314,6 +314,23 @@ TEST_F(FindDialog, AHostileIndexGivesAClearMessageAndPlacesNothing) {
     }
 }
 
+TEST_F(FindDialog, FindWithNoRoadChosenReadsNoRecord) {
+    Record().name = "untouched";
+    bool enabled = false;
+    program_.Command(cmd::kFindAddress,
+                     {Type(kNumberBox, "7"), [](HWND d) { SetDlgItemText(d, kStreetBox, "zzz"); },
+                      [&](HWND d) {
+                          EXPECT_TRUE(pt::ListSelection(d, kStreetList).empty());
+                          enabled = pt::ControlEnabled(d, kFind);
+                      },
+                      Click(kFind), Click(kCancel)});
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
+    EXPECT_EQ(Record().name, "untouched");
+    EXPECT_FALSE(Selection().exists);
+}
+
 TEST_F(FindDialog, AnItemForASegmentTheRoadLacksIsRefused) {
     // Elm St has one segment; the number lies in its index record's second item.
     program_.WriteFile("usc.idx", Street("Elm St", {{2, 20, 1, 21}, {22, 40, 23, 41}}));
