@@ -400,6 +400,20 @@ TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFinds) {
     EXPECT_NE(Selection().entries[0].point, Selection().entries[1].point);
 }
 
+TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {
+    program_.WriteFile("usc0.fil", testbytes::Road("St. Marks", {{10, 10}, {70, 10}}) +
+                                       testbytes::Road("St. Mark", {{10, 50}, {70, 50}}));
+    program_.WriteFile(
+        "usc.idx", Street("St. Marks", {{2, 12, 1, 11}}) + Street("St. Mark", {{2, 12, 1, 11}}));
+    std::string shown;
+    program_.Command(cmd::kFindAddress,
+                     {Type(kNumberBox, "2"), [](HWND d) { pt::ClickListEntry(d, kStreetList, 1); },
+                      [&](HWND d) { shown = pt::ControlText(d, kStreetBox); }, Click(kFind)});
+    EXPECT_EQ(shown, "St. Marks");
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{70, 13}));
+}
+
 TEST_F(FindDialog, TwoFindsAddTwoItemsAndWipeClearRemovesThem) {
     Find("7", "Main St");
     Find("8", "Main St");
