@@ -67,3 +67,12 @@ inline constexpr int kEnter = 110;
 inline constexpr int kDelete = 112;
 inline constexpr int kQuit = 113;
 }  // namespace add_ids
+
+// FIND, "Find Address".
+namespace find_ids {
+inline constexpr int kNumberBox = 100;
+inline constexpr int kStreetBox = 101;
+inline constexpr int kStreetList = 102;
+inline constexpr int kFind = 111;
+inline constexpr int kCancel = 112;
+}  // namespace find_ids

@@ -152,11 +152,11 @@ constexpr ControlTemplate kQuery[] = {
 
 constexpr ControlTemplate kFind[] = {
     Label("Addr Nbr:", 4, 6, 40, 9),
-    Edit(100, 46, 4, 54, 12),
-    Edit(101, 4, 20, 96, 12),
-    List(102, 4, 34, 96, 76, LBS_SORT),
-    DefButton(111, "Find", 8, 114, 40, 14),
-    Button(112, "Cancel", 56, 114, 40, 14),
+    Edit(find_ids::kNumberBox, 46, 4, 54, 12),
+    Edit(find_ids::kStreetBox, 4, 20, 96, 12),
+    List(find_ids::kStreetList, 4, 34, 96, 76, LBS_SORT),
+    DefButton(find_ids::kFind, "Find", 8, 114, 40, 14),
+    Button(find_ids::kCancel, "Cancel", 56, 114, 40, 14),
 };
 
 constexpr ControlTemplate kAbort[] = {

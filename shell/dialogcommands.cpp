@@ -7,6 +7,7 @@
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
 #include "databases/dbupdatedialog.h"
+#include "databases/finddialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -34,8 +35,9 @@ void InitializeNewMap(HWND hwnd) {
     RunInitializeNewMapDialog(hwnd);
 }
 
-void FindAddress(HWND) {
+void FindAddress(HWND hwnd) {
     SetStatusLines("Query DataBase", " ");
+    RunFindAddressDialog(hwnd);
 }
 
 void SetScale(HWND hwnd) {

@@ -1,0 +1,75 @@
+#include "databases/addresssearch.h"
+
+#include <span>
+#include <string>
+
+#include "databases/addressindex.h"
+#include "databases/addressplace.h"
+#include "databases/queryselection.h"
+#include "mapdata/mapfiles.h"
+#include "mapdata/recordops.h"
+#include "platform/base/file.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+namespace address {
+
+namespace {
+
+// Appends the found item to the query selection; false after a fatal error.
+bool AddToSelection(WorldPoint point, std::uint32_t record) {
+    const query::IndexPoint entry{'L', point, record};
+    const query::AddResult added = query::AddRecordsToSelection(
+        Selection(), kScratchDatabase, std::span(&record, 1), std::span(&entry, 1));
+    switch (added) {
+        case query::AddResult::Added:
+            return true;
+        case query::AddResult::Full:
+            FatalError(App().main_window, "Pointcount Mem exceeded!");
+            return false;
+        case query::AddResult::NoMemory:
+            FatalError(App().main_window, "Query Memory Abort");
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+SearchOutcome SearchAddress(int number, std::uint32_t road) {
+    const std::string& code = App().map_code;
+    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity))
+        return SearchOutcome::NoIndex;
+    const std::string index = mapdata::IndexFileName(code);
+    if (!platform::FileExists(index))
+        return SearchOutcome::NoIndex;
+    // No points: either the read failed, which was reported as fatal, or the road has no
+    // segment to place a number on.
+    const int points = ReadRecord(0, road);
+    if (points == 0)
+        return SearchOutcome::Stopped;
+    const Match match = LookUpAddress(index, Record().name, number);
+    switch (match.result) {
+        case Lookup::Found:
+            break;
+        case Lookup::Missing:
+        case Lookup::NoMemory:
+            return SearchOutcome::NoIndex;
+        case Lookup::NotFound:
+            return SearchOutcome::NotFound;
+        case Lookup::Damaged:
+            return SearchOutcome::Damaged;
+    }
+    if (match.item >= static_cast<std::size_t>(points))
+        return SearchOutcome::Mismatch;
+    const WorldPoint point = PlaceAddress(Record().points[match.item - 1],
+                                          Record().points[match.item], number, match.range);
+    Record().name = FoundAddressName(number, Record().name);
+    Record().points[0] = point;
+    const std::uint32_t record = WriteRecord(kScratchDatabase, 0, mapdata::kAppendRecord, 1);
+    if (record == mapdata::kNoOffset)
+        return SearchOutcome::Stopped;
+    return AddToSelection(point, record) ? SearchOutcome::Placed : SearchOutcome::Stopped;
+}
+
+}  // namespace address

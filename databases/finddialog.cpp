@@ -1,0 +1,176 @@
+#include "databases/finddialog.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "databases/addresssearch.h"
+#include "databases/recordlist.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace find_ids;
+
+constexpr std::string_view kCaption = "Terravex Find";
+
+// The list entry that the street box selected last, or LB_ERR.
+LRESULT g_last_found = LB_ERR;
+// Set while a name chosen in the list is copied into the street box: that choice stands.
+bool g_copying_choice = false;
+
+LRESULT ToList(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendDlgItemMessage(dialog, kStreetList, message, wParam, lParam);
+}
+
+// "Find" works only once both boxes hold text.
+void EnableFind(HWND dialog) {
+    const bool ready =
+        !GetDlgItemText(dialog, kNumberBox).empty() && !GetDlgItemText(dialog, kStreetBox).empty();
+    EnableWindow(GetDlgItem(dialog, kFind), ready);
+}
+
+void OpenFind(HWND dialog) {
+    g_last_found = LB_ERR;
+    g_copying_choice = false;
+    if (!query::BuildRecordList(dialog, kStreetList, 0)) {
+        EndDialog(dialog, IDCANCEL);
+        return;
+    }
+    EnableWindow(GetDlgItem(dialog, kFind), false);
+}
+
+// The street box leads the list: the next entry after the last one it found that begins with
+// its text is selected, wrapping round, so several roads of one name come in turn.
+void FollowStreetBox(HWND dialog) {
+    if (!g_copying_choice) {
+        const std::string text = GetDlgItemText(dialog, kStreetBox, kNameCapacity);
+        std::string_view prefix = text;
+        const LRESULT found = ToList(dialog, LB_FINDSTRING, static_cast<WPARAM>(g_last_found),
+                                     reinterpret_cast<LPARAM>(&prefix));
+        if (found != LB_ERR)
+            ToList(dialog, LB_SETCURSEL, static_cast<WPARAM>(found));
+        g_last_found = found;
+    }
+    EnableFind(dialog);
+}
+
+// A road chosen in the list shows its name in the street box and stays chosen.
+void ShowChosenStreet(HWND dialog) {
+    const LRESULT chosen = ToList(dialog, LB_GETCURSEL);
+    std::string name;
+    if (chosen < 0 ||
+        ToList(dialog, LB_GETTEXT, WPARAM(chosen), reinterpret_cast<LPARAM>(&name)) == LB_ERR)
+        return;
+    g_last_found = chosen;
+    g_copying_choice = true;
+    SetDlgItemText(dialog, kStreetBox, name);
+    g_copying_choice = false;
+}
+
+void CloseDialog(HWND dialog, int result) {
+    ToList(dialog, LB_RESETCONTENT);
+    EndDialog(dialog, result);
+}
+
+void Warn(std::string_view text) {
+    MessageBox(App().main_window, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void FindAddress(HWND dialog) {
+    WaitCursor wait;
+    const LRESULT chosen = ToList(dialog, LB_GETCURSEL);
+    const int number = GetDlgItemInt(dialog, kNumberBox).value_or(0);
+    if (chosen < 0) {
+        // No road to look up: the street box matched nothing and nothing was chosen.
+        Warn("Cannot Find that Address");
+        return;
+    }
+    const auto road = static_cast<std::uint32_t>(ToList(dialog, LB_GETITEMDATA, WPARAM(chosen)));
+    switch (address::SearchAddress(number, road)) {
+        case address::SearchOutcome::Placed:
+        case address::SearchOutcome::NoIndex:
+            CloseDialog(dialog, IDOK);
+            if (const HWND main = App().main_window) {
+                InvalidateRect(main);
+                UpdateWindow(main);
+            }
+            return;
+        case address::SearchOutcome::NotFound:
+            Warn("Cannot Find that Address");
+            return;
+        case address::SearchOutcome::Damaged:
+            Warn("The address index is damaged");
+            return;
+        case address::SearchOutcome::Mismatch:
+            Warn("The address index does not fit the road file");
+            return;
+        case address::SearchOutcome::Stopped:
+            CloseDialog(dialog, IDCANCEL);
+            return;
+    }
+}
+
+void CancelFind(HWND dialog) {
+    query::DiscardPointIndex();
+    CloseDialog(dialog, IDCANCEL);
+}
+
+bool IsEditNotice(int code) {
+    return code == EN_SETFOCUS || code == EN_KILLFOCUS || code == EN_UPDATE || code == EN_CHANGE;
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    const int code = NotifyCode(lParam);
+    switch (id) {
+        case kStreetBox:
+            if (IsEditNotice(code))
+                FollowStreetBox(dialog);
+            return true;
+        case kNumberBox:
+            if (IsEditNotice(code))
+                EnableFind(dialog);
+            return true;
+        case kStreetList:
+            if (code == LBN_SELCHANGE)
+                ShowChosenStreet(dialog);
+            return true;
+        case kFind:
+        case IDOK:
+            // Enter sends the default button's command even while "Find" is disabled.
+            if (IsWindowEnabled(GetDlgItem(dialog, kFind)))
+                FindAddress(dialog);
+            return true;
+        case kCancel:
+        case IDCANCEL:
+            CancelFind(dialog);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT FINDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenFind(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunFindAddressDialog(HWND owner) {
+    DialogBox("FIND", owner, FINDDLGPROC);
+}

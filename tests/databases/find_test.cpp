@@ -1,0 +1,439 @@
+// Find Address: the address index reader, where a number goes on its segment, and the FIND
+// dialog in the running program, with the item it adds to the scratch file and the map.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "databases/addressindex.h"
+#include "databases/addressplace.h"
+#include "databases/queryscan.h"
+#include "databases/recordlist.h"
+#include "platform/dialog.h"
+#include "platform/dialogtesting.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+#include "tests/support/dialogsteps.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/recorder.h"
+#include "tests/support/tempdir.h"
+
+using namespace platform;
+namespace pt = platform::testing;
+using address::Lookup;
+using address::RangeItem;
+
+namespace {
+
+std::string Number(int value) {
+    const auto u = static_cast<std::uint16_t>(value);
+    return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+}
+
+// One street record of an index: the name, "||", the range items, "||".
+std::string Street(std::string_view name, const std::vector<RangeItem>& items) {
+    std::string out = std::string(name) + "||";
+    for (const RangeItem& item : items) {
+        out += Number(item.even_low) + Number(item.even_high) + Number(item.odd_low) +
+               Number(item.odd_high);
+    }
+    return out + "||";
+}
+
+// ---- Placement -------------------------------------------------------------------------------
+
+struct PlaceCase {
+    const char* what;
+    WorldPoint a;
+    WorldPoint b;
+    int number;
+    RangeItem item;
+    WorldPoint expected;
+};
+
+TEST(AddressPlacement, PutsTheNumberAlongItsSegmentAndToItsSide) {
+    const RangeItem item{2, 12, 1, 11};
+    const PlaceCase cases[] = {
+        {"odd, horizontal", {100, 200}, {160, 200}, 7, item, {124, 197}},
+        {"even, horizontal", {100, 200}, {160, 200}, 8, item, {124, 203}},
+        {"low end beside point k", {100, 200}, {160, 200}, 2, item, {160, 203}},
+        {"high end beside point k-1", {100, 200}, {160, 200}, 11, item, {100, 197}},
+        {"vertical moves x", {50, 10}, {50, 110}, 4, item, {53, 90}},
+        {"diagonal moves both", {0, 0}, {100, 100}, 7, item, {37, 37}},
+        // An even number found only in the odd range is placed by the even range's ends.
+        {"even beyond its range", {100, 200}, {160, 200}, 14, {2, 12, 13, 15}, {88, 203}},
+        {"equal ends stay at point k", {100, 200}, {160, 200}, 5, {0, 0, 5, 5}, {160, 197}},
+        {"kept within the file's coordinates", {0, 0}, {32000, 0}, 2, {4, 6, 1, 1}, {0x7BFF, 3}},
+    };
+    for (const PlaceCase& c : cases) {
+        EXPECT_EQ(address::PlaceAddress(c.a, c.b, c.number, c.item), c.expected) << c.what;
+    }
+}
+
+TEST(AddressPlacement, TheNameIsTheNumberAndTheStreetCutTo19Bytes) {
+    EXPECT_EQ(address::FoundAddressName(7, "Main St"), "7 Main St");
+    EXPECT_EQ(address::FoundAddressName(-12, "Elm"), "-12 Elm");
+    EXPECT_EQ(address::FoundAddressName(31500, "Martin Luther King Jr Way"), "31500 Martin Luther");
+    // A cut never splits a character: "é" is two bytes at bytes 18 and 19.
+    EXPECT_EQ(address::FoundAddressName(1, "abcdefghijklmnop\xC3\xA9"), "1 abcdefghijklmnop");
+}
+
+// ---- The index reader ----------------------------------------------------------------------
+
+class AddressIndex : public ::testing::Test {
+protected:
+    address::Match Look(const std::string& bytes, std::string_view street, int number,
+                        std::size_t window = address::kIndexWindowBytes) {
+        testbytes::WriteFile(dir_.File("t.idx"), bytes);
+        return address::LookUpAddress(dir_.File("t.idx"), street, number, window);
+    }
+    TempDir dir_;
+};
+
+const std::string kTwoStreets = Street("Elm St", {{2, 10, 1, 9}}) +
+                                Street("Main St", {{20, 40, 21, 41}, {2, 18, 1, 19}}) +
+                                Street("Main St", {{100, 200, 101, 201}});
+
+TEST_F(AddressIndex, FindsTheFirstItemThatHoldsTheNumber) {
+    const address::Match m = Look(kTwoStreets, "Main St", 7);
+    ASSERT_EQ(m.result, Lookup::Found);
+    EXPECT_EQ(m.item, 2u);
+    EXPECT_EQ(m.range, (RangeItem{2, 18, 1, 19}));
+    EXPECT_EQ(Look(kTwoStreets, "Main St", 40).item, 1u);
+    EXPECT_EQ(Look(kTwoStreets, "Elm St", 1).result, Lookup::Found);
+}
+
+TEST_F(AddressIndex, OnlyTheFirstRecordOfANameCountsAndNamesMatchExactly) {
+    EXPECT_EQ(Look(kTwoStreets, "Main St", 150).result, Lookup::NotFound);
+    EXPECT_EQ(Look(kTwoStreets, "main st", 7).result, Lookup::NotFound);
+    EXPECT_EQ(Look(kTwoStreets, "Main", 7).result, Lookup::NotFound);
+    EXPECT_EQ(Look(kTwoStreets, "Oak St", 7).result, Lookup::NotFound);
+    EXPECT_EQ(Look("", "Main St", 7).result, Lookup::NotFound);
+    EXPECT_EQ(address::LookUpAddress(dir_.File("none.idx"), "Main St", 7).result, Lookup::Missing);
+}
+
+TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
+    std::string bytes;
+    for (int i = 0; i < 30; ++i)
+        bytes += Street("Street " + std::to_string(i), {{2, 4, 1, 3}, {6, 8, 5, 7}});
+    bytes += Street("Last", {{10, 20, 11, 21}});
+    for (const std::size_t window : {std::size_t{30}, std::size_t{41}, std::size_t{64}}) {
+        const address::Match m = Look(bytes, "Last", 15, window);
+        EXPECT_EQ(m.result, Lookup::Found) << window;
+        EXPECT_EQ(Look(bytes, "Street 29", 8, window).item, 2u) << window;
+    }
+    // A field that the whole window cannot hold breaks the format.
+    EXPECT_EQ(
+        Look(Street(std::string(50, 'x'), {}) + Street("Last", {{10, 20, 11, 21}}), "Last", 15, 30)
+            .result,
+        Lookup::Damaged);
+}
+
+TEST_F(AddressIndex, ABarAsALowByteIsNoSeparator) {
+    // 124 is 0x7C 0x00: a single "|" inside the range list, right after the name's separator.
+    const address::Match m = Look(Street("Bar St", {{124, 130, 125, 131}}), "Bar St", 125);
+    ASSERT_EQ(m.result, Lookup::Found);
+    EXPECT_EQ(m.range, (RangeItem{124, 130, 125, 131}));
+}
+
+struct HostileCase {
+    const char* what;
+    std::string bytes;
+};
+
+TEST_F(AddressIndex, AHostileIndexIsDamagedNotRead) {
+    const std::string good = Street("Main St", {{2, 18, 1, 19}});
+    const HostileCase cases[] = {
+        {"cut inside the range list", Street("Elm St", {{2, 10, 1, 9}}) + good.substr(0, 12)},
+        {"cut inside the name", "Elm St||" + Number(2) + "||Mai"},
+        {"no final separator", "Main St||" + good.substr(9, 8)},
+        {"range list of 7 bytes", "Elm St||1234567||" + good},
+        {"range list past the end", "Elm St||" + std::string(3, '\x01')},
+        {"empty name", "||||" + good},
+        {"only a name", "Main St"},
+        {"a lone separator", "||"},
+    };
+    for (const HostileCase& c : cases) {
+        EXPECT_EQ(Look(c.bytes, "Main St", 7).result, Lookup::Damaged) << c.what;
+    }
+}
+
+TEST(SampleAddressIndex, EveryRoadOfTheSampleMapIsReadWithoutDamage) {
+    const std::filesystem::path data = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data";
+    const std::string index = (data / "oak.idx").string();
+    const query::RecordScan roads =
+        query::ScanRecordFile((data / "oak0.fil").string(), mapdata::RecordType::MultiPoint);
+    ASSERT_FALSE(roads.records.empty());
+    for (const query::ListedRecord& road : roads.records) {
+        // No house has number -1: the whole index is read for every name.
+        EXPECT_EQ(address::LookUpAddress(index, road.name, -1).result, Lookup::NotFound)
+            << road.name;
+    }
+    const address::Match goss = address::LookUpAddress(index, "Goss Street", 161);
+    ASSERT_EQ(goss.result, Lookup::Found);
+    EXPECT_EQ(goss.item, 1u);
+    EXPECT_EQ(goss.range, (RangeItem{160, 300, 161, 301}));
+}
+
+// ---- The dialog in the program ------------------------------------------------------------
+
+using namespace find_ids;
+
+const std::string kRoads = testbytes::Road("Main St", {{100, 100}, {160, 100}, {160, 160}}) +
+                           testbytes::Road("Elm St", {{20, 20}, {20, 80}}) +
+                           testbytes::Road("Elm St", {{200, 20}, {260, 20}});
+const std::uint32_t kElm1At = static_cast<std::uint32_t>(
+    testbytes::Road("Main St", {{100, 100}, {160, 100}, {160, 160}}).size());
+
+const std::string kIndex =
+    Street("Main St", {{2, 12, 1, 11}, {14, 24, 13, 23}}) + Street("Elm St", {{2, 20, 1, 21}});
+
+std::map<std::string, std::string> FindMapFiles(const std::string& index) {
+    auto files = SampleMapFiles();
+    files["usc0.fil"] = kRoads;
+    files["usc.idx"] = index;
+    return files;
+}
+
+class FindDialog : public ::testing::Test {
+protected:
+    FindDialog() : program_(FindMapFiles(kIndex)) { pt::ResetMessageBoxes(); }
+
+    static DialogStep Type(int id, std::string text) {
+        return [id, text](HWND d) { pt::TypeText(d, id, text); };
+    }
+    static DialogStep Click(int id) {
+        return [id](HWND d) { pt::ClickControl(d, id); };
+    }
+    static DialogStep ExpectChosen(int row) {
+        return [row](HWND d) { EXPECT_EQ(pt::ListSelection(d, kStreetList), std::vector{row}); };
+    }
+    void Find(std::string number, std::string street, std::deque<DialogStep> after = {}) {
+        std::deque<DialogStep> steps{Type(kNumberBox, number), Type(kStreetBox, street),
+                                     Click(kFind)};
+        steps.insert(steps.end(), after.begin(), after.end());
+        program_.Command(cmd::kFindAddress, std::move(steps));
+    }
+
+    MapProgram program_;
+    ReportRecorder recorder_;
+};
+
+TEST_F(FindDialog, OpensWithTheRoadNamesAndFindDisabled) {
+    std::vector<std::string> entries;
+    bool enabled = true;
+    std::string caption;
+    program_.Command(cmd::kFindAddress, {[&](HWND d) {
+                                             caption = GetWindowText(d);
+                                             entries = pt::ListEntries(d, kStreetList);
+                                             enabled = pt::ControlEnabled(d, kFind);
+                                         },
+                                         Click(kCancel)});
+    EXPECT_EQ(caption, "Find Address");
+    EXPECT_EQ(entries, (std::vector<std::string>{"Elm St", "Elm St", "Main St"}));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_EQ(recorder_.status.front(), (std::pair<int, std::string>{1, "Query DataBase"}));
+}
+
+TEST_F(FindDialog, FindPlacesTheNumberOnItsSegmentAsAScratchItem) {
+    Find("7", "main");
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+    ASSERT_TRUE(Selection().exists);
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    const SelectionEntry& e = Selection().entries[0];
+    EXPECT_EQ(e.point, (WorldPoint{124, 97}));
+    EXPECT_EQ(e.record, 0u);
+    EXPECT_EQ(e.database, kScratchDatabase);
+    EXPECT_EQ(e.tag, 'L');
+    EXPECT_EQ(program_.ReadFile("usc25.fil"),
+              testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}));
+    // The second segment, vertical: even numbers 3 units to the right of it.
+    Find("20", "Main St");
+    ASSERT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(Selection().entries[1].point, (WorldPoint{163, 124}));
+    EXPECT_GT(Selection().entries[1].record, 0u);
+}
+
+TEST_F(FindDialog, TheFoundPointAppearsOnTheMapInRed) {
+    const Rgb red{255, 0, 0};
+    ASSERT_NE(PixelAt(pt::WindowSurface(program_.main_window()), 124, 97), red);
+    Find("7", "Main St");
+    // Symbol 1, a 5 x 5 square, in database 25's default pure red.
+    const Surface& map = pt::WindowSurface(program_.main_window());
+    EXPECT_EQ(PixelAt(map, 124, 97), red);
+    EXPECT_EQ(PixelAt(map, 122, 99), red);
+    EXPECT_NE(PixelAt(map, 121, 97), red);
+}
+
+TEST_F(FindDialog, AnAddressNotInTheIndexIsRefusedAndTheDialogStays) {
+    bool open_after = false;
+    Find("99", "Main St", {[&](HWND d) { open_after = pt::ActiveDialog() == d; }, Click(kCancel)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    const pt::MessageBoxRecord& box = pt::MessageBoxesShown()[0];
+    EXPECT_EQ(box.caption, "Terravex Find");
+    EXPECT_EQ(box.text, "Cannot Find that Address");
+    EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.owner, program_.main_window());
+    EXPECT_TRUE(open_after);
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
+}
+
+TEST_F(FindDialog, AStreetWithoutAnIndexRecordIsRefused) {
+    program_.WriteFile("usc.idx", Street("Oak St", {{2, 12, 1, 11}}));
+    Find("7", "Main St", {Click(kCancel)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
+    EXPECT_FALSE(Selection().exists);
+}
+
+TEST_F(FindDialog, AHostileIndexGivesAClearMessageAndPlacesNothing) {
+    const std::string cases[] = {
+        Street("Elm St", {{2, 20, 1, 21}}).substr(0, 13),  // cut inside a range list
+        "Elm St||" + std::string(13, '\x05') + "||" + kIndex,
+    };
+    for (const std::string& bytes : cases) {
+        pt::ResetMessageBoxes();
+        program_.WriteFile("usc.idx", bytes);
+        Find("7", "Main St", {Click(kCancel)});
+        ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+        EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Terravex Find");
+        EXPECT_EQ(pt::MessageBoxesShown()[0].text, "The address index is damaged");
+        EXPECT_TRUE(recorder_.fatals.empty());
+        EXPECT_FALSE(Selection().exists);
+    }
+}
+
+TEST_F(FindDialog, FindWithNoRoadChosenReadsNoRecord) {
+    Record().name = "untouched";
+    bool enabled = false;
+    program_.Command(cmd::kFindAddress,
+                     {Type(kNumberBox, "7"), [](HWND d) { SetDlgItemText(d, kStreetBox, "zzz"); },
+                      [&](HWND d) {
+                          EXPECT_TRUE(pt::ListSelection(d, kStreetList).empty());
+                          enabled = pt::ControlEnabled(d, kFind);
+                      },
+                      Click(kFind), Click(kCancel)});
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
+    EXPECT_EQ(Record().name, "untouched");
+    EXPECT_FALSE(Selection().exists);
+}
+
+TEST_F(FindDialog, AnItemForASegmentTheRoadLacksIsRefused) {
+    // Elm St has one segment; the number lies in its index record's second item.
+    program_.WriteFile("usc.idx", Street("Elm St", {{2, 20, 1, 21}, {22, 40, 23, 41}}));
+    Find("30", "Elm", {Click(kCancel)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "The address index does not fit the road file");
+    EXPECT_FALSE(Selection().exists);
+}
+
+TEST_F(FindDialog, AMissingIndexClosesTheDialogAndPlacesNothing) {
+    std::filesystem::remove(program_.Path("usc.idx"));
+    Find("7", "Main St");
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
+}
+
+TEST_F(FindDialog, FindNeedsBothBoxes) {
+    std::vector<bool> enabled;
+    const auto look = [&](HWND d) { enabled.push_back(pt::ControlEnabled(d, kFind)); };
+    program_.Command(cmd::kFindAddress,
+                     {Type(kNumberBox, "7"), look, Click(kFind), Type(kStreetBox, "Ma"), look,
+                      Type(kNumberBox, "\b"), look, Click(kCancel)});
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+    EXPECT_FALSE(Selection().exists);
+}
+
+TEST_F(FindDialog, RoadsOfOneNameComeInTurnAsTheStreetBoxNotifies) {
+    // Setting the text notifies twice: the first Elm St, then the second. Each further notice
+    // takes the next one, wrapping round past "Main St", which does not match.
+    std::vector<std::vector<int>> chosen;
+    const auto look = [&](HWND d) { chosen.push_back(pt::ListSelection(d, kStreetList)); };
+    const auto notify = [](HWND d) {
+        SendMessage(d, WM_COMMAND, WPARAM(kStreetBox),
+                    MakeNotifyParam(GetDlgItem(d, kStreetBox), EN_KILLFOCUS));
+    };
+    program_.Command(cmd::kFindAddress, {[](HWND d) { SetDlgItemText(d, kStreetBox, "elm"); }, look,
+                                         notify, look, notify, look, Click(kCancel)});
+    EXPECT_EQ(chosen, (std::vector<std::vector<int>>{{1}, {0}, {1}}));
+}
+
+// Where 5 lies on each Elm St: (20, 20) to (20, 80), or (200, 20) to (260, 20).
+WorldPoint FiveOnElm(std::uint32_t record) {
+    return record == kElm1At ? WorldPoint{17, 68} : WorldPoint{248, 17};
+}
+
+TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFinds) {
+    for (const int row : {1, 0}) {
+        std::uint32_t record = 0;
+        program_.Command(
+            cmd::kFindAddress,
+            {Type(kNumberBox, "5"), [row](HWND d) { pt::ClickListEntry(d, kStreetList, row); },
+             ExpectChosen(row),
+             [&](HWND d) {
+                 EXPECT_EQ(pt::ControlText(d, kStreetBox), "Elm St");
+                 record = static_cast<std::uint32_t>(
+                     SendDlgItemMessage(d, kStreetList, LB_GETITEMDATA, WPARAM(row)));
+             },
+             [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+        EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+        ASSERT_FALSE(Selection().entries.empty());
+        EXPECT_EQ(Selection().entries.back().point, FiveOnElm(record)) << row;
+    }
+    ASSERT_EQ(Selection().entries.size(), 2u);
+    EXPECT_NE(Selection().entries[0].point, Selection().entries[1].point);
+}
+
+TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {
+    program_.WriteFile("usc0.fil", testbytes::Road("St. Marks", {{10, 10}, {70, 10}}) +
+                                       testbytes::Road("St. Mark", {{10, 50}, {70, 50}}));
+    program_.WriteFile(
+        "usc.idx", Street("St. Marks", {{2, 12, 1, 11}}) + Street("St. Mark", {{2, 12, 1, 11}}));
+    std::string shown;
+    program_.Command(cmd::kFindAddress,
+                     {Type(kNumberBox, "2"), [](HWND d) { pt::ClickListEntry(d, kStreetList, 1); },
+                      [&](HWND d) { shown = pt::ControlText(d, kStreetBox); }, Click(kFind)});
+    EXPECT_EQ(shown, "St. Marks");
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{70, 13}));
+}
+
+TEST_F(FindDialog, TwoFindsAddTwoItemsAndWipeClearRemovesThem) {
+    Find("7", "Main St");
+    Find("8", "Main St");
+    ASSERT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(Selection().entries[1].point, (WorldPoint{124, 103}));
+    const std::string scratch = *program_.ReadFile("usc25.fil");
+    EXPECT_EQ(scratch, testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}) +
+                           testbytes::Site("8 Main St", " ", " ", " ", " ", {{124, 103}}));
+    program_.Command(cmd::kWipeClear);
+    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
+}
+
+TEST_F(FindDialog, ALongNameIsStoredCutTo19) {
+    program_.WriteFile("usc0.fil", testbytes::Road("Martin Luther King", {{10, 10}, {70, 10}}));
+    program_.WriteFile("usc.idx", Street("Martin Luther King", {{1000, 1200, 1001, 1201}}));
+    Find("1100", "Martin");
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(program_.ReadFile("usc25.fil"),
+              testbytes::Site("1100 Martin Luther ", " ", " ", " ", " ", {{40, 13}}));
+}
+
+}  // namespace
