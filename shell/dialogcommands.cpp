@@ -6,6 +6,7 @@
 #include "catalogue/newmapdialog.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
+#include "databases/mapupdatedialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -49,7 +50,7 @@ void SaveOverlay(HWND) {
     SetStatusLines("Save Overlay", " ");
 }
 
-void UpdateMap(HWND) {
+void UpdateMap(HWND hwnd) {
     std::string_view second = " ";
     if (!Session().painted && Session().locked) {
         second = "Map is Locked";
@@ -57,14 +58,17 @@ void UpdateMap(HWND) {
         SetFocus(App().update_dialog);
     } else {
         Opts().map_flag = true;
+        OpenMapUpdateDialog(hwnd);
     }
     SetStatusLines("Update Map", second);
 }
 
-void UpdateDatabase(HWND) {
+void UpdateDatabase(HWND hwnd) {
     SetStatusLines("Update DataBase", " ");
     if (App().update_dialog)
         SetFocus(App().update_dialog);
+    else if (Session().databases[std::size_t(Session().current_database)].type != 0)
+        OpenMapUpdateDialog(hwnd);
 }
 
 void QueryDatabase(HWND hwnd) {
