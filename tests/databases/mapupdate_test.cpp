@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "databases/mapupdatedialog.h"
+#include "platform/cursor.h"
 #include "platform/dialogtesting.h"
 #include "platform/queue.h"
 #include "platform/testing.h"
@@ -105,8 +106,12 @@ TEST_F(MapUpdate, PlacingClicksTakeZoomAndScrollIntoAccount) {
     const HWND d = OpenForRoads();
     pt::TypeText(d, kNameBox, "New");
     program_.Pump();
+    ReportRecorder recorder;
     Press(d, kPlace);
     EXPECT_TRUE(Pointer().place_mode);
+    EXPECT_EQ(Main().map_cursor, LoadCursor("PLACE"));
+    EXPECT_EQ(recorder.status, (std::vector<std::pair<int, std::string>>{
+                                   {1, "Place Active"}, {2, "Click on Location"}}));
     Session().zoom = 3;
     View().scroll_x = 10;
     View().scroll_y = 20;
@@ -176,6 +181,7 @@ TEST_F(MapUpdate, MovingAPointReplacesTheRoadAndExitReloadsTheMap) {
     EXPECT_FALSE(IsWindow(d));
     EXPECT_FALSE(Opts().map_flag);
     EXPECT_FALSE(Pointer().place_mode);
+    EXPECT_EQ(Main().map_cursor, LoadCursor("CROSSHAIR"));
     EXPECT_FALSE(Selection().exists);
     EXPECT_EQ(RoadFile(), kElm + moved);
     ASSERT_NE(Main().road_window, 0u);
@@ -275,6 +281,26 @@ TEST_F(MapUpdate, ASelectedPointIsForgottenWhenAnotherLineLoads) {
     EXPECT_FALSE(pt::ControlEnabled(d, kDeletePoint));
     Press(d, kDeletePoint);
     EXPECT_EQ(Entries(d).size(), 2u);
+}
+
+TEST_F(MapUpdate, UpdateWithANameAndNoPointsStoresAnEmptyLine) {
+    const HWND d = OpenForRoads();
+    pt::TypeText(d, kNameBox, "Ghost");
+    program_.Pump();
+    Press(d, kUpdate);
+    EXPECT_EQ(RoadFile(), kMain + kElm + "Ghost||||");
+}
+
+TEST_F(MapUpdate, EnterInTheNameBoxChangesNothing) {
+    const HWND d = OpenForRoads();
+    pt::TypeText(d, kNameBox, "Oak");
+    program_.Pump();
+    pt::DialogKey(d, VK_RETURN);
+    program_.Pump();
+    EXPECT_EQ(App().update_dialog, d);
+    EXPECT_EQ(pt::ControlText(d, kNameBox), "Oak");
+    EXPECT_TRUE(pt::ControlEnabled(d, kUpdate));
+    EXPECT_EQ(RoadFile(), kMain + kElm);
 }
 
 TEST_F(MapUpdate, EscapeClosesLikeExit) {
