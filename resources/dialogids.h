@@ -76,3 +76,15 @@ inline constexpr int kStreetList = 102;
 inline constexpr int kFind = 111;
 inline constexpr int kCancel = 112;
 }  // namespace find_ids
+
+// ROAD, the Map Update dialog. Its name box and point list carry the ids that keyboard
+// commands use for OK and Cancel: the notifying control tells them apart.
+namespace road_ids {
+inline constexpr int kNameBox = 1;
+inline constexpr int kPointList = 2;
+inline constexpr int kUpdate = 3;
+inline constexpr int kExit = 4;
+inline constexpr int kDeletePoint = 5;
+inline constexpr int kDeleteLine = 7;
+inline constexpr int kPlace = 8;
+}  // namespace road_ids

@@ -8,6 +8,7 @@
 #include "databases/dbselectdialog.h"
 #include "databases/dbupdatedialog.h"
 #include "databases/finddialog.h"
+#include "databases/mapupdatedialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -52,7 +53,7 @@ void SaveOverlay(HWND) {
     SetStatusLines("Save Overlay", " ");
 }
 
-void UpdateMap(HWND) {
+void UpdateMap(HWND hwnd) {
     std::string_view second = " ";
     if (!Session().painted && Session().locked) {
         second = "Map is Locked";
@@ -60,6 +61,7 @@ void UpdateMap(HWND) {
         SetFocus(App().update_dialog);
     } else {
         Opts().map_flag = true;
+        OpenMapUpdateDialog(hwnd);
     }
     SetStatusLines("Update Map", second);
 }
@@ -70,6 +72,8 @@ void UpdateDatabase(HWND hwnd) {
         SetFocus(App().update_dialog);
     else if (Session().databases[std::size_t(Session().current_database)].type == 0)
         OpenDatabaseUpdateDialog(hwnd);
+    else
+        OpenMapUpdateDialog(hwnd);
 }
 
 void QueryDatabase(HWND hwnd) {

@@ -1,0 +1,317 @@
+#include "databases/mapupdatedialog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "databases/queryselection.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/recordops.h"
+#include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/paint.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/ids.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace road_ids;
+
+constexpr int kNoPoint = 999;
+constexpr int kAddLine = 0;
+constexpr int kChangeLine = 1;
+
+// The dialog's own state while it exists; there is only ever one.
+struct LineEditor {
+    int database = 0;                // the edited database, fixed when the dialog opens
+    std::vector<WorldPoint> points;  // the working point list, as the list box shows it
+    int selected = kNoPoint;         // the entry chosen for "Del (x,y)"
+    int mode = kAddLine;             // what "Update" does
+    std::uint32_t line_offset = 0;   // record offset of the loaded line; 0 when none
+    bool modified = false;           // the file changed: compact it on "Exit"
+};
+LineEditor g_edit;
+
+std::string_view EditedName() {
+    if (g_edit.database == 0)
+        return "Map";
+    return Session().databases[static_cast<std::size_t>(g_edit.database)].name;
+}
+
+void ShowMapCursor(const char* name) {
+    Main().map_cursor = LoadCursor(name);
+    SetCursor(Main().map_cursor);
+}
+
+void EndPlacing() {
+    ShowMapCursor("CROSSHAIR");
+    Pointer().place_mode = false;
+}
+
+void EnableButton(HWND dialog, int id, bool enable) {
+    EnableWindow(GetDlgItem(dialog, id), enable);
+}
+
+void DisableEditing(HWND dialog) {
+    for (int id : {kUpdate, kDeleteLine, kPlace, kDeletePoint})
+        EnableButton(dialog, id, false);
+}
+
+std::string PointEntry(WorldPoint p) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(x=%d,y=%d)", p.x, p.y);
+    return text;
+}
+
+void AddListEntry(HWND dialog, WorldPoint p) {
+    const std::string entry = PointEntry(p);
+    const std::string_view view = entry;
+    SendDlgItemMessage(dialog, kPointList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&view));
+}
+
+// Fills the list box anew from the working list. No entry is selected afterwards, so no
+// point is chosen for "Del (x,y)" either: an index chosen before may lie past the new list.
+void RefillList(HWND dialog) {
+    SendDlgItemMessage(dialog, kPointList, LB_RESETCONTENT);
+    for (WorldPoint p : g_edit.points)
+        AddListEntry(dialog, p);
+    g_edit.selected = kNoPoint;
+    EnableButton(dialog, kDeletePoint, false);
+}
+
+// Empties the working list, the list box and the name box.
+void ClearLine(HWND dialog) {
+    g_edit.points.clear();
+    RefillList(dialog);
+    SetDlgItemText(dialog, kNameBox, "");
+}
+
+void OpenEditor(HWND dialog, LPARAM database) {
+    g_edit = LineEditor{};
+    g_edit.database = static_cast<int>(std::clamp<LPARAM>(database, 0, kDatabaseCount - 1));
+    SetWindowText(dialog, "Update" + std::string(EditedName()));
+    DisableEditing(dialog);
+}
+
+void OnNameNotified(HWND dialog) {
+    const bool named = !GetDlgItemText(dialog, kNameBox, kNameCapacity).empty();
+    EnableButton(dialog, kUpdate, named);
+    EnableButton(dialog, kPlace, named);
+}
+
+void OnListSelectionChanged(HWND dialog) {
+    EnableButton(dialog, kDeletePoint, false);
+    g_edit.selected = kNoPoint;
+    const auto count = static_cast<int>(SendDlgItemMessage(dialog, kPointList, LB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+        if (SendDlgItemMessage(dialog, kPointList, LB_GETSEL, static_cast<WPARAM>(i)) > 0) {
+            g_edit.selected = i;
+            EnableButton(dialog, kDeletePoint, true);
+            return;
+        }
+    }
+}
+
+void StartPlacing() {
+    ShowMapCursor("PLACE");
+    Pointer().place_mode = true;
+    if (App().main_window)
+        SetFocus(App().main_window);
+    SetStatusLines("Place Active", "Click on Location");
+}
+
+// Draws the working list on the map as a polyline in the edited database's colour. It stays
+// until the map is next painted.
+void DrawWorkingLine() {
+    const HWND map = App().main_window;
+    if (!map || g_edit.points.size() < 2)
+        return;
+    const int z = Session().zoom;
+    std::vector<Point> screen;
+    screen.reserve(g_edit.points.size());
+    for (WorldPoint p : g_edit.points)
+        screen.push_back({p.x / z - View().scroll_x, p.y / z - View().scroll_y});
+    const Rgb color = Session().databases[static_cast<std::size_t>(g_edit.database)].color;
+    WindowContext context = GetDC(map);
+    context.dc().SelectPen(SolidPen(color, 1));
+    context.dc().Polyline(screen);
+    ReleaseDC(context);
+}
+
+void OnPlacingClick(HWND dialog, Point at) {
+    const int z = Session().zoom;
+    const WorldPoint p{static_cast<std::int16_t>((at.x + View().scroll_x) * z),
+                       static_cast<std::int16_t>((at.y + View().scroll_y) * z)};
+    if (g_edit.points.size() < std::size_t{kMaxRecordPoints}) {
+        g_edit.points.push_back(p);
+        AddListEntry(dialog, p);
+    }
+    DrawWorkingLine();
+}
+
+void OnDeletePoint(HWND dialog) {
+    const auto index = static_cast<std::size_t>(g_edit.selected);
+    if (g_edit.selected == kNoPoint || index >= g_edit.points.size())
+        return;
+    g_edit.points.erase(g_edit.points.begin() + static_cast<std::ptrdiff_t>(index));
+    g_edit.modified = true;
+    SetStatusLines("Point Deleted");
+    RefillList(dialog);
+    EndPlacing();
+}
+
+void OnLineClicked(HWND dialog, LPARAM database) {
+    if (database != g_edit.database)
+        return;
+    g_edit.line_offset = Distances().clicked_record;
+    SetWindowText(dialog, "Modify " + std::string(EditedName()));
+    ClearLine(dialog);
+    const int count = ReadRecord(g_edit.database, g_edit.line_offset);
+    const auto kept = static_cast<std::size_t>(std::clamp(count, 0, kMaxReadPoints));
+    g_edit.points.assign(Record().points.begin(),
+                         Record().points.begin() + static_cast<std::ptrdiff_t>(kept));
+    SetDlgItemText(dialog, kNameBox, Record().name);
+    g_edit.mode = kChangeLine;
+    RefillList(dialog);
+    for (int id : {kUpdate, kDeleteLine, kPlace})
+        EnableButton(dialog, id, true);
+}
+
+void OnUpdate(HWND dialog) {
+    RecordBuffer& record = Record();
+    record.name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    record.texts = {};
+    record.map_code.clear();
+    std::copy(g_edit.points.begin(), g_edit.points.end(), record.points.begin());
+    WriteRecord(g_edit.database, g_edit.line_offset, g_edit.mode,
+                static_cast<int>(g_edit.points.size()));
+    g_edit.mode = kAddLine;
+    g_edit.modified = true;
+    ClearLine(dialog);
+    SetStatusLines("DataBase Updated");
+    EndPlacing();
+    DisableEditing(dialog);
+}
+
+void OnDeleteLine(HWND dialog) {
+    EndPlacing();
+    WriteRecord(g_edit.database, g_edit.line_offset, mapdata::kDeleteRecord, 0);
+    g_edit.modified = true;
+    ClearLine(dialog);
+    g_edit.line_offset = 0;
+    g_edit.mode = kAddLine;
+    SetStatusLines("Item Deleted");
+    DisableEditing(dialog);
+}
+
+// The road window goes with the old map-point table and comes back over the new one.
+void ReloadRoads() {
+    SetStatusLines("Loading New Map Pts");
+    if (Main().road_window)
+        DestroyWindow(Main().road_window);
+    LoadMapPoints();
+    if (App().main_window)
+        Main().road_window = CreateWindow("ROAD", "", WS_CHILD, 0, 0, 0, 0, App().main_window);
+}
+
+void OnExit(HWND dialog) {
+    const LineEditor edit = g_edit;
+    DestroyWindow(dialog);
+    if (edit.modified) {
+        // The compacted file moves records, so the selection's offsets would go stale.
+        query::ReleaseQuerySelection();
+        Restructure(edit.database);
+    }
+    if (App().main_window)
+        InvalidateRect(App().main_window);
+    if (edit.modified && edit.database == 0)
+        ReloadRoads();
+    EndPlacing();
+    Opts().map_flag = false;
+}
+
+void OnDestroy(HWND dialog) {
+    if (App().update_dialog == dialog)
+        App().update_dialog = 0;
+}
+
+bool FromControl(HWND dialog, int id, LPARAM lParam) {
+    return NotifyControl(lParam) != 0 && NotifyControl(lParam) == GetDlgItem(dialog, id);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    switch (id) {
+        case note::kRecordPicked:
+            OnLineClicked(dialog, lParam);
+            return true;
+        case note::kRedrawDatabase:
+            OnPlacingClick(dialog, PointFromParam(lParam));
+            return true;
+        case kNameBox:
+            // Enter sends this id too, from no control: the dialog has no default button.
+            if (FromControl(dialog, kNameBox, lParam))
+                OnNameNotified(dialog);
+            return true;
+        case kPointList:
+            // Escape and the close box send this id from no control: they close the dialog.
+            if (!FromControl(dialog, kPointList, lParam))
+                OnExit(dialog);
+            else if (NotifyCode(lParam) == LBN_SELCHANGE)
+                OnListSelectionChanged(dialog);
+            return true;
+        default:
+            break;
+    }
+    if (NotifyCode(lParam) != BN_CLICKED)
+        return false;
+    switch (id) {
+        case kUpdate:
+            OnUpdate(dialog);
+            return true;
+        case kPlace:
+            StartPlacing();
+            return true;
+        case kDeletePoint:
+            OnDeletePoint(dialog);
+            return true;
+        case kDeleteLine:
+            OnDeleteLine(dialog);
+            return true;
+        case kExit:
+            OnExit(dialog);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT ROADDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenEditor(dialog, lParam);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        case WM_DESTROY:
+            OnDestroy(dialog);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void OpenMapUpdateDialog(HWND owner) {
+    const int database = Opts().map_flag ? 0 : Session().current_database;
+    App().update_dialog = CreateDialog("ROAD", owner, ROADDLGPROC, LPARAM{database});
+}
