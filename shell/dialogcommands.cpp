@@ -8,6 +8,7 @@
 #include "databases/dbselectdialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
+#include "printing/print.h"
 #include "shell/commands.h"
 #include "shell/report.h"
 #include "shell/state.h"
@@ -80,8 +81,12 @@ void QueryMap(HWND hwnd) {
     Opts().map_flag = false;
 }
 
-void PrintMap(HWND) {}
+void PrintMap(HWND hwnd) {
+    printing::PrintMap(hwnd);
+}
 
-void PrintSetup(HWND) {}
+void PrintSetup(HWND hwnd) {
+    printing::PrinterSetup(hwnd);
+}
 
 }  // namespace commands

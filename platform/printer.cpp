@@ -1,0 +1,260 @@
+// The built-in printer drivers and the WIN.INI device entry.
+#include "platform/printer.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <span>
+
+#include "platform/base/file.h"
+#include "platform/base/profile.h"
+#include "platform/printertesting.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kPdfDriver = "pdf";
+constexpr int kPdfDotsPerInch = 300;
+constexpr int kBandsPerPage = 4;
+// The pdf driver's record: the device name, then one byte, 1 for landscape.
+constexpr std::size_t kPdfSettingsSize = kSettingsDeviceNameBytes + 4;
+constexpr std::size_t kPdfLandscapeByte = kSettingsDeviceNameBytes;
+
+struct TestingState {
+    testing::PrinterSetupAnswer setup_answer;
+    std::function<void(int)> band_hook;
+    std::optional<Surface> last_page;
+};
+
+TestingState& Testing() {
+    static TestingState state;
+    return state;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool Landscape(const PrinterSettings* settings) {
+    return settings && settings->size() > kPdfLandscapeByte && (*settings)[kPdfLandscapeByte] == 1;
+}
+
+PrinterSettings PdfSettings(std::string_view device, bool landscape) {
+    PrinterSettings record(kPdfSettingsSize, 0);
+    const std::size_t n = std::min(device.size(), kSettingsDeviceNameBytes - 1);
+    std::copy_n(device.begin(), n, record.begin());
+    record[kPdfLandscapeByte] = landscape ? 1 : 0;
+    return record;
+}
+
+// The pdf driver's job: the whole page is one surface; each band is drawn clipped to its rows
+// and painted into the PDF when the next band is asked for.
+class PdfJob final : public PrinterJob {
+public:
+    PdfJob(std::string port, bool landscape) : port_(std::move(port)), landscape_(landscape) {
+        // A4 at 300 dots per inch, rounded to whole dots: 2480 x 3508.
+        const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+        const int width = static_cast<int>(std::lround(mm.width() / 25.4 * kPdfDotsPerInch));
+        const int height = static_cast<int>(std::lround(mm.height() / 25.4 * kPdfDotsPerInch));
+        size_ = landscape_ ? Size{height, width} : Size{width, height};
+    }
+    ~PdfJob() override {
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+    int DotsPerInchY() const override { return kPdfDotsPerInch; }
+    Size PageSize() const override { return size_; }
+    void SetAbortProc(PrinterAbortProc proc) override { abort_proc_ = std::move(proc); }
+
+    bool StartDoc(std::string_view name) override {
+        if (started_)
+            return false;
+        buffer_.setBuffer(&bytes_);
+        if (!buffer_.open(QIODevice::WriteOnly))
+            return false;
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setTitle(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        writer_->setCreator(QStringLiteral("Terravex"));
+        writer_->setResolution(kPdfDotsPerInch);
+        writer_->setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
+            QMarginsF(0, 0, 0, 0)));
+        if (!painter_.begin(writer_.get()))
+            return false;
+        page_ = Surface(size_.width, size_.height);
+        started_ = true;
+        return true;
+    }
+
+    bool NextBand(Rect& band) override {
+        band = {};
+        if (!started_ || stopped_ || finished_)
+            return false;
+        HandOverBand();
+        ++band_number_;
+        if (Testing().band_hook)
+            Testing().band_hook(band_number_);
+        if (abort_proc_ && !abort_proc_()) {
+            stopped_ = true;
+            current_ = {};
+            return false;
+        }
+        if (band_number_ > kBandsPerPage) {
+            finished_ = true;
+            current_ = {};
+            return true;
+        }
+        const int rows = (size_.height + kBandsPerPage - 1) / kBandsPerPage;
+        const int top = (band_number_ - 1) * rows;
+        current_ = Rect{0, top, size_.width, std::min(size_.height, top + rows)};
+        band = current_;
+        return true;
+    }
+
+    DrawingContext BandContext() override { return DrawingContext(page_, current_); }
+
+    bool EndDoc() override {
+        if (!started_)
+            return false;
+        if (!stopped_)
+            HandOverBand();
+        if (painter_.isActive())
+            painter_.end();
+        Testing().last_page = page_;
+        started_ = false;
+        if (stopped_ || !finished_)
+            return true;  // an aborted page is dropped; the old file stays
+        buffer_.close();
+        const auto* data = reinterpret_cast<const std::byte*>(bytes_.constData());
+        return ReplaceFileContents(port_,
+                                   std::span<const std::byte>(data, std::size_t(bytes_.size())));
+    }
+
+private:
+    void HandOverBand() {
+        if (current_.IsEmpty() || !painter_.isActive())
+            return;
+        const auto* first = reinterpret_cast<const uchar*>(page_.Row(current_.top).data());
+        const QImage image(first, size_.width, current_.Height(),
+                           static_cast<qsizetype>(size_.width) * 4, QImage::Format_RGB32);
+        painter_.drawImage(QPoint(0, current_.top), image);
+        current_ = {};
+    }
+
+    std::string port_;
+    bool landscape_;
+    Size size_;
+    PrinterAbortProc abort_proc_;
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    Surface page_;
+    Rect current_;
+    int band_number_ = 0;
+    bool started_ = false;
+    bool stopped_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+std::optional<PrinterDescription> SplitPrinterDescription(std::string_view value) {
+    value = value.substr(0, std::min(value.size(), kPrinterDescriptionBytes - 1));
+    const std::size_t first = value.find(',');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t second = value.find(',', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    PrinterDescription printer{std::string(value.substr(0, first)),
+                               std::string(value.substr(first + 1, second - first - 1)),
+                               std::string(value.substr(second + 1))};
+    if (printer.device.empty() || printer.driver.empty() || printer.port.empty())
+        return std::nullopt;
+    return printer;
+}
+
+std::optional<PrinterDescription> DefaultPrinter() {
+    return SplitPrinterDescription(GetProfileString("windows", "device", ""));
+}
+
+std::string SettingsDeviceName(const PrinterSettings& settings) {
+    const std::size_t n = std::min(settings.size(), kSettingsDeviceNameBytes);
+    std::string name(settings.begin(), settings.begin() + static_cast<std::ptrdiff_t>(n));
+    return name.substr(0, name.find('\0'));
+}
+
+bool PrinterDriverAvailable(std::string_view driver) {
+    return SameName(driver, kPdfDriver);
+}
+
+std::size_t PrinterSettingsSize(std::string_view driver) {
+    return PrinterDriverAvailable(driver) ? kPdfSettingsSize : 0;
+}
+
+int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSettings* input,
+                       PrinterSettings& output) {
+    if (!PrinterDriverAvailable(printer.driver))
+        return 0;
+    bool landscape = Landscape(input);
+    bool confirmed = false;
+    if (Testing().setup_answer) {
+        confirmed = Testing().setup_answer(landscape) == kPrinterSetupOk;
+    } else {
+        QPrinter qprinter(QPrinter::HighResolution);
+        qprinter.setOutputFormat(QPrinter::PdfFormat);
+        qprinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QPageSetupDialog dialog(&qprinter);
+        confirmed = dialog.exec() == QDialog::Accepted;
+        landscape = qprinter.pageLayout().orientation() == QPageLayout::Landscape;
+    }
+    if (!confirmed)
+        return kPrinterSetupCancel;
+    output = PdfSettings(printer.device, landscape);
+    return kPrinterSetupOk;
+}
+
+std::unique_ptr<PrinterJob> PrinterJob::Create(const PrinterDescription& printer,
+                                               const PrinterSettings* settings) {
+    if (!PrinterDriverAvailable(printer.driver))
+        return nullptr;
+    return std::make_unique<PdfJob>(printer.port, Landscape(settings));
+}
+
+namespace testing {
+
+void SetPrinterSetupAnswer(PrinterSetupAnswer answer) {
+    Testing().setup_answer = std::move(answer);
+}
+
+void SetPrinterBandHook(std::function<void(int band)> hook) {
+    Testing().band_hook = std::move(hook);
+}
+
+const std::optional<Surface>& LastPrinterPage() {
+    return Testing().last_page;
+}
+
+void ResetPrinterTesting() {
+    Testing() = TestingState{};
+}
+
+}  // namespace testing
+
+}  // namespace platform
