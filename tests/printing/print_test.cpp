@@ -146,7 +146,10 @@ TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     EXPECT_EQ(progress, expected);
 
     ASSERT_TRUE(PdfWritten());
-    EXPECT_EQ(h_.ReadFile("map.pdf").substr(0, 4), "%PDF");
+    const std::string pdf = h_.ReadFile("map.pdf");
+    EXPECT_EQ(pdf.substr(0, 4), "%PDF");
+    // The bands went in as pictures.
+    EXPECT_NE(pdf.find("/Image"), std::string::npos);
     EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
     EXPECT_EQ(Print().fx, 0.0);
     EXPECT_EQ(Print().fy, 0.0);
