@@ -51,15 +51,6 @@ PageMetrics MeasurePage(const PrinterJob* job) {
     return m;
 }
 
-// The page side over the map extent; an empty extent counts as one unit.
-void SetPrintFactors(int side) {
-    const Size extent = Session().extent;
-    Print().fx = static_cast<double>(static_cast<float>(side) /
-                                     static_cast<float>(std::max(1, extent.width)));
-    Print().fy = static_cast<double>(static_cast<float>(side) /
-                                     static_cast<float>(std::max(1, extent.height)));
-}
-
 bool Shown(HWND hwnd) {
     return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd);
 }
@@ -185,6 +176,14 @@ void PrintBands(PrinterJob& job, const PageMetrics& m, Rect band) {
 
 }  // namespace
 
+PrintFactors PrintFactorsFor(int side, Size extent) {
+    const auto factor = [side](int length) {
+        return static_cast<double>(static_cast<float>(side) /
+                                   static_cast<float>(std::max(1, length)));
+    };
+    return PrintFactors{factor(extent.width), factor(extent.height)};
+}
+
 void PrintMap(HWND owner) {
     if (Session().painted) {
         SetStatusLines("Cannot Print Bitmap", "Use Clipboard");
@@ -203,7 +202,7 @@ void PrintMap(HWND owner) {
     const int saved_y = View().scroll_y;
     View().scroll_x = 0;
     View().scroll_y = 0;
-    SetPrintFactors(metrics.side);
+    Print() = PrintFactorsFor(metrics.side, Session().extent);
 
     Rect band;
     if (job)

@@ -3,6 +3,8 @@
 
 #include "platform/forward.h"
 #include "platform/message.h"
+#include "platform/types.h"
+#include "shell/state.h"
 
 namespace printing {
 
@@ -14,6 +16,10 @@ void PrintMap(platform::HWND owner);
 // driver with a set-up dialog, else 0. Otherwise shows the driver's dialog: 1 when confirmed
 // (the settings are kept for the next jobs on that device), 0 when cancelled or no driver.
 int PrinterSetup(platform::HWND owner, bool probe = false);
+
+// The print factors for a square map area of `side` printer pixels: side / map width and
+// side / map height in single precision; an empty extent counts as one unit.
+PrintFactors PrintFactorsFor(int side, platform::Size extent);
 
 // True when a usable printer is configured: the print commands are offered only then.
 bool PrinterAvailable();

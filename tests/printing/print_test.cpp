@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/draw.h"
 #include "platform/dialogtesting.h"
 #include "platform/printer.h"
 #include "platform/printertesting.h"
@@ -77,6 +78,31 @@ TEST(PrinterDescription, SplitsDeviceDriverAndPort) {
             EXPECT_EQ(printer->driver, c.driver);
             EXPECT_EQ(printer->port, c.port);
         }
+    }
+}
+
+TEST(PrintFactors, PageSideOverTheMapExtent) {
+    struct Case {
+        int side;
+        Size extent;
+        float fx, fy;
+        WorldPoint point;
+        Point pixel;
+    };
+    const Case cases[] = {
+        {2400, {1660, 1351}, 2400.0f / 1660.0f, 2400.0f / 1351.0f, {1000, 500}, {1445, 888}},
+        {2480, {100, 50}, 24.8f, 49.6f, {-3, 7}, {-74, 347}},
+        // An empty extent counts as one unit, so the factors stay finite.
+        {300, {0, 0}, 300.0f, 300.0f, {1, 2}, {300, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const PrintFactors f = printing::PrintFactorsFor(c.side, c.extent);
+        EXPECT_FLOAT_EQ(float(f.fx), c.fx);
+        EXPECT_FLOAT_EQ(float(f.fy), c.fy);
+        Print() = f;
+        EXPECT_EQ(mapdata::WorldToPixel(c.point, 3, 3), c.pixel);
+        Print() = PrintFactors{};
     }
 }
 
@@ -220,6 +246,45 @@ TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
         red_rows += run >= 149 ? 1 : 0;
     }
     EXPECT_EQ(red_rows, 2);
+}
+
+TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
+    struct Case {
+        const char* what;
+        bool legend;
+        bool scale;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"neither", false, false, {"Terravex -Testland"}},
+        {"scale only", false, true, {"Terravex -Testland", "Map Scale", "miles"}},
+        {"legend only",
+         true,
+         false,
+         {"Terravex -Testland", "Map Legend", "Sites", "Trails", "Wells"}},
+    };
+    Boot(kPdfPrinter);
+    ASSERT_TRUE(Choose(cmd::kShowScale));
+    ASSERT_TRUE(Choose(cmd::kShowLegend));
+    ASSERT_NE(Main().scale_window, 0u);
+    ASSERT_NE(Main().legend_window, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowWindow(Main().scale_window, c.scale ? SW_SHOW : SW_HIDE);
+        ShowWindow(Main().legend_window, c.legend ? SW_SHOW : SW_HIDE);
+        printing::PrintMap(main_);
+        std::vector<std::string> texts;
+        for (const DrawnText& t : Page().TextLog()) {
+            texts.push_back(t.text);
+            // Without a legend the scale heading starts at the top of the column.
+            if (t.text == "Map Scale") {
+                EXPECT_EQ(t.at.y, 40);
+            }
+        }
+        ASSERT_EQ(texts.size(), 4 * c.texts.size());
+        texts.resize(c.texts.size());
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST_F(PrintTest, SetUpKeepsTheConfirmedSettingsForTheNextJob) {
