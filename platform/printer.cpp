@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <cctype>
@@ -25,11 +26,13 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kPdfDriver = "pdf";
-constexpr int kPdfDotsPerInch = 300;
+constexpr std::string_view kSystemDriver = "qt";
+constexpr std::string_view kDefaultDevice = "default";
+constexpr int kDotsPerInch = 300;
 constexpr int kBandsPerPage = 4;
 // The pdf driver's record: the device name, then one byte, 1 for landscape.
-constexpr std::size_t kPdfSettingsSize = kSettingsDeviceNameBytes + 4;
-constexpr std::size_t kPdfLandscapeByte = kSettingsDeviceNameBytes;
+constexpr std::size_t kSettingsSize = kSettingsDeviceNameBytes + 4;
+constexpr std::size_t kLandscapeByte = kSettingsDeviceNameBytes;
 
 struct TestingState {
     testing::PrinterSetupAnswer setup_answer;
@@ -50,51 +53,46 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool Landscape(const PrinterSettings* settings) {
-    return settings && settings->size() > kPdfLandscapeByte && (*settings)[kPdfLandscapeByte] == 1;
+    return settings && settings->size() > kLandscapeByte && (*settings)[kLandscapeByte] == 1;
 }
 
 PrinterSettings PdfSettings(std::string_view device, bool landscape) {
-    PrinterSettings record(kPdfSettingsSize, 0);
+    PrinterSettings record(kSettingsSize, 0);
     const std::size_t n = std::min(device.size(), kSettingsDeviceNameBytes - 1);
     std::copy_n(device.begin(), n, record.begin());
-    record[kPdfLandscapeByte] = landscape ? 1 : 0;
+    record[kLandscapeByte] = landscape ? 1 : 0;
     return record;
 }
 
-// The pdf driver's job: the whole page is one surface; each band is drawn clipped to its rows
-// and painted into the PDF when the next band is asked for.
-class PdfJob final : public PrinterJob {
+// A page in printer dots, rounded to whole dots (A4 at 300 dots per inch: 2480 x 3508).
+Size PageInDots(const QPageSize& paper, bool landscape, int dpi) {
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    const int width = static_cast<int>(std::lround(mm.width() / 25.4 * dpi));
+    const int height = static_cast<int>(std::lround(mm.height() / 25.4 * dpi));
+    return landscape ? Size{height, width} : Size{width, height};
+}
+
+// A job of a built-in driver: the whole page is one surface; each band is drawn clipped to its
+// rows and painted into Qt's paint device when the next band is asked for. The drivers differ
+// only in the device and in what ending the document does.
+class BandedJob : public PrinterJob {
 public:
-    PdfJob(std::string port, bool landscape) : port_(std::move(port)), landscape_(landscape) {
-        // A4 at 300 dots per inch, rounded to whole dots: 2480 x 3508.
-        const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-        const int width = static_cast<int>(std::lround(mm.width() / 25.4 * kPdfDotsPerInch));
-        const int height = static_cast<int>(std::lround(mm.height() / 25.4 * kPdfDotsPerInch));
-        size_ = landscape_ ? Size{height, width} : Size{width, height};
-    }
-    ~PdfJob() override {
+    BandedJob(Size page, int dpi) : size_(page), dpi_(dpi) {}
+    ~BandedJob() override {
         if (painter_.isActive())
             painter_.end();
     }
 
-    int DotsPerInchY() const override { return kPdfDotsPerInch; }
+    int DotsPerInchY() const override { return dpi_; }
     Size PageSize() const override { return size_; }
     void SetAbortProc(PrinterAbortProc proc) override { abort_proc_ = std::move(proc); }
 
     bool StartDoc(std::string_view name) override {
         if (started_)
             return false;
-        buffer_.setBuffer(&bytes_);
-        if (!buffer_.open(QIODevice::WriteOnly))
-            return false;
-        writer_ = std::make_unique<QPdfWriter>(&buffer_);
-        writer_->setTitle(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        writer_->setCreator(QStringLiteral("Terravex"));
-        writer_->setResolution(kPdfDotsPerInch);
-        writer_->setPageLayout(QPageLayout(
-            QPageSize(QPageSize::A4), landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(0, 0, 0, 0)));
-        if (!painter_.begin(writer_.get()))
+        QPaintDevice* device =
+            OpenDevice(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        if (!device || !painter_.begin(device))
             return false;
         page_ = Surface(size_.width, size_.height);
         started_ = true;
@@ -131,19 +129,25 @@ public:
     bool EndDoc() override {
         if (!started_)
             return false;
-        if (!stopped_)
+        const bool complete = !stopped_ && finished_;
+        if (complete)
             HandOverBand();
+        else
+            Cancel();
         if (painter_.isActive())
             painter_.end();
         Testing().last_page = page_;
         started_ = false;
-        if (stopped_ || !finished_)
-            return true;  // an aborted page is dropped; the old file stays
-        buffer_.close();
-        const auto* data = reinterpret_cast<const std::byte*>(bytes_.constData());
-        return ReplaceFileContents(port_,
-                                   std::span<const std::byte>(data, std::size_t(bytes_.size())));
+        return Finish(complete);
     }
+
+protected:
+    // The device the bands are painted into, set up for the document; nullptr on failure.
+    virtual QPaintDevice* OpenDevice(const QString& name) = 0;
+    // Called while painting, before the document of an unfinished page is ended.
+    virtual void Cancel() {}
+    // After painting ended: delivers a complete page; false when that failed.
+    virtual bool Finish(bool complete) = 0;
 
 private:
     void HandOverBand() {
@@ -156,13 +160,9 @@ private:
         current_ = {};
     }
 
-    std::string port_;
-    bool landscape_;
     Size size_;
+    int dpi_;
     PrinterAbortProc abort_proc_;
-    QByteArray bytes_;
-    QBuffer buffer_;
-    std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     Surface page_;
     Rect current_;
@@ -171,6 +171,79 @@ private:
     bool stopped_ = false;
     bool finished_ = false;
 };
+
+// The pdf driver: the document goes to memory and is written whole to the port's file.
+class PdfJob final : public BandedJob {
+public:
+    PdfJob(std::string port, bool landscape)
+        : BandedJob(PageInDots(QPageSize(QPageSize::A4), landscape, kDotsPerInch), kDotsPerInch),
+          port_(std::move(port)),
+          landscape_(landscape) {}
+
+protected:
+    QPaintDevice* OpenDevice(const QString& name) override {
+        buffer_.setBuffer(&bytes_);
+        if (!buffer_.open(QIODevice::WriteOnly))
+            return nullptr;
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setTitle(name);
+        writer_->setCreator(QStringLiteral("Terravex"));
+        writer_->setResolution(kDotsPerInch);
+        writer_->setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
+            QMarginsF(0, 0, 0, 0)));
+        return writer_.get();
+    }
+
+    bool Finish(bool complete) override {
+        buffer_.close();
+        if (!complete)
+            return true;  // an aborted page is dropped; the old file stays
+        const auto* data = reinterpret_cast<const std::byte*>(bytes_.constData());
+        return ReplaceFileContents(port_,
+                                   std::span<const std::byte>(data, std::size_t(bytes_.size())));
+    }
+
+private:
+    std::string port_;
+    bool landscape_;
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+};
+
+// The system driver: the page goes to a printer of Qt's printing system, named by the device
+// part ("default" for the system's default printer).
+class SystemJob final : public BandedJob {
+public:
+    SystemJob(std::unique_ptr<QPrinter> printer, Size page, int dpi)
+        : BandedJob(page, dpi), printer_(std::move(printer)) {}
+
+protected:
+    QPaintDevice* OpenDevice(const QString& name) override {
+        printer_->setDocName(name);
+        return printer_.get();
+    }
+    void Cancel() override { printer_->abort(); }
+    bool Finish(bool) override { return printer_->printerState() != QPrinter::Error; }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// The system printer of that device name, or nullptr when Qt knows none.
+std::unique_ptr<QPrinter> SystemPrinter(std::string_view device, bool landscape) {
+    const QString name = QString::fromUtf8(device.data(), static_cast<qsizetype>(device.size()));
+    const QPrinterInfo info = SameName(device, kDefaultDevice) ? QPrinterInfo::defaultPrinter()
+                                                               : QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::ScreenResolution);
+    printer->setResolution(kDotsPerInch);
+    printer->setFullPage(true);
+    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return printer;
+}
 
 }  // namespace
 
@@ -201,28 +274,38 @@ std::string SettingsDeviceName(const PrinterSettings& settings) {
 }
 
 bool PrinterDriverAvailable(std::string_view driver) {
-    return SameName(driver, kPdfDriver);
+    return SameName(driver, kPdfDriver) || SameName(driver, kSystemDriver);
+}
+
+bool PrinterAvailable(const PrinterDescription& printer) {
+    if (SameName(printer.driver, kPdfDriver))
+        return true;
+    return SameName(printer.driver, kSystemDriver) && SystemPrinter(printer.device, false);
 }
 
 std::size_t PrinterSettingsSize(std::string_view driver) {
-    return PrinterDriverAvailable(driver) ? kPdfSettingsSize : 0;
+    return PrinterDriverAvailable(driver) ? kSettingsSize : 0;
 }
 
 int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSettings* input,
                        PrinterSettings& output) {
-    if (!PrinterDriverAvailable(printer.driver))
+    if (!PrinterAvailable(printer))
         return 0;
     bool landscape = Landscape(input);
     bool confirmed = false;
     if (Testing().setup_answer) {
         confirmed = Testing().setup_answer(landscape) == kPrinterSetupOk;
     } else {
-        QPrinter qprinter(QPrinter::HighResolution);
-        qprinter.setOutputFormat(QPrinter::PdfFormat);
-        qprinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPageSetupDialog dialog(&qprinter);
+        std::unique_ptr<QPrinter> qprinter = SystemPrinter(printer.device, landscape);
+        if (!qprinter) {
+            qprinter = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+            qprinter->setOutputFormat(QPrinter::PdfFormat);
+            qprinter->setPageOrientation(landscape ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait);
+        }
+        QPageSetupDialog dialog(qprinter.get());
         confirmed = dialog.exec() == QDialog::Accepted;
-        landscape = qprinter.pageLayout().orientation() == QPageLayout::Landscape;
+        landscape = qprinter->pageLayout().orientation() == QPageLayout::Landscape;
     }
     if (!confirmed)
         return kPrinterSetupCancel;
@@ -232,9 +315,17 @@ int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSet
 
 std::unique_ptr<PrinterJob> PrinterJob::Create(const PrinterDescription& printer,
                                                const PrinterSettings* settings) {
-    if (!PrinterDriverAvailable(printer.driver))
+    const bool landscape = Landscape(settings);
+    if (SameName(printer.driver, kPdfDriver))
+        return std::make_unique<PdfJob>(printer.port, landscape);
+    if (!SameName(printer.driver, kSystemDriver))
         return nullptr;
-    return std::make_unique<PdfJob>(printer.port, Landscape(settings));
+    std::unique_ptr<QPrinter> qprinter = SystemPrinter(printer.device, landscape);
+    if (!qprinter)
+        return nullptr;
+    const int dpi = std::max(1, qprinter->resolution());
+    const Size page = PageInDots(qprinter->pageLayout().pageSize(), landscape, dpi);
+    return std::make_unique<SystemJob>(std::move(qprinter), page, dpi);
 }
 
 namespace testing {

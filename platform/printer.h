@@ -7,6 +7,9 @@
 // The built-in driver "pdf" writes the page to a PDF file named by the port part (resolved
 // against the working directory): "Terravex PDF,pdf,map.pdf". The file is written whole when
 // the document ends and renamed over any old one; an aborted job leaves the old file as it was.
+// The built-in driver "qt" prints on the printer of Qt's printing system named by the device
+// part, "default" meaning the system's default printer: "default,qt,LPT1:" (the port is not
+// used).
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +51,9 @@ std::string SettingsDeviceName(const PrinterSettings& settings);
 
 // True when a driver of that name is built in (names matched without regard to case).
 bool PrinterDriverAvailable(std::string_view driver);
+// True when the printer can be used: its driver is built in and, for the system driver, Qt
+// knows a printer of that device name.
+bool PrinterAvailable(const PrinterDescription& printer);
 // The size of the driver's settings record in bytes; 0 when there is no such driver.
 std::size_t PrinterSettingsSize(std::string_view driver);
 

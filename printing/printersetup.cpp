@@ -14,7 +14,7 @@ PrintJobState& JobState() {
 
 int PrinterSetup(HWND owner, bool probe) {
     const std::optional<PrinterDescription> printer = DefaultPrinter();
-    if (!printer || !PrinterDriverAvailable(printer->driver))
+    if (!printer || !platform::PrinterAvailable(*printer))
         return 0;
     if (probe)
         return 1;

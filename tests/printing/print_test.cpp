@@ -112,6 +112,8 @@ TEST_F(PrintTest, PrintCommandsGreyedWithoutAUsablePrinter) {
         "[windows]\ndevice=Laser,pdf\n",
         "[windows]\ndevice=Laser,hplaser,LPT1:\n",
         "[windows]\ndevice=,pdf,map.pdf\n",
+        // The system driver, but Qt knows no printer of that name.
+        "[windows]\ndevice=No Such Printer,qt,LPT1:\n",
     };
     for (const char* entry : entries) {
         SCOPED_TRACE(entry);
