@@ -187,6 +187,22 @@ TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     EXPECT_FALSE(h_.ended());
 }
 
+TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
+    Boot(kPdfPrinter);
+    // The first site of database 1 (single-point) at world (40, 60).
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
+    const Rgb color = Session().databases[1].color;
+    const int symbol = Session().databases[1].symbol;
+    ASSERT_EQ(symbol, 1);
+    printing::PrintMap(main_);
+    const int x = int(40 * (2480.0f / float(Session().extent.width)));
+    const int y = int(60 * (2480.0f / float(Session().extent.height)));
+    // Symbol 1 is a filled 5 x 5 square.
+    EXPECT_EQ(CountPixels(Page(), color, {x - 2, y - 2, x + 3, y + 3}), 25);
+    EXPECT_FALSE(h_.ended());
+}
+
 TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
     Boot(kPdfPrinter);
     View().scroll_x = 3;
@@ -221,6 +237,7 @@ TEST_F(PrintTest, APrinterWithoutPortEndsWithAbort1) {
     h_.WriteWinIni("[windows]\ndevice=Terravex PDF,pdf\n");
     printing::PrintMap(main_);
     ASSERT_FALSE(pt::MessageBoxesShown().empty());
+    EXPECT_EQ(pt::MessageBoxesShown().back().caption, "Terravex Fatal Error");
     EXPECT_EQ(pt::MessageBoxesShown().back().text, "Abort1");
     EXPECT_FALSE(Print().Printing());
     EXPECT_FALSE(PdfWritten());
