@@ -78,10 +78,6 @@ Size PageInDots(const QPageSize& paper, bool landscape, int dpi) {
 class BandedJob : public PrinterJob {
 public:
     BandedJob(Size page, int dpi) : size_(page), dpi_(dpi) {}
-    ~BandedJob() override {
-        if (painter_.isActive())
-            painter_.end();
-    }
 
     int DotsPerInchY() const override { return dpi_; }
     Size PageSize() const override { return size_; }
@@ -142,6 +138,12 @@ public:
     }
 
 protected:
+    // Ends painting on a job dropped before its document ended; the drivers call it first
+    // thing when destroyed, while their device still exists.
+    void EndPainting() {
+        if (painter_.isActive())
+            painter_.end();
+    }
     // The device the bands are painted into, set up for the document; nullptr on failure.
     virtual QPaintDevice* OpenDevice(const QString& name) = 0;
     // Called while painting, before the document of an unfinished page is ended.
@@ -179,6 +181,7 @@ public:
         : BandedJob(PageInDots(QPageSize(QPageSize::A4), landscape, kDotsPerInch), kDotsPerInch),
           port_(std::move(port)),
           landscape_(landscape) {}
+    ~PdfJob() override { EndPainting(); }
 
 protected:
     QPaintDevice* OpenDevice(const QString& name) override {
@@ -218,6 +221,7 @@ class SystemJob final : public BandedJob {
 public:
     SystemJob(std::unique_ptr<QPrinter> printer, Size page, int dpi)
         : BandedJob(page, dpi), printer_(std::move(printer)) {}
+    ~SystemJob() override { EndPainting(); }
 
 protected:
     QPaintDevice* OpenDevice(const QString& name) override {

@@ -17,6 +17,7 @@
 #include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/program_maps.h"
+#include "tests/support/tempdir.h"
 
 using namespace platform;
 
@@ -104,6 +105,23 @@ TEST(PrintFactors, PageSideOverTheMapExtent) {
         EXPECT_EQ(mapdata::WorldToPixel(c.point, 3, 3), c.pixel);
         Print() = PrintFactors{};
     }
+}
+
+TEST(PrinterJob, AJobDroppedBeforeItsDocumentEndsWritesNothing) {
+    TempDir dir;
+    const std::string file = dir.File("dropped.pdf");
+    {
+        auto job = PrinterJob::Create({"Terravex PDF", "PDF", file}, nullptr);
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(job->StartDoc("Terravex"));
+        Rect band;
+        ASSERT_TRUE(job->NextBand(band));
+        EXPECT_EQ(band, (Rect{0, 0, 2480, 877}));
+        job->BandContext().FillRect({0, 0, 10, 10}, SolidBrush(Rgb{0, 0, 0}));
+        ASSERT_TRUE(job->NextBand(band));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(PrinterJob::Create({"Laser", "hplaser", "LPT1:"}, nullptr), nullptr);
 }
 
 TEST_F(PrintTest, PrintCommandsGreyedWithoutAUsablePrinter) {
