@@ -11,6 +11,7 @@
 #include "databases/mapupdatedialog.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
+#include "printing/print.h"
 #include "shell/commands.h"
 #include "shell/report.h"
 #include "shell/state.h"
@@ -89,8 +90,12 @@ void QueryMap(HWND hwnd) {
     Opts().map_flag = false;
 }
 
-void PrintMap(HWND) {}
+void PrintMap(HWND hwnd) {
+    printing::PrintMap(hwnd);
+}
 
-void PrintSetup(HWND) {}
+void PrintSetup(HWND hwnd) {
+    printing::PrinterSetup(hwnd);
+}
 
 }  // namespace commands

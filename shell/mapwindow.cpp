@@ -15,6 +15,7 @@
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
+#include "printing/print.h"
 #include "shell/dispatcher.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
@@ -67,9 +68,10 @@ LRESULT OnCreate(HWND hwnd) {
     const Rect client = GetClientRect(hwnd);
     CreateChildWindows(hwnd, menu, {client.Width(), client.Height()});
     RestoreOptions(menu);
-    // No printer driver is built into this version, so the print commands stay greyed.
-    EnableMenuItem(menu, cmd::kPrintMap, MF_GRAYED);
-    EnableMenuItem(menu, cmd::kPrintSetup, MF_GRAYED);
+    if (!printing::PrinterAvailable()) {
+        EnableMenuItem(menu, cmd::kPrintMap, MF_GRAYED);
+        EnableMenuItem(menu, cmd::kPrintSetup, MF_GRAYED);
+    }
     if (!FileExists(mapdata::IndexFileName(App().map_code))) {
         EnableMenuItem(menu, cmd::kFindAddress, MF_GRAYED);
     }

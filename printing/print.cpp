@@ -1,0 +1,232 @@
+// The print job: the whole vector map on one page, drawn once per band while the Print Map
+// dialog shows the progress.
+#include "printing/print.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "mapdata/draw.h"
+#include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/font.h"
+#include "platform/printer.h"
+#include "platform/window.h"
+#include "printing/printstate.h"
+#include "shell/report.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace printing {
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kScaleBarColor{255, 0, 0};
+constexpr int kProgressText = 2;
+
+// The fonts and sizes of one page, taken from the printer at the start of the job.
+struct PageMetrics {
+    int dpi = 0;   // D: vertical dots per logical inch
+    Size page;     // HR x VR in printer pixels
+    int side = 0;  // S: the side of the square map area
+    Font title;
+    Font heading;
+    Font entry;
+};
+
+PageMetrics MeasurePage(const PrinterJob* job) {
+    PageMetrics m;
+    if (job) {
+        m.dpi = job->DotsPerInchY();
+        m.page = job->PageSize();
+    }
+    m.side = std::min(m.page.width, m.page.height);
+    m.title = CreateFont("Helv", m.dpi / 5, 700);
+    m.heading = CreateFont("Helv", m.dpi / 7, 700);
+    m.entry = CreateFont("Helv", m.dpi / 13, 700);
+    return m;
+}
+
+bool Shown(HWND hwnd) {
+    return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd);
+}
+
+int TextLength(std::string_view text) {
+    return static_cast<int>(text.size());
+}
+
+void DrawTitle(DrawingContext& dc, const PageMetrics& m) {
+    const std::string title = "Terravex -" + Session().map_name;
+    dc.SelectFont(m.title);
+    dc.SetTextColor(kBlack);
+    const int x = m.side / 2 - TextLength(title) * dc.GetTextMetrics().ave_char_width / 2;
+    dc.TextOut({x, 10}, title);
+}
+
+// The legend column's left edge: fifteen heading characters from the page side.
+int LegendColumn(DrawingContext& dc, const PageMetrics& m) {
+    dc.SelectFont(m.heading);
+    return m.side - 15 * dc.GetTextMetrics().ave_char_width;
+}
+
+int DrawLegend(DrawingContext& dc, const PageMetrics& m, int x, int y) {
+    dc.SelectFont(m.heading);
+    const TextMetrics heading = dc.GetTextMetrics();
+    dc.SetTextColor(kBlue);
+    dc.TextOut({x - 10, y}, "Map Legend");
+    y += 2 * (heading.height + heading.external_leading);
+    dc.SelectFont(m.entry);
+    const TextMetrics entry = dc.GetTextMetrics();
+    for (int db = 1; db < kScratchDatabase; ++db) {
+        const DatabaseInfo& info = Session().databases[static_cast<std::size_t>(db)];
+        if (info.name == "<not defined>")
+            continue;
+        mapdata::DrawSymbol(dc, info.symbol, info.color, x + 30, y);
+        dc.SetTextColor(info.color);
+        dc.TextOut({x + 40, y - 5}, info.name);
+        y += entry.height + entry.external_leading;
+    }
+    return y;
+}
+
+void DrawScale(DrawingContext& dc, const PageMetrics& m, int x, int y) {
+    if (y != 40)
+        y += 20;
+    dc.SelectFont(m.heading);
+    const TextMetrics heading = dc.GetTextMetrics();
+    dc.SetTextColor(kBlue);
+    dc.TextOut({x, y}, "Map Scale");
+    y += 2 * (heading.height + heading.external_leading);
+    const int length = static_cast<int>(Session().scale * Print().fx);
+    const int centre = x + (9 * heading.ave_char_width) / 2;
+    const int bar = centre - length / 2;
+    dc.SelectPen(SolidPen(kScaleBarColor, 2));
+    dc.MoveTo({bar, y + 5});
+    dc.LineTo({bar + length, y + 5});
+    dc.MoveTo({bar, y});
+    dc.LineTo({bar, y + 10});
+    dc.MoveTo({bar + length, y});
+    dc.LineTo({bar + length, y + 10});
+    dc.SelectFont(m.entry);
+    const TextMetrics entry = dc.GetTextMetrics();
+    y += 2 * (entry.height + entry.external_leading);
+    const std::string& unit = Session().unit_name;
+    dc.TextOut({centre - TextLength(unit) * entry.ave_char_width / 2, y}, unit);
+}
+
+// Draws the whole page; the band's context keeps only what falls into the band.
+void DrawPage(DrawingContext dc, const PageMetrics& m) {
+    mapdata::DrawRoads(dc, m.side, m.side, mapdata::kRoadsOnScreen);
+    if (Selection().exists)
+        mapdata::DrawSelection(dc, 0, 0, 0);
+    DrawTitle(dc, m);
+    const bool legend = Shown(Main().legend_window);
+    const bool scale = Shown(Main().scale_window);
+    if (!legend && !scale)
+        return;
+    const int x = LegendColumn(dc, m);
+    int y = 40;
+    if (legend)
+        y = DrawLegend(dc, m, x, y);
+    if (scale)
+        DrawScale(dc, m, x, y);
+}
+
+int AtLeastOne(int divisor) {
+    return std::max(1, divisor);
+}
+
+void ShowProgress(int pass, Rect band, Size page) {
+    int percent = 0;
+    if (pass > 1) {
+        percent = band.Width() < band.Height() ? band.right / AtLeastOne(page.width / 100)
+                                               : band.bottom / AtLeastOne(page.height / 100);
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "Pass# %d - %d percent", pass, percent);
+    if (JobState().dialog)
+        SetDlgItemText(JobState().dialog, kProgressText, text);
+}
+
+// The job for the default printer, with the kept settings when they are for its device.
+std::unique_ptr<PrinterJob> MakePrinterJob() {
+    const std::optional<PrinterDescription> printer = DefaultPrinter();
+    if (!printer)
+        return nullptr;
+    std::optional<PrinterSettings>& kept = JobState().kept_settings;
+    if (kept && SettingsDeviceName(*kept) != printer->device)
+        kept.reset();
+    return PrinterJob::Create(*printer, kept ? &*kept : nullptr);
+}
+
+void PrintBands(PrinterJob& job, const PageMetrics& m, Rect band) {
+    int pass = 1;
+    bool going = true;
+    while (going && !band.IsEmpty()) {
+        ShowProgress(pass, band, m.page);
+        DrawPage(job.BandContext(), m);
+        going = job.NextBand(band);
+        ++pass;
+    }
+}
+
+}  // namespace
+
+PrintFactors PrintFactorsFor(int side, Size extent) {
+    const auto factor = [side](int length) {
+        return static_cast<double>(static_cast<float>(side) /
+                                   static_cast<float>(std::max(1, length)));
+    };
+    return PrintFactors{factor(extent.width), factor(extent.height)};
+}
+
+void PrintMap(HWND owner) {
+    if (Session().painted) {
+        SetStatusLines("Cannot Print Bitmap", "Use Clipboard");
+        return;
+    }
+    SetStatusLines("Printing Map", " ");
+    const HCURSOR previous = SetCursor(LoadCursor(IDC_WAIT));
+    PrintJobState& state = JobState();
+    state.aborted = false;
+    state.owner = owner;
+    state.dialog = CreateDialog("ABORT", owner, PRINTDLGPROC);
+
+    std::unique_ptr<PrinterJob> job = MakePrinterJob();
+    const PageMetrics metrics = MeasurePage(job.get());
+    const int saved_x = View().scroll_x;
+    const int saved_y = View().scroll_y;
+    View().scroll_x = 0;
+    View().scroll_y = 0;
+    Print() = PrintFactorsFor(metrics.side, Session().extent);
+
+    Rect band;
+    if (job)
+        job->SetAbortProc(ABORTPROC);
+    if (!job || !job->StartDoc("Terravex")) {
+        FatalError(owner, "Abort1");
+    } else if (!job->NextBand(band)) {
+        FatalError(owner, "Abort2");
+    } else {
+        SetCursor(previous);
+        PrintBands(*job, metrics, band);
+    }
+
+    if (!state.aborted && state.dialog) {
+        DestroyWindow(state.dialog);
+        state.dialog = 0;
+    }
+    if (job)
+        job->EndDoc();
+    job.reset();
+    View().scroll_x = saved_x;
+    View().scroll_y = saved_y;
+    Print().fx = 0.0;
+    Print().fy = 0.0;
+}
+
+}  // namespace printing

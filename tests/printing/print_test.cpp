@@ -1,0 +1,372 @@
+// Printing the map through the built-in PDF driver, and the printer's set-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapdata/draw.h"
+#include "platform/dialogtesting.h"
+#include "platform/printer.h"
+#include "platform/printertesting.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+#include "printing/print.h"
+#include "printing/printstate.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+#include "tests/support/program_maps.h"
+#include "tests/support/tempdir.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::string_view kPdfPrinter = "[windows]\ndevice=Terravex PDF,pdf,map.pdf\n";
+constexpr Rgb kRoad{100, 100, 0};
+constexpr Rgb kRed{255, 0, 0};
+
+class PrintTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        printing::JobState() = printing::PrintJobState{};
+        pt::ResetPrinterTesting();
+    }
+    void TearDown() override { pt::ResetPrinterTesting(); }
+
+    const Surface& Page() const {
+        const auto& page = pt::LastPrinterPage();
+        EXPECT_TRUE(page.has_value());
+        static const Surface none;
+        return page ? *page : none;
+    }
+    bool PdfWritten() const { return std::filesystem::exists(h_.Path("map.pdf")); }
+};
+
+int CountPixels(const Surface& s, Rgb color, Rect within) {
+    int n = 0;
+    for (int y = within.top; y < within.bottom; ++y)
+        for (int x = within.left; x < within.right; ++x)
+            n += s.Color(x, y) == color ? 1 : 0;
+    return n;
+}
+
+TEST(PrinterDescription, SplitsDeviceDriverAndPort) {
+    struct Case {
+        std::string value;
+        bool valid;
+        std::string device, driver, port;
+    };
+    const Case cases[] = {
+        {"Laser,pdf,LPT1:", true, "Laser", "pdf", "LPT1:"},
+        {"Laser,pdf,out,with,commas.pdf", true, "Laser", "pdf", "out,with,commas.pdf"},
+        {"Laser,pdf", false, "", "", ""},
+        {"Laser,pdf,", false, "", "", ""},
+        {",pdf,LPT1:", false, "", "", ""},
+        {"Laser,,LPT1:", false, "", "", ""},
+        {"", false, "", "", ""},
+        // Only 159 characters are kept: the port falls beyond them.
+        {std::string(157, 'd') + ",p,LPT1:", false, "", "", ""},
+        {std::string(155, 'd') + ",p,L", true, std::string(155, 'd'), "p", "L"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto printer = SplitPrinterDescription(c.value);
+        ASSERT_EQ(printer.has_value(), c.valid);
+        if (printer) {
+            EXPECT_EQ(printer->device, c.device);
+            EXPECT_EQ(printer->driver, c.driver);
+            EXPECT_EQ(printer->port, c.port);
+        }
+    }
+}
+
+TEST(PrintFactors, PageSideOverTheMapExtent) {
+    struct Case {
+        int side;
+        Size extent;
+        float fx, fy;
+        WorldPoint point;
+        Point pixel;
+    };
+    const Case cases[] = {
+        {2400, {1660, 1351}, 2400.0f / 1660.0f, 2400.0f / 1351.0f, {1000, 500}, {1445, 888}},
+        {2480, {100, 50}, 24.8f, 49.6f, {-3, 7}, {-74, 347}},
+        // An empty extent counts as one unit, so the factors stay finite.
+        {300, {0, 0}, 300.0f, 300.0f, {1, 2}, {300, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const PrintFactors f = printing::PrintFactorsFor(c.side, c.extent);
+        EXPECT_FLOAT_EQ(float(f.fx), c.fx);
+        EXPECT_FLOAT_EQ(float(f.fy), c.fy);
+        Print() = f;
+        EXPECT_EQ(mapdata::WorldToPixel(c.point, 3, 3), c.pixel);
+        Print() = PrintFactors{};
+    }
+}
+
+TEST(PrinterJob, AJobDroppedBeforeItsDocumentEndsWritesNothing) {
+    TempDir dir;
+    const std::string file = dir.File("dropped.pdf");
+    {
+        auto job = PrinterJob::Create({"Terravex PDF", "PDF", file}, nullptr);
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(job->StartDoc("Terravex"));
+        Rect band;
+        ASSERT_TRUE(job->NextBand(band));
+        EXPECT_EQ(band, (Rect{0, 0, 2480, 877}));
+        job->BandContext().FillRect({0, 0, 10, 10}, SolidBrush(Rgb{0, 0, 0}));
+        ASSERT_TRUE(job->NextBand(band));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(PrinterJob::Create({"Laser", "hplaser", "LPT1:"}, nullptr), nullptr);
+}
+
+TEST_F(PrintTest, PrintCommandsGreyedWithoutAUsablePrinter) {
+    const char* entries[] = {
+        "",
+        "[windows]\ndevice=Laser,pdf\n",
+        "[windows]\ndevice=Laser,hplaser,LPT1:\n",
+        "[windows]\ndevice=,pdf,map.pdf\n",
+        // The system driver, but Qt knows no printer of that name.
+        "[windows]\ndevice=No Such Printer,qt,LPT1:\n",
+    };
+    for (const char* entry : entries) {
+        SCOPED_TRACE(entry);
+        ProgramHarness h;
+        programmaps::WriteMaps(h);
+        h.WriteWinIni(entry);
+        const HWND main = h.Boot();
+        ASSERT_NE(main, 0u);
+        EXPECT_FALSE(pt::MenuItem(main, cmd::kPrintMap)->enabled);
+        EXPECT_FALSE(pt::MenuItem(main, cmd::kPrintSetup)->enabled);
+        EXPECT_EQ(printing::PrinterSetup(main, true), 0);
+    }
+}
+
+TEST_F(PrintTest, PrintCommandsOfferedWithThePdfDriver) {
+    Boot(kPdfPrinter);
+    EXPECT_TRUE(Enabled(cmd::kPrintMap));
+    EXPECT_TRUE(Enabled(cmd::kPrintSetup));
+    EXPECT_EQ(printing::PrinterSetup(main_, true), 1);
+}
+
+TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
+    Boot(kPdfPrinter);
+    View().scroll_x = 7;
+    View().scroll_y = 9;
+    std::vector<std::string> progress;
+    pt::SetPrinterBandHook([&](int) {
+        const HWND dialog = pt::FindWindowByCaption("Print Map");
+        progress.push_back(dialog ? pt::ControlText(dialog, 2) : "no dialog");
+        // The page is drawn with the print factors set and the scroll offsets at 0.
+        if (progress.size() == 2) {
+            EXPECT_DOUBLE_EQ(Print().fx, double(2480.0f / float(Session().extent.width)));
+            EXPECT_DOUBLE_EQ(Print().fy, double(2480.0f / float(Session().extent.height)));
+            EXPECT_EQ(View().scroll_x, 0);
+        }
+    });
+    ASSERT_TRUE(Choose(cmd::kPrintMap));
+
+    const Surface& page = Page();
+    const double fx = 2480.0f / float(Session().extent.width);
+    const double fy = 2480.0f / float(Session().extent.height);
+    ASSERT_EQ(page.size(), (Size{2480, 3508}));
+    // Main Street runs from world (10, 10) to (400, 300), all of it inside the square map area.
+    EXPECT_EQ(page.Color(int(10 * fx), int(10 * fy)), kRoad);
+    EXPECT_GT(CountPixels(page, kRoad, {0, 0, 2480, 2480}), 500);
+    EXPECT_EQ(CountPixels(page, kRoad, {0, 2480, 2480, 3508}), 0);
+    EXPECT_EQ(page.Color(int(405 * fx), int(305 * fy)), (Rgb{255, 255, 255}));
+
+    bool titled = false;
+    for (const DrawnText& t : page.TextLog())
+        titled = titled || (t.text == "Terravex -Testland" && t.at.y == 10);
+    EXPECT_TRUE(titled);
+
+    // Four bands, the first shown as pass 1 at 0 percent.
+    const std::vector<std::string> expected = {"Start Print", "Pass# 1 - 0 percent",
+                                               "Pass# 2 - 50 percent", "Pass# 3 - 75 percent",
+                                               "Pass# 4 - 100 percent"};
+    EXPECT_EQ(progress, expected);
+
+    ASSERT_TRUE(PdfWritten());
+    const std::string pdf = h_.ReadFile("map.pdf");
+    EXPECT_EQ(pdf.substr(0, 4), "%PDF");
+    // The bands went in as pictures.
+    EXPECT_NE(pdf.find("/Image"), std::string::npos);
+    EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
+    EXPECT_EQ(Print().fx, 0.0);
+    EXPECT_EQ(Print().fy, 0.0);
+    EXPECT_FALSE(Print().Printing());
+    EXPECT_EQ(View().scroll_x, 7);
+    EXPECT_EQ(View().scroll_y, 9);
+    EXPECT_FALSE(h_.ended());
+}
+
+TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
+    Boot(kPdfPrinter);
+    // The first site of database 1 (single-point) at world (40, 60).
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
+    const Rgb color = Session().databases[1].color;
+    const int symbol = Session().databases[1].symbol;
+    ASSERT_EQ(symbol, 1);
+    printing::PrintMap(main_);
+    const int x = int(40 * (2480.0f / float(Session().extent.width)));
+    const int y = int(60 * (2480.0f / float(Session().extent.height)));
+    // Symbol 1 is a filled 5 x 5 square.
+    EXPECT_EQ(CountPixels(Page(), color, {x - 2, y - 2, x + 3, y + 3}), 25);
+    EXPECT_FALSE(h_.ended());
+}
+
+TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
+    Boot(kPdfPrinter);
+    View().scroll_x = 3;
+    int last_band = 0;
+    pt::SetPrinterBandHook([&](int band) {
+        last_band = band;
+        if (band == 2) {
+            // The user presses Abort while the first band goes to the printer.
+            const HWND dialog = pt::FindWindowByCaption("Print Map");
+            ASSERT_NE(dialog, 0u);
+            PostMessage(dialog, WM_COMMAND, 1, 0);
+        }
+    });
+    ASSERT_TRUE(Choose(cmd::kPrintMap));
+    EXPECT_EQ(last_band, 2);
+    EXPECT_TRUE(printing::JobState().aborted);
+    EXPECT_EQ(printing::JobState().dialog, 0u);
+    EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
+    EXPECT_FALSE(PdfWritten());
+    EXPECT_FALSE(Print().Printing());
+    EXPECT_EQ(View().scroll_x, 3);
+    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_TRUE(IsWindowEnabled(main_));
+    // Only the first band was drawn: the roads reach no lower than its last row.
+    EXPECT_EQ(CountPixels(Page(), kRoad, {0, 877, 2480, 2480}), 0);
+    EXPECT_GT(CountPixels(Page(), kRoad, {0, 0, 2480, 877}), 0);
+    EXPECT_FALSE(h_.ended());
+}
+
+TEST_F(PrintTest, APrinterWithoutPortEndsWithAbort1) {
+    Boot(kPdfPrinter);
+    h_.WriteWinIni("[windows]\ndevice=Terravex PDF,pdf\n");
+    printing::PrintMap(main_);
+    ASSERT_FALSE(pt::MessageBoxesShown().empty());
+    EXPECT_EQ(pt::MessageBoxesShown().back().caption, "Terravex Fatal Error");
+    EXPECT_EQ(pt::MessageBoxesShown().back().text, "Abort1");
+    EXPECT_FALSE(Print().Printing());
+    EXPECT_FALSE(PdfWritten());
+}
+
+TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
+    Boot(kPdfPrinter);
+    ASSERT_TRUE(Choose(cmd::kShowScale));
+    ASSERT_TRUE(Choose(cmd::kShowLegend));
+    ASSERT_TRUE(IsWindowVisible(Main().scale_window));
+    ASSERT_TRUE(Choose(cmd::kPrintMap));
+    std::vector<std::string> texts;
+    for (const DrawnText& t : Page().TextLog())
+        texts.push_back(t.text);
+    const std::vector<std::string> expected = {
+        "Terravex -Testland", "Map Legend", "Sites", "Trails", "Wells", "Map Scale", "miles"};
+    // The whole page is drawn once for each of the four bands.
+    ASSERT_EQ(texts.size(), 4 * expected.size());
+    texts.resize(expected.size());
+    EXPECT_EQ(texts, expected);
+    // Scale 100 at fx = 2480 / 1660: a red bar of 149 pixels, 2 pixels wide.
+    int red_rows = 0;
+    for (int y = 0; y < 2480; ++y) {
+        const int run = CountPixels(Page(), kRed, {1800, y, 2480, y + 1});
+        red_rows += run >= 149 ? 1 : 0;
+    }
+    EXPECT_EQ(red_rows, 2);
+}
+
+TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
+    struct Case {
+        const char* what;
+        bool legend;
+        bool scale;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"neither", false, false, {"Terravex -Testland"}},
+        {"scale only", false, true, {"Terravex -Testland", "Map Scale", "miles"}},
+        {"legend only",
+         true,
+         false,
+         {"Terravex -Testland", "Map Legend", "Sites", "Trails", "Wells"}},
+    };
+    Boot(kPdfPrinter);
+    ASSERT_TRUE(Choose(cmd::kShowScale));
+    ASSERT_TRUE(Choose(cmd::kShowLegend));
+    ASSERT_NE(Main().scale_window, 0u);
+    ASSERT_NE(Main().legend_window, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowWindow(Main().scale_window, c.scale ? SW_SHOW : SW_HIDE);
+        ShowWindow(Main().legend_window, c.legend ? SW_SHOW : SW_HIDE);
+        printing::PrintMap(main_);
+        std::vector<std::string> texts;
+        for (const DrawnText& t : Page().TextLog()) {
+            texts.push_back(t.text);
+            // Without a legend the scale heading starts at the top of the column.
+            if (t.text == "Map Scale") {
+                EXPECT_EQ(t.at.y, 40);
+            }
+        }
+        ASSERT_EQ(texts.size(), 4 * c.texts.size());
+        texts.resize(c.texts.size());
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST_F(PrintTest, SetUpKeepsTheConfirmedSettingsForTheNextJob) {
+    Boot(kPdfPrinter);
+    pt::SetPrinterSetupAnswer([](bool& landscape) {
+        landscape = true;
+        return kPrinterSetupOk;
+    });
+    EXPECT_EQ(printing::PrinterSetup(main_), 1);
+    ASSERT_TRUE(printing::JobState().kept_settings.has_value());
+    EXPECT_EQ(SettingsDeviceName(*printing::JobState().kept_settings), "Terravex PDF");
+
+    // Cancel leaves the kept settings as they were; the dialog started from them.
+    bool started_landscape = false;
+    pt::SetPrinterSetupAnswer([&](bool& landscape) {
+        started_landscape = landscape;
+        landscape = false;
+        return kPrinterSetupCancel;
+    });
+    EXPECT_EQ(printing::PrinterSetup(main_), 0);
+    EXPECT_TRUE(started_landscape);
+
+    printing::PrintMap(main_);
+    EXPECT_EQ(Page().size(), (Size{3508, 2480}));
+
+    // Another device drops them.
+    h_.WriteWinIni("[windows]\ndevice=Other PDF,pdf,map.pdf\n");
+    printing::PrintMap(main_);
+    EXPECT_EQ(Page().size(), (Size{2480, 3508}));
+    EXPECT_FALSE(printing::JobState().kept_settings.has_value());
+}
+
+TEST_F(PrintTest, APaintedMapIsNotPrinted) {
+    Boot(kPdfPrinter);
+    Session().painted = true;
+    printing::PrintMap(main_);
+    Session().painted = false;
+    EXPECT_FALSE(pt::LastPrinterPage().has_value());
+    EXPECT_FALSE(PdfWritten());
+    Settle();
+    std::vector<std::string> shown;
+    for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+        shown.push_back(t.text);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Cannot Print Bitmap"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Use Clipboard"), shown.end());
+}
+
+}  // namespace
