@@ -6,6 +6,7 @@
 #include "catalogue/newmapdialog.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
+#include "databases/overlaydialogs.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -41,12 +42,14 @@ void SetScale(HWND hwnd) {
     RunSetScaleDialog(hwnd);
 }
 
-void SelectOverlay(HWND) {
+void SelectOverlay(HWND hwnd) {
     SetStatusLines("Select Overlay", " ");
+    RunSelectOverlayDialog(hwnd);
 }
 
-void SaveOverlay(HWND) {
+void SaveOverlay(HWND hwnd) {
     SetStatusLines("Save Overlay", " ");
+    RunSaveOverlayDialog(hwnd);
 }
 
 void UpdateMap(HWND) {
