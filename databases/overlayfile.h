@@ -16,8 +16,6 @@
 namespace overlay {
 
 inline constexpr std::size_t kEntryBytes = 11;
-// The largest overlay: as many entries as the query selection holds.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{kMaxSelectionEntries} * kEntryBytes;
 
 // What becomes of bytes after the last whole entry.
 enum class Tail {
