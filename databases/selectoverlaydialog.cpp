@@ -1,7 +1,10 @@
 // "Select Overlay": lists the overlays of the current map, loads one as the query selection,
 // or deletes one.
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "databases/overlaydialogs.h"
@@ -33,10 +36,37 @@ void OpenSelectOverlay(HWND dialog) {
     SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, overlay::kMaxTypedName);
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The listed file whose name equals `name` but for case, or `name` itself: overlays are named
+// without regard to case, as the list matches them, so "save" finds SAVE.usc.
+std::string ListedSpelling(HWND dialog, const std::string& name) {
+    if (FileExists(name))
+        return name;
+    const LRESULT count = SendDlgItemMessage(dialog, kFileList, LB_GETCOUNT);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string entry;
+        if (SendDlgItemMessage(dialog, kFileList, LB_GETTEXT, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(&entry)) != LB_ERR &&
+            SameIgnoringCase(entry, name))
+            return entry;
+    }
+    return name;
+}
+
 // The file the name box names; a name without a full stop is one of this map's overlays.
 std::optional<std::string> NamedFile(HWND dialog) {
-    return overlay::OverlayFileName(GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code,
-                                    overlay::Extension::WhenMissing);
+    const std::optional<std::string> name =
+        overlay::OverlayFileName(GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code,
+                                 overlay::Extension::WhenMissing);
+    if (!name)
+        return std::nullopt;
+    return ListedSpelling(dialog, *name);
 }
 
 void ShowChosenFile(HWND dialog) {

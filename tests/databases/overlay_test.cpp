@@ -287,6 +287,11 @@ TEST_F(Overlays, TypedBaseNameOpensTheSameFileAsTheList) {
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, " trip "), Click(overlay_ids::kOk)});
     EXPECT_EQ(Bytes(Selection().entries), saved);
+    // Names are matched without regard to case, as the list matches them.
+    Selection() = QuerySelection{};
+    program_.Command(cmd::kSelectOverlay,
+                     {SetName(overlay_ids::kNameBox, "TRIP"), Click(overlay_ids::kOk)});
+    EXPECT_EQ(Bytes(Selection().entries), saved);
 }
 
 TEST_F(Overlays, DoubleClickOnAnEntryLoadsIt) {
