@@ -88,3 +88,20 @@ inline constexpr int kDeletePoint = 5;
 inline constexpr int kDeleteLine = 7;
 inline constexpr int kPlace = 8;
 }  // namespace road_ids
+
+// OVERLAY, "Select Overlay".
+namespace overlay_ids {
+inline constexpr int kFileList = 100;
+inline constexpr int kOk = 101;
+inline constexpr int kCancel = 102;
+inline constexpr int kDirectory = 103;
+inline constexpr int kNameBox = 105;
+inline constexpr int kDelete = 106;
+}  // namespace overlay_ids
+
+// SAVEOVER, "Save Overlay".
+namespace saveover_ids {
+inline constexpr int kNameBox = 103;
+inline constexpr int kSave = 104;
+inline constexpr int kCancel = 105;
+}  // namespace saveover_ids

@@ -129,18 +129,18 @@ constexpr ControlTemplate kAdd[] = {
 };
 
 constexpr ControlTemplate kOverlay[] = {
-    Edit(105, 4, 4, 87, 12),
-    List(100, 4, 18, 50, 58, LBS_SORT),
-    Label("Dir:", 4, 79, 87, 9, SS_LEFT, 103),
-    DefButton(101, "OK", 58, 18, 33, 14),
-    Button(102, "Cancel", 58, 36, 33, 14),
-    Button(106, "Delete", 58, 54, 33, 14),
+    Edit(overlay_ids::kNameBox, 4, 4, 87, 12),
+    List(overlay_ids::kFileList, 4, 18, 50, 58, LBS_SORT),
+    Label("Dir:", 4, 79, 87, 9, SS_LEFT, overlay_ids::kDirectory),
+    DefButton(overlay_ids::kOk, "OK", 58, 18, 33, 14),
+    Button(overlay_ids::kCancel, "Cancel", 58, 36, 33, 14),
+    Button(overlay_ids::kDelete, "Delete", 58, 54, 33, 14),
 };
 
 constexpr ControlTemplate kSaveOver[] = {
-    Edit(103, 4, 6, 87, 12),
-    DefButton(104, "Save", 8, 24, 36, 14),
-    Button(105, "Cancel", 51, 24, 36, 14),
+    Edit(saveover_ids::kNameBox, 4, 6, 87, 12),
+    DefButton(saveover_ids::kSave, "Save", 8, 24, 36, 14),
+    Button(saveover_ids::kCancel, "Cancel", 51, 24, 36, 14),
 };
 
 constexpr ControlTemplate kQuery[] = {

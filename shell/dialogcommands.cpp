@@ -9,6 +9,7 @@
 #include "databases/dbupdatedialog.h"
 #include "databases/finddialog.h"
 #include "databases/mapupdatedialog.h"
+#include "databases/overlaydialogs.h"
 #include "databases/querydialog.h"
 #include "platform/window.h"
 #include "printing/print.h"
@@ -46,12 +47,14 @@ void SetScale(HWND hwnd) {
     RunSetScaleDialog(hwnd);
 }
 
-void SelectOverlay(HWND) {
+void SelectOverlay(HWND hwnd) {
     SetStatusLines("Select Overlay", " ");
+    RunSelectOverlayDialog(hwnd);
 }
 
-void SaveOverlay(HWND) {
+void SaveOverlay(HWND hwnd) {
     SetStatusLines("Save Overlay", " ");
+    RunSaveOverlayDialog(hwnd);
 }
 
 void UpdateMap(HWND hwnd) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <system_error>
 
+#include "databases/overlayfile.h"
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
 #include "platform/application.h"
 #include "platform/imagefile.h"
 #include "shell/report.h"
 #include "tools/commands.h"
-#include "tools/overlayfile.h"
 #include "tools/rendermap.h"
 
 namespace tvx {
@@ -227,7 +227,8 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path target = std::filesystem::absolute(parsed.out, ec);
     if (!parsed.overlay.empty()) {
         const std::filesystem::path overlay = std::filesystem::absolute(parsed.overlay, ec);
-        parsed.request.overlay = tvx::ReadOverlayFile(overlay.string(), error);
+        parsed.request.overlay =
+            overlay::ReadOverlayFile(overlay.string(), overlay::Tail::Refuse, error);
         if (!parsed.request.overlay) {
             err << "tvx render: " << error << '\n';
             return 1;

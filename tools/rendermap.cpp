@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "databases/overlayfile.h"
 #include "mapdata/dib.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
@@ -98,30 +99,6 @@ bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::strin
     return true;
 }
 
-// An overlay may point anywhere; drawing reads the record of every entry, so each must lie in
-// a record file that exists (reading a missing one would create it).
-bool OverlayFitsMap(const std::vector<SelectionEntry>& entries, std::string& error) {
-    std::array<std::int64_t, kDatabaseCount> lengths{};
-    lengths.fill(-2);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const SelectionEntry& e = entries[i];
-        std::int64_t& length = lengths[std::size_t(e.database)];
-        const std::string file = mapdata::RecordFileName(App().map_code, e.database);
-        if (length == -2) {
-            const auto f = platform::File::Open(file, platform::FileMode::Read);
-            length = f ? f->Length() : -1;
-        }
-        if (std::int64_t{e.record} >= length) {
-            error = "overlay entry " + std::to_string(i + 1) + ": record offset " +
-                    std::to_string(e.record) +
-                    (length < 0 ? " in " + file + ", which is not here"
-                                : " lies beyond the end of " + file);
-            return false;
-        }
-    }
-    return true;
-}
-
 void DrawEntries(platform::Surface& picture, std::vector<SelectionEntry> entries) {
     Selection().exists = true;
     Selection().entries = std::move(entries);
@@ -152,7 +129,7 @@ std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string&
 
     RenderResult result;
     if (request.overlay) {
-        if (!OverlayFitsMap(*request.overlay, error))
+        if (!overlay::EntriesFitMap(*request.overlay, request.code, error))
             return std::nullopt;
         result.items = static_cast<int>(request.overlay->size());
         DrawEntries(*picture, *request.overlay);

@@ -1,0 +1,86 @@
+// "Save Overlay": writes the query selection to an overlay file of the current map.
+#include <optional>
+#include <span>
+#include <string>
+
+#include "databases/overlaydialogs.h"
+#include "databases/overlayfile.h"
+#include "databases/overlayname.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace saveover_ids;
+
+constexpr std::size_t kMaxBoxBytes = 255;
+
+void OpenSaveOverlay(HWND dialog) {
+    SetDlgItemText(dialog, kNameBox, "SAVE");
+    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, overlay::kMaxTypedName);
+}
+
+void EnableSaveWhenNamed(HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, kSave),
+                 !GetDlgItemText(dialog, kNameBox, kMaxBoxBytes).empty());
+}
+
+// Writes the selection's entries (none without a selection) over any file of that name. A
+// name that gives no overlay file name (one with a full stop of its own gets two) writes
+// nothing; a file that cannot be written is said so, since the user would rely on it.
+void SaveOverlay(HWND dialog) {
+    const std::optional<std::string> file = overlay::OverlayFileName(
+        GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code, overlay::Extension::Always);
+    if (file) {
+        const QuerySelection& selection = Selection();
+        const std::span<const SelectionEntry> entries =
+            selection.exists ? std::span<const SelectionEntry>(selection.entries)
+                             : std::span<const SelectionEntry>();
+        if (!overlay::WriteOverlayFile(*file, entries))
+            MessageBox(dialog, "The overlay " + *file + " cannot be written.", "Save Overlay",
+                       MB_ICONEXCLAMATION | MB_OK);
+    }
+    EndDialog(dialog, IDOK);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    switch (id) {
+        case kNameBox:
+            if (NotifyCode(lParam) == EN_CHANGE)
+                EnableSaveWhenNamed(dialog);
+            return true;
+        case kSave:
+        case IDOK:
+            SaveOverlay(dialog);
+            return true;
+        case kCancel:
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT SAVEOVLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenSaveOverlay(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunSaveOverlayDialog(HWND owner) {
+    DialogBox("SAVEOVER", owner, SAVEOVLPROC);
+}

@@ -1,0 +1,161 @@
+// "Select Overlay": lists the overlays of the current map, loads one as the query selection,
+// or deletes one.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "databases/overlaydialogs.h"
+#include "databases/overlayfile.h"
+#include "databases/overlayname.h"
+#include "platform/base/file.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/state.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace overlay_ids;
+
+// Read from the box: more than any name it may accept, so a longer one is seen whole and
+// refused.
+constexpr std::size_t kMaxBoxBytes = 255;
+
+void FillFileList(HWND dialog) {
+    DlgDirList(dialog, "*." + App().map_code, kFileList, kDirectory);
+}
+
+void OpenSelectOverlay(HWND dialog) {
+    FillFileList(dialog);
+    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, overlay::kMaxTypedName);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The listed file whose name equals `name` but for case, or `name` itself: overlays are named
+// without regard to case, as the list matches them, so "save" finds SAVE.usc.
+std::string ListedSpelling(HWND dialog, const std::string& name) {
+    if (FileExists(name))
+        return name;
+    const LRESULT count = SendDlgItemMessage(dialog, kFileList, LB_GETCOUNT);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string entry;
+        if (SendDlgItemMessage(dialog, kFileList, LB_GETTEXT, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(&entry)) != LB_ERR &&
+            SameIgnoringCase(entry, name))
+            return entry;
+    }
+    return name;
+}
+
+// The file the name box names; a name without a full stop is one of this map's overlays.
+std::optional<std::string> NamedFile(HWND dialog) {
+    const std::optional<std::string> name =
+        overlay::OverlayFileName(GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code,
+                                 overlay::Extension::WhenMissing);
+    if (!name)
+        return std::nullopt;
+    return ListedSpelling(dialog, *name);
+}
+
+void ShowChosenFile(HWND dialog) {
+    if (const std::optional<std::string> name = DlgDirSelect(dialog, kFileList))
+        SetDlgItemText(dialog, kNameBox, *name);
+}
+
+void EnableOkWhenNamed(HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, kOk), !GetDlgItemText(dialog, kNameBox, kMaxBoxBytes).empty());
+}
+
+// The named overlay replaces the query selection. A name that does not open leaves the dialog
+// waiting for another; a file the program could not have written, or one whose records are no
+// longer where it points, is refused and the selection shown stays.
+void LoadOverlay(HWND dialog) {
+    const std::optional<std::string> file = NamedFile(dialog);
+    if (!file || !File::Open(*file, FileMode::Read))
+        return;
+    std::string error;
+    std::optional<std::vector<SelectionEntry>> entries =
+        overlay::ReadOverlayFile(*file, overlay::Tail::Ignore, error);
+    if (entries && !overlay::EntriesFitMap(*entries, App().map_code, error))
+        entries.reset();
+    if (!entries) {
+        MessageBox(dialog, "The overlay cannot be loaded: " + error, "Select Overlay",
+                   MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    QuerySelection& selection = Selection();
+    selection.exists = true;
+    selection.entries = std::move(*entries);
+    EndDialog(dialog, IDOK);
+    if (const HWND main = App().main_window)
+        InvalidateRect(main);
+}
+
+// Deletes the named file without asking; a failure goes unreported.
+void DeleteOverlay(HWND dialog) {
+    if (const std::optional<std::string> file = NamedFile(dialog))
+        DeleteFile(*file);
+    SetDlgItemText(dialog, kNameBox, " ");
+    FillFileList(dialog);
+}
+
+bool OnCommand(HWND dialog, int id, LPARAM lParam) {
+    const int code = NotifyCode(lParam);
+    switch (id) {
+        case kNameBox:
+            if (code == EN_CHANGE)
+                EnableOkWhenNamed(dialog);
+            return true;
+        case kFileList:
+            if (code == LBN_SELCHANGE) {
+                ShowChosenFile(dialog);
+            } else if (code == LBN_DBLCLK) {
+                ShowChosenFile(dialog);
+                LoadOverlay(dialog);
+            }
+            return true;
+        case kOk:
+        case IDOK:
+            LoadOverlay(dialog);
+            return true;
+        case kDelete:
+            DeleteOverlay(dialog);
+            return true;
+        case kCancel:
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+LRESULT SELECTOVLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OpenSelectOverlay(dialog);
+            return 1;
+        case WM_COMMAND:
+            return OnCommand(dialog, static_cast<int>(wParam), lParam) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+void RunSelectOverlayDialog(HWND owner) {
+    DialogBox("OVERLAY", owner, SELECTOVLPROC);
+}
