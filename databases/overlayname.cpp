@@ -49,7 +49,10 @@ std::optional<std::string> OverlayFileName(std::string_view box_text, std::strin
     std::string name = CleanName(box_text);
     if (extension == Extension::Always || name.find('.') == std::string::npos)
         name += "." + std::string(code);
-    if (!IsSafeFileName(name))
+    // An overlay of this map carries its code as extension; any other name is some other file
+    // (the road file "usc0.fil", the setup file "usc.ini"), which the overlay dialogs must
+    // never read as an overlay, overwrite or delete.
+    if (!IsSafeFileName(name) || name.substr(name.find('.') + 1) != code)
         return std::nullopt;
     return name;
 }

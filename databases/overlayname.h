@@ -22,7 +22,7 @@ enum class Extension {
 
 // The file that the box's text names on map `code`, by the rules above; nullopt when that file
 // name is refused: empty before its full stop, more than one full stop, a base name of more
-// than 8 characters or an extension of more than 3 bytes, a path separator, ".." or a control
+// than 8 characters, an extension other than the map code, a path separator, ".." or a control
 // character.
 std::optional<std::string> OverlayFileName(std::string_view box_text, std::string_view code,
                                            Extension extension);

@@ -59,7 +59,9 @@ TEST(OverlayName, BoxTextBecomesAFileNameOrIsRefused) {
         {"a*b", W, "a_b.usc"},
         {"SAVE", W, "SAVE.usc"},
         {"SAVE.usc", W, "SAVE.usc"},
-        {"old.abc", W, "old.abc"},
+        {"old.abc", W, std::nullopt},   // another map's overlay
+        {"usc0.fil", W, std::nullopt},  // the road file is no overlay
+        {"usc.ini", W, std::nullopt},
         {"ABCDEFGH", A, "ABCDEFGH.usc"},
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", A,
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.usc"},
