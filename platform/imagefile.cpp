@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/base/file.h"
+#include "platform/qtimage.h"
 
 namespace platform {
 namespace {
@@ -22,14 +23,9 @@ bool Acceptable(long long width, long long height) {
 bool SavePng(const Surface& surface, std::string_view path) {
     if (!Acceptable(surface.width(), surface.height()))
         return false;
-    // Surface pixels are 0xFFRRGGBB words, the layout of a 32-bit RGB image.
-    QImage image(surface.width(), surface.height(), QImage::Format_RGB32);
+    const QImage image = detail::ImageFromSurface(surface);
     if (image.isNull())
         return false;
-    for (int y = 0; y < surface.height(); ++y) {
-        const std::span<const std::uint32_t> row = surface.Row(y);
-        std::memcpy(image.scanLine(y), row.data(), row.size_bytes());
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
@@ -46,13 +42,7 @@ std::optional<Surface> LoadPng(std::string_view path) {
     QImage image = reader.read();
     if (image.isNull() || image.size() != size)
         return std::nullopt;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    Surface surface(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        std::span<std::uint32_t> row = surface.Row(y);
-        std::memcpy(row.data(), image.constScanLine(y), row.size_bytes());
-    }
-    return surface;
+    return detail::SurfaceFromImage(image);
 }
 
 }  // namespace platform
