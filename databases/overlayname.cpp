@@ -47,8 +47,10 @@ std::string CleanName(std::string_view box_text) {
 std::optional<std::string> OverlayFileName(std::string_view box_text, std::string_view code,
                                            Extension extension) {
     std::string name = CleanName(box_text);
-    if (extension == Extension::Always || name.find('.') == std::string::npos)
-        name += "." + std::string(code);
+    if (extension == Extension::Always || name.find('.') == std::string::npos) {
+        name.push_back('.');
+        name.append(code);
+    }
     // An overlay of this map carries its code as extension; any other name is some other file
     // (the road file "usc0.fil", the setup file "usc.ini"), which the overlay dialogs must
     // never read as an overlay, overwrite or delete.
