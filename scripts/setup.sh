@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev gdal-bin libproj-dev proj-bin
   fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick tmux
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()
