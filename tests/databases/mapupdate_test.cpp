@@ -214,6 +214,21 @@ TEST_F(MapUpdate, AddingARoadAppendsIt) {
     EXPECT_TRUE(HasMapPoint(200, 110));
 }
 
+// A name that begins with the deletion mark would make the stored road a deleted one, gone
+// at Exit although "DataBase Updated" said otherwise.
+TEST_F(MapUpdate, ARoadNamedWithALeadingExclamationMarkSurvivesExit) {
+    const HWND d = OpenForRoads();
+    pt::TypeText(d, kNameBox, "!Exit 12");
+    program_.Pump();
+    Press(d, kPlace);
+    ClickMap({180, 100});
+    ClickMap({200, 110});
+    Press(d, kUpdate);
+    Press(d, kExit);
+    EXPECT_EQ(RoadFile(), kMain + kElm + testbytes::Road(" Exit 12", {{180, 100}, {200, 110}}));
+    EXPECT_TRUE(HasMapPoint(200, 110));
+}
+
 TEST_F(MapUpdate, DeletingARoadThenStoringANewOneOfTwoPoints) {
     const HWND d = OpenForRoads();
     ClickMap({260, 190});
