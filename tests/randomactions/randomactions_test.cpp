@@ -92,7 +92,7 @@ std::vector<Action> RandomActions(std::uint32_t seed, std::size_t count) {
     const std::vector<std::pair<Kind, int>> weights = {
         {Kind::Query, 6},         {Kind::WipeClear, 2},   {Kind::OpenUpdate, 6},
         {Kind::TypeName, 10},     {Kind::Place, 8},       {Kind::Store, 10},
-        {Kind::Delete, 3},        {Kind::DeletePoint, 2}, {Kind::Quit, 4},
+        {Kind::Delete, 3},        {Kind::DeletePoint, 2}, {Kind::Quit, 2},
         {Kind::Click, 10},        {Kind::DoubleClick, 4}, {Kind::Zoom, 3},
         {Kind::Scroll, 3},        {Kind::ChangeMap, 3},   {Kind::SaveOverlay, 2},
         {Kind::SelectOverlay, 2}, {Kind::SaveSetup, 1},
@@ -194,10 +194,20 @@ std::vector<std::string> LiveNames(const std::string& bytes, mapdata::RecordType
     return names;
 }
 
+// What a run did, to show that it went where the faults are.
+struct RunStats {
+    int stored = 0;         // items and lines the program reported stored
+    int switches = 0;       // actions after which another map was current
+    int dialog_opened = 0;  // update dialogs opened
+    int dialog_closed = 0;  // and closed, by Quit, Exit or a map switch
+};
+
 // One run of actions on a freshly booted program; the first broken rule, or "" for none.
-class Run {
+class ActionRun {
 public:
-    Run() {
+    const RunStats& stats() const { return stats_; }
+
+    ActionRun() {
         WriteFixtureMaps(h_);
         h_.WriteWinIni("");
         main_ = h_.Boot();
@@ -325,8 +335,10 @@ private:
                     Press(RoadDialog() ? road_ids::kUpdate : add_ids::kEnter);
                     const std::string said = RoadDialog() ? "DataBase Updated" : "Item Added";
                     for (const auto& [line, text] : recorder_.status) {
-                        if (line == 1 && text == said)
+                        if (line == 1 && text == said) {
                             expected_.push_back({map, db, StoredName(name)});
+                            ++stats_.stored;
+                        }
                     }
                 }
                 break;
@@ -448,7 +460,11 @@ private:
             (x.kind == Kind::TypeName || x.kind == Kind::Place || x.kind == Kind::Store ||
              x.kind == Kind::Delete || x.kind == Kind::DeletePoint || x.kind == Kind::Quit);
         const std::string allowed = dialog_action && dialog_map_ ? *dialog_map_ : map_before;
+        const bool dialog_before = Dialog() != 0;
         Do(x);
+        stats_.switches += App().map_code != map_before ? 1 : 0;
+        stats_.dialog_opened += !dialog_before && Dialog() ? 1 : 0;
+        stats_.dialog_closed += dialog_before && !Dialog() ? 1 : 0;
         if (Dialog() && dialog_map_ && (x.kind == Kind::Click || x.kind == Kind::DoubleClick)) {
             // An item loaded for change may be changed or deleted from now on.
             const int box = RoadDialog() ? road_ids::kNameBox : add_ids::kNameBox;
@@ -511,12 +527,13 @@ private:
     std::optional<std::string> dialog_map_;  // the map the open update dialog was opened on
     int dialog_db_ = 0;                      // and its edited database
     int next_name_ = 1;
+    RunStats stats_;
     std::vector<Expected> expected_;
 };
 
 std::string PlayFresh(const std::vector<Action>& actions, std::size_t* failed_at = nullptr) {
     pt::ResetMessageBoxes();
-    Run run;
+    ActionRun run;
     return run.Play(actions, failed_at);
 }
 
@@ -553,11 +570,22 @@ TEST(RandomActions, NoSequenceBreaksAMap) {
     const std::uint32_t count = FromEnvironment("TERRAVEX_RANDOM_ACTIONS", 2500);
     std::vector<Action> actions = RandomActions(seed, count);
     std::size_t failed_at = 0;
-    const std::string failure = PlayFresh(actions, &failed_at);
-    if (failure.empty()) {
-        std::cout << "[ RANDOM   ] " << count << " actions from seed " << seed << "\n";
-        return;
+    std::string failure;
+    {
+        pt::ResetMessageBoxes();
+        ActionRun run;
+        failure = run.Play(actions, &failed_at);
+        const RunStats& stats = run.stats();
+        std::cout << "[ RANDOM   ] " << count << " actions from seed " << seed << ": "
+                  << stats.stored << " stored, " << stats.switches << " map switches, "
+                  << stats.dialog_opened << " update dialogs opened, " << stats.dialog_closed
+                  << " closed\n";
+        // A run that never stores or switches would check nothing of what it is for.
+        EXPECT_GT(stats.stored, 0);
+        EXPECT_GT(stats.switches, 0);
     }
+    if (failure.empty())
+        return;
     actions.resize(std::min(actions.size(), failed_at + 1));
     const std::vector<Action> shortest = Shrink(actions, 400);
     std::ostringstream list;
