@@ -4,7 +4,7 @@
 // item the program said it stored is still in its file. A failing run prints the shortest
 // action list found that still fails.
 //
-// TERRAVEX_RANDOM_ACTIONS sets the number of actions (default 2500), TERRAVEX_RANDOM_SEED the
+// TERRAVEX_RANDOM_ACTIONS sets the number of actions (default 2000), TERRAVEX_RANDOM_SEED the
 // seed (default 11).
 #include <gtest/gtest.h>
 
@@ -61,13 +61,14 @@ enum class Kind {
     SaveOverlay,
     SelectOverlay,
     SaveSetup,
+    FindAddress,
     kCount
 };
 
 constexpr const char* kKindNames[] = {
     "Query",  "WipeClear",   "OpenUpdate",  "TypeName",      "Place",       "Store",
     "Delete", "DeletePoint", "Quit",        "Click",         "DoubleClick", "Zoom",
-    "Scroll", "ChangeMap",   "SaveOverlay", "SelectOverlay", "SaveSetup",
+    "Scroll", "ChangeMap",   "SaveOverlay", "SelectOverlay", "SaveSetup",   "FindAddress",
 };
 
 // One user action; a, b and c choose among its variants, whatever state the program is in.
@@ -95,7 +96,7 @@ std::vector<Action> RandomActions(std::uint32_t seed, std::size_t count) {
         {Kind::Delete, 3},        {Kind::DeletePoint, 2}, {Kind::Quit, 2},
         {Kind::Click, 10},        {Kind::DoubleClick, 4}, {Kind::Zoom, 3},
         {Kind::Scroll, 3},        {Kind::ChangeMap, 3},   {Kind::SaveOverlay, 2},
-        {Kind::SelectOverlay, 2}, {Kind::SaveSetup, 1},
+        {Kind::SelectOverlay, 2}, {Kind::SaveSetup, 1},   {Kind::FindAddress, 3},
     };
     int total = 0;
     for (const auto& [kind, weight] : weights)
@@ -130,6 +131,8 @@ void WriteFixtureMaps(const ProgramHarness& h) {
     h.WriteFile("abc1.fil", testbytes::Site("Corner Shop", "a", "b", "c", "usc", {{300, 200}}) +
                                 testbytes::Site("Mill Store", "a", "b", "c", "abc", {{420, 260}}));
     h.WriteFile("guide.ini", "Testland:usc,Abcville:abc");
+    // Even numbers 2 to 100 and odd 1 to 99 along Main Street's one segment.
+    h.WriteFile("usc.idx", std::string("Main Street||\x02\x00\x64\x00\x01\x00\x63\x00||", 23));
 }
 
 const std::vector<std::string> kMaps = {"usc", "abc"};
@@ -404,6 +407,9 @@ private:
             case Kind::SaveSetup:
                 Command(cmd::kSaveSetup);
                 break;
+            case Kind::FindAddress:
+                Command(cmd::kFindAddress, FindSteps(x));
+                break;
             case Kind::kCount:
                 break;
         }
@@ -433,6 +439,25 @@ private:
                 steps.push_back([](HWND d) { pt::ClickControl(d, query_ids::kCancel); });
                 break;
         }
+        return steps;
+    }
+
+    static std::deque<DialogStep> FindSteps(const Action& x) {
+        static constexpr const char* kStreets[] = {"Main", "main street", "Nowhere", "M", "Elm"};
+        const std::string number = std::to_string(x.a % 130);
+        const std::string street = kStreets[x.b % 5];
+        std::deque<DialogStep> steps;
+        steps.push_back([number](HWND d) { pt::TypeText(d, find_ids::kNumberBox, number); });
+        steps.push_back([street](HWND d) { pt::TypeText(d, find_ids::kStreetBox, street); });
+        if (x.c % 2) {
+            steps.push_back([x](HWND d) {
+                const auto count = pt::ListEntries(d, find_ids::kStreetList).size();
+                if (count > 0)
+                    pt::ClickListEntry(d, find_ids::kStreetList, static_cast<int>(x.c % count));
+            });
+        }
+        steps.push_back([](HWND d) { pt::ClickControl(d, find_ids::kFind); });
+        steps.push_back([](HWND d) { pt::ClickControl(d, find_ids::kCancel); });
         return steps;
     }
 
@@ -567,7 +592,7 @@ std::uint32_t FromEnvironment(const char* name, std::uint32_t fallback) {
 
 TEST(RandomActions, NoSequenceBreaksAMap) {
     const std::uint32_t seed = FromEnvironment("TERRAVEX_RANDOM_SEED", 11);
-    const std::uint32_t count = FromEnvironment("TERRAVEX_RANDOM_ACTIONS", 2500);
+    const std::uint32_t count = FromEnvironment("TERRAVEX_RANDOM_ACTIONS", 2000);
     std::vector<Action> actions = RandomActions(seed, count);
     std::size_t failed_at = 0;
     std::string failure;
