@@ -292,6 +292,10 @@ TEST_F(Query, AHighlightedNameAndATypedOneAreBothQueried) {
     ASSERT_EQ(Selection().entries.size(), 2u);
     EXPECT_EQ(Selection().entries[0].record, kAustinAt);  // in list order
     EXPECT_EQ(Selection().entries[1].record, 0u);
+    // A name copied from the list was not typed: clicked on and off again, Waco is not queried.
+    Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(5), ExpectSelected({}), Click(kQuery)});
+    EXPECT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
 }
 
 TEST_F(Query, AClickedNameIsShownWholeInTheNameBox) {
