@@ -526,8 +526,12 @@ private:
                 if (file == after.end())
                     continue;
                 const auto* data = reinterpret_cast<const std::byte*>(file->second.data());
-                const auto problems =
+                auto problems =
                     CheckRecordBytes(std::span(data, file->second.size()), TypeOf(map, db));
+                if (db == 0) {
+                    for (FormatProblem& p : CheckRoadPoints(h_.Path(name)))
+                        problems.push_back(std::move(p));
+                }
                 if (!problems.empty())
                     return name + " at " + std::to_string(problems.front().offset) + ": " +
                            problems.front().text;
