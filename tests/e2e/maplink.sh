@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The map link by real X input on a copy of the sample map usc, with Click-On Labels on: every
-# city queried, Oakland (which links to the map oak) clicked once, then double-clicked. The
-# repaint between reads every drawn city into the record buffer; the link followed is still
-# Oakland's, and West Oakland opens.
+# The map link by real X input on a copy of the sample map usc, with Click-On Labels on and the
+# command ribbon hidden (nothing else reads the clicked record again): every city queried,
+# Oakland (which links to the map oak) clicked once, then double-clicked. The double-click's
+# first press takes the label away, and the repaint of its place reads every drawn city into
+# the record buffer; the link followed is still Oakland's, and West Oakland opens.
 set -u
 . "$(dirname "$0")/lib.sh"
-printf '[Terravex]\nDisplay=1\n' > "$work/win.ini"
+printf '[Terravex]\nDisplay=1\nCommDlg=0\n' > "$work/win.ini"
 cp "$data"/title.bmp "$data"/guide.ini "$data"/usc* "$data"/oak* "$work/"
 
 (cd "$work" && exec "$program") &
