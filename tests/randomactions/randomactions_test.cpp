@@ -62,13 +62,15 @@ enum class Kind {
     SelectOverlay,
     SaveSetup,
     FindAddress,
+    ToggleOption,
     kCount
 };
 
 constexpr const char* kKindNames[] = {
-    "Query",  "WipeClear",   "OpenUpdate",  "TypeName",      "Place",       "Store",
-    "Delete", "DeletePoint", "Quit",        "Click",         "DoubleClick", "Zoom",
-    "Scroll", "ChangeMap",   "SaveOverlay", "SelectOverlay", "SaveSetup",   "FindAddress",
+    "Query",         "WipeClear", "OpenUpdate",  "TypeName",     "Place",
+    "Store",         "Delete",    "DeletePoint", "Quit",         "Click",
+    "DoubleClick",   "Zoom",      "Scroll",      "ChangeMap",    "SaveOverlay",
+    "SelectOverlay", "SaveSetup", "FindAddress", "ToggleOption",
 };
 
 // One user action; a, b and c choose among its variants, whatever state the program is in.
@@ -97,6 +99,7 @@ std::vector<Action> RandomActions(std::uint32_t seed, std::size_t count) {
         {Kind::Click, 10},        {Kind::DoubleClick, 4}, {Kind::Zoom, 3},
         {Kind::Scroll, 3},        {Kind::ChangeMap, 3},   {Kind::SaveOverlay, 2},
         {Kind::SelectOverlay, 2}, {Kind::SaveSetup, 1},   {Kind::FindAddress, 3},
+        {Kind::ToggleOption, 2},
     };
     int total = 0;
     for (const auto& [kind, weight] : weights)
@@ -410,6 +413,13 @@ private:
             case Kind::FindAddress:
                 Command(cmd::kFindAddress, FindSteps(x));
                 break;
+            case Kind::ToggleOption: {
+                // What else reads records on a click or a repaint: the ribbon, labels, names.
+                static constexpr int kOptions[] = {cmd::kCommandRibbon, cmd::kClickOnLabels,
+                                                   cmd::kShowAllLabels, cmd::kMiniView};
+                Command(kOptions[x.a % 4]);
+                break;
+            }
             case Kind::kCount:
                 break;
         }
