@@ -54,7 +54,10 @@ void Inform(HWND dialog, std::string_view text) {
 // and none of another map's, and neither may hold the catalogue's own separators, which would
 // split the new entry.
 bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& code) {
-    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
+    // A blank or a wildcard would make file names and WIN.INI values that read back as
+    // another code (" ab" as "ab") or match other maps' files.
+    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity) ||
+        code.find_first_of(" *?") != std::string::npos) {
         MessageBox(dialog, "Not a Valid Map Code: " + code, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

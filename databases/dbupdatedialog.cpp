@@ -160,6 +160,9 @@ bool OnCommand(HWND dialog, int id, LPARAM lParam) {
         case note::kRedrawDatabase:
             OnPlacingClick(dialog, lParam);
             return true;
+        case note::kLeavingMap:
+            Quit(dialog);
+            return true;
         case kNameBox:
             OnNameNotify(dialog);
             return true;

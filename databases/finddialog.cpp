@@ -48,9 +48,11 @@ void OpenFind(HWND dialog) {
 }
 
 // The street box leads the list: the next entry after the last one it found that begins with
-// its text is selected, wrapping round, so several roads of one name come in turn.
-void FollowStreetBox(HWND dialog) {
-    if (!g_copying_choice) {
+// its text is selected, wrapping round, so several roads of one name come in turn. Only a
+// change of the text searches: the focus leaving the box for "Find" must not move the list to
+// another street.
+void FollowStreetBox(HWND dialog, int code) {
+    if (!g_copying_choice && (code == EN_UPDATE || code == EN_CHANGE)) {
         const std::string text = GetDlgItemText(dialog, kStreetBox, kNameCapacity);
         std::string_view prefix = text;
         const LRESULT found = ToList(dialog, LB_FINDSTRING, static_cast<WPARAM>(g_last_found),
@@ -84,15 +86,31 @@ void Warn(std::string_view text) {
     MessageBox(App().main_window, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The road the street box names: the selected entry when it begins with the box's text (of
+// several roads of one name, the one shown), else the first entry that does, compared as the
+// list compares; LB_ERR when no road of the list begins with it.
+LRESULT StreetNamedInBox(HWND dialog) {
+    const std::string text = GetDlgItemText(dialog, kStreetBox, kNameCapacity);
+    std::string_view prefix = text;
+    const LRESULT selected = ToList(dialog, LB_GETCURSEL);
+    const LRESULT before = selected > 0 ? selected - 1 : -1;
+    if (selected >= 0 && ToList(dialog, LB_FINDSTRING, static_cast<WPARAM>(before),
+                                reinterpret_cast<LPARAM>(&prefix)) == selected)
+        return selected;
+    return ToList(dialog, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>(&prefix));
+}
+
 void FindAddress(HWND dialog) {
     WaitCursor wait;
-    const LRESULT chosen = ToList(dialog, LB_GETCURSEL);
+    const LRESULT chosen = StreetNamedInBox(dialog);
     const int number = GetDlgItemInt(dialog, kNumberBox).value_or(0);
     if (chosen < 0) {
-        // No road to look up: the street box matched nothing and nothing was chosen.
+        // The box names no road of the list: nothing to look up, nothing placed.
         Warn("Cannot Find that Address");
         return;
     }
+    ToList(dialog, LB_SETCURSEL, WPARAM(chosen));
     const auto road = static_cast<std::uint32_t>(ToList(dialog, LB_GETITEMDATA, WPARAM(chosen)));
     switch (address::SearchAddress(number, road)) {
         case address::SearchOutcome::Placed:
@@ -132,7 +150,7 @@ bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     switch (id) {
         case kStreetBox:
             if (IsEditNotice(code))
-                FollowStreetBox(dialog);
+                FollowStreetBox(dialog, code);
             return true;
         case kNumberBox:
             if (IsEditNotice(code))

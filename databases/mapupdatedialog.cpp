@@ -256,6 +256,9 @@ bool OnCommand(HWND dialog, int id, LPARAM lParam) {
         case note::kRedrawDatabase:
             OnPlacingClick(dialog, PointFromParam(lParam));
             return true;
+        case note::kLeavingMap:
+            OnExit(dialog);
+            return true;
         case kNameBox:
             // Enter sends this id too, from no control: the dialog has no default button.
             if (FromControl(dialog, kNameBox, lParam))

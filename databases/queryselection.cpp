@@ -36,6 +36,8 @@ AddResult AddRecordsToSelection(QuerySelection& selection, int db,
 
 void ReleaseQuerySelection() {
     Selection() = QuerySelection{};
+    // The item clicked last may be gone, or its record moved by a compaction.
+    Distances().clicked_database = -1;
     if (Main().mini_view)
         platform::SendMessage(Main().mini_view, platform::WM_HSCROLL, 0, 0);
 }

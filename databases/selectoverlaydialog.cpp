@@ -27,8 +27,22 @@ using namespace overlay_ids;
 // refused.
 constexpr std::size_t kMaxBoxBytes = 255;
 
+// Only the files that the dialog would load and delete under the very name listed: a name too
+// long to type, with a second full stop, or with a blank or wildcard to clean is some other
+// file.
+bool IsListableOverlay(const std::string& file) {
+    return overlay::OverlayFileName(file, App().map_code, overlay::Extension::WhenMissing) == file;
+}
+
 void FillFileList(HWND dialog) {
     DlgDirList(dialog, "*." + App().map_code, kFileList, kDirectory);
+    for (LRESULT i = SendDlgItemMessage(dialog, kFileList, LB_GETCOUNT) - 1; i >= 0; --i) {
+        std::string entry;
+        if (SendDlgItemMessage(dialog, kFileList, LB_GETTEXT, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(&entry)) == LB_ERR ||
+            !IsListableOverlay(entry))
+            SendDlgItemMessage(dialog, kFileList, LB_DELETESTRING, static_cast<WPARAM>(i));
+    }
 }
 
 void OpenSelectOverlay(HWND dialog) {

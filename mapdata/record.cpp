@@ -112,7 +112,12 @@ int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
 
 void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,
                   std::vector<std::byte>& out) {
+    const std::size_t start = out.size();
     AppendField(out, record.name, kNameCapacity);
+    // A record's first byte is its deletion mark: a name may not begin with it, or the record
+    // written would count as deleted and go at the next compaction.
+    if (out[start] == kDeletionMark)
+        out[start] = std::byte{' '};
     if (type == RecordType::SinglePoint) {
         for (const std::string& text : record.texts)
             AppendField(out, text, kNameCapacity);

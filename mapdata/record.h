@@ -84,7 +84,8 @@ int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
                  int max_points = kMaxReadPoints);
 
 // Appends the bytes of one record to `out`: the fields of `record` cut to their capacities (an
-// empty field written as " ", a "|" or zero byte in a text as a blank), then at most 200 of
+// empty field written as " ", a "|" or zero byte in a text as a blank, and so is a "!" that
+// begins the name, which would read as the deletion mark), then at most 200 of
 // `points`, the first tagged 'M' and the others 'L', and the final separator. A coordinate
 // above 31743 is written as 31743: larger ones could hold a byte pair "||".
 void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,

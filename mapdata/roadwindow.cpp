@@ -65,6 +65,7 @@ enum class Walk { Go, Done, Failed };
 // Handles one map point of a road not met before under the click.
 Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, PickedRoads& picked) {
     Distances().clicked_record = mp.record;
+    Distances().clicked_database = 0;
     if (Main().ribbon || Opts().click_labels) {
         // A road of the table always has a point, so no points means the read failed.
         if (ReadRecord(0, mp.record) == 0)

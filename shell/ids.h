@@ -45,7 +45,10 @@ namespace note {
 
 inline constexpr int kShowCoordinates = 35;  // ribbon: lParam the pointer in map client pixels
 inline constexpr int kShowZoom = 40;         // ribbon: show the zoom factor
-inline constexpr int kStatusLine3 = 993;     // ribbon: lParam the text of status line 3
+// update dialog: the map is about to be left; close as Quit and Exit do, while its files are
+// still the current map's
+inline constexpr int kLeavingMap = 992;
+inline constexpr int kStatusLine3 = 993;  // ribbon: lParam the text of status line 3
 inline constexpr int kStatusLine4 = 994;
 inline constexpr int kStatusLine2 = 995;
 inline constexpr int kStatusLine1 = 996;

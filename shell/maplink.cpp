@@ -1,13 +1,39 @@
 #include "shell/maplink.h"
 
+#include <optional>
 #include <string>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/record.h"
+#include "mapdata/recordops.h"
 #include "platform/base/file.h"
 #include "shell/mapswitch.h"
 #include "shell/state.h"
 
 using namespace platform;
+
+namespace {
+
+// The linked map code of the item clicked last, read from its own record: the record buffer
+// holds whatever was read since (a repaint reads every record it draws). Roads link nowhere.
+std::optional<std::string> ClickedItemLink() {
+    const DistanceState& clicked = Distances();
+    if (clicked.clicked_database < 1 || clicked.clicked_database >= kDatabaseCount ||
+        !mapdata::IsValidMapCode(App().map_code, kMapCodeCapacity))
+        return std::nullopt;
+    const std::string file = mapdata::RecordFileName(App().map_code, clicked.clicked_database);
+    if (!FileExists(file))
+        return std::nullopt;
+    RecordBuffer record;
+    const mapdata::ReadResult read =
+        mapdata::ReadRecordFile(file, clicked.clicked_record,
+                                mapdata::DatabaseRecordType(clicked.clicked_database), record);
+    if (read.error != mapdata::RecordError::None)
+        return std::nullopt;
+    return record.map_code;
+}
+
+}  // namespace
 
 bool IsOpenableMapLink(std::string_view code) {
     // A linked code holds up to 5 characters; one that is no map code names no map, rather
@@ -19,8 +45,8 @@ bool IsOpenableMapLink(std::string_view code) {
 void FollowMapLink(HWND hwnd) {
     if (Pointer().place_mode)
         return;
-    const std::string code = Record().map_code;
-    if (!IsOpenableMapLink(code))
+    const std::optional<std::string> code = ClickedItemLink();
+    if (!code || !IsOpenableMapLink(*code))
         return;
-    SwitchToMap(hwnd, code);
+    SwitchToMap(hwnd, *code);
 }

@@ -5,8 +5,9 @@
 
 #include "platform/types.h"
 
-// Follows the linked map code of the record read last, when it names a map whose setup file
-// is in the working directory; does nothing otherwise, and nothing in place mode.
+// Follows the linked map code of the item clicked last, when it names a map whose setup file
+// is in the working directory; does nothing otherwise (a road, no item), and nothing in place
+// mode.
 void FollowMapLink(platform::HWND hwnd);
 // True when `code`, a record's linked map code, names a map that can be opened: a valid map
 // code (at most 3 characters, no path) whose setup file exists.

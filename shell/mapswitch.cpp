@@ -23,6 +23,11 @@ void CloseToolWindow(HWND& handle, int menu_item) {
 }  // namespace
 
 void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
+    // An update dialog keeps record offsets into the files of the map it was opened on: it
+    // closes as its Quit does (what was entered stays, what was only typed goes), and its file
+    // is compacted while its map is still the current one.
+    if (App().update_dialog)
+        SendMessage(App().update_dialog, WM_COMMAND, note::kLeavingMap, 0);
     if (Main().road_window) {
         DestroyWindow(Main().road_window);
         Main().road_window = 0;
@@ -33,6 +38,7 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
     query::WipeQuerySelection();
     if (code)
         App().map_code = *code;
+    Distances().clicked_database = -1;  // its offset was one of the old map's records
     CloseToolWindow(Main().scale_window, cmd::kShowScale);
     CloseToolWindow(Main().legend_window, cmd::kShowLegend);
     LoadMapSession(main_window, true);

@@ -226,6 +226,8 @@ void MapClick(HWND hwnd, Point at) {
     const SelectionEntry entry = *hit;
     if (Opts().click_labels && !Opts().show_names && !LabelEntry(hwnd, entry))
         return;
+    Distances().clicked_record = entry.record;
+    Distances().clicked_database = entry.database;
     if (Main().ribbon) {
         Distances().clicked_record = entry.record;
         SendMessage(Main().ribbon, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});

@@ -305,6 +305,18 @@ TEST_F(DatabaseUpdate, AnItemClickedOnTheMapIsChangedAndQuitReleasesTheSelection
     EXPECT_EQ(CursorName(Main().map_cursor), "CROSSHAIR");
 }
 
+// "Item Added" must hold after Quit's compaction: a leading "!" would be the deletion mark.
+TEST_F(DatabaseUpdate, AnItemNamedWithALeadingExclamationMarkIsKeptByQuit) {
+    Open();
+    Type(kNameBox, "!Spring");
+    Type(kText1Box, "!cold");
+    Press(kEnter);
+    EXPECT_TRUE(StatusShown(1, "Item Added"));
+    Press(kQuit);
+    EXPECT_EQ(Sites(),
+              kMill + kFord + testbytes::Site(" Spring", "!cold", " ", " ", " ", {{0, 0}}));
+}
+
 TEST_F(DatabaseUpdate, QuitWhilePlacingEndsPlaceMode) {
     Open();
     Type(kNameBox, "P");

@@ -361,17 +361,22 @@ TEST_F(FindDialog, FindNeedsBothBoxes) {
 }
 
 TEST_F(FindDialog, RoadsOfOneNameComeInTurnAsTheStreetBoxNotifies) {
-    // Setting the text notifies twice: the first Elm St, then the second. Each further notice
-    // takes the next one, wrapping round past "Main St", which does not match.
+    // Setting the text notifies twice: the first Elm St, then the second. Each further change
+    // notice takes the next one, wrapping round past "Main St", which does not match; the
+    // focus coming and going moves nothing.
     std::vector<std::vector<int>> chosen;
     const auto look = [&](HWND d) { chosen.push_back(pt::ListSelection(d, kStreetList)); };
-    const auto notify = [](HWND d) {
-        SendMessage(d, WM_COMMAND, WPARAM(kStreetBox),
-                    MakeNotifyParam(GetDlgItem(d, kStreetBox), EN_KILLFOCUS));
+    const auto notify = [](int code) {
+        return [code](HWND d) {
+            SendMessage(d, WM_COMMAND, WPARAM(kStreetBox),
+                        MakeNotifyParam(GetDlgItem(d, kStreetBox), code));
+        };
     };
-    program_.Command(cmd::kFindAddress, {[](HWND d) { SetDlgItemText(d, kStreetBox, "elm"); }, look,
-                                         notify, look, notify, look, Click(kCancel)});
-    EXPECT_EQ(chosen, (std::vector<std::vector<int>>{{1}, {0}, {1}}));
+    program_.Command(
+        cmd::kFindAddress,
+        {[](HWND d) { SetDlgItemText(d, kStreetBox, "elm"); }, look, notify(EN_CHANGE), look,
+         notify(EN_UPDATE), look, notify(EN_KILLFOCUS), notify(EN_SETFOCUS), look, Click(kCancel)});
+    EXPECT_EQ(chosen, (std::vector<std::vector<int>>{{1}, {0}, {1}, {1}}));
 }
 
 // Where 5 lies on each Elm St: (20, 20) to (20, 80), or (200, 20) to (260, 20).
@@ -398,6 +403,37 @@ TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFinds) {
     }
     ASSERT_EQ(Selection().entries.size(), 2u);
     EXPECT_NE(Selection().entries[0].point, Selection().entries[1].point);
+}
+
+// The street shown is the street looked up: clicking "Find" (the focus leaves the street box)
+// keeps the road that the box chose, and a street the list lacks places nothing even where an
+// earlier choice is still selected.
+TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
+    std::uint32_t record = 0;
+    program_.Command(cmd::kFindAddress, {Type(kNumberBox, "5"),
+                                         [](HWND d) { SetDlgItemText(d, kStreetBox, "Elm St"); },
+                                         [&](HWND d) {
+                                             const LRESULT row =
+                                                 SendDlgItemMessage(d, kStreetList, LB_GETCURSEL);
+                                             record = static_cast<std::uint32_t>(SendDlgItemMessage(
+                                                 d, kStreetList, LB_GETITEMDATA, WPARAM(row)));
+                                         },
+                                         Click(kFind)});
+    ASSERT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(Selection().entries[0].point, FiveOnElm(record));
+
+    bool open_after = false;
+    program_.Command(
+        cmd::kFindAddress,
+        {Type(kNumberBox, "7"), [](HWND d) { pt::ClickListEntry(d, kStreetList, 2); },
+         ExpectChosen(2), [](HWND d) { SetDlgItemText(d, kStreetBox, "Nowhere"); }, ExpectChosen(2),
+         Click(kFind), [&](HWND d) { open_after = pt::ActiveDialog() == d; }, Click(kCancel)});
+    EXPECT_TRUE(open_after);
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
+    EXPECT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(program_.ReadFile("usc25.fil"),
+              testbytes::Site("5 Elm St", " ", " ", " ", " ", {{FiveOnElm(record)}}));
 }
 
 TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {

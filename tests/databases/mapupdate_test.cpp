@@ -199,19 +199,28 @@ TEST_F(MapUpdate, MovingAPointReplacesTheRoadAndExitReloadsTheMap) {
               picks.status.end());
 }
 
+// A name that begins with the deletion mark is stored with a blank instead: as "!Exit 12" the
+// road would count as deleted and go at Exit, although "DataBase Updated" said otherwise.
 TEST_F(MapUpdate, AddingARoadAppendsIt) {
-    const HWND d = OpenForRoads();
-    pt::TypeText(d, kNameBox, "Oak Ave");
-    program_.Pump();
-    Press(d, kPlace);
-    ClickMap({180, 100});
-    ClickMap({200, 110});
-    Press(d, kUpdate);
-    const std::string oak = testbytes::Road("Oak Ave", {{180, 100}, {200, 110}});
-    EXPECT_EQ(RoadFile(), kMain + kElm + oak);
-    Press(d, kExit);
-    EXPECT_EQ(RoadFile(), kMain + kElm + oak);
-    EXPECT_TRUE(HasMapPoint(200, 110));
+    const std::pair<std::string, std::string> names[] = {{"Oak Ave", "Oak Ave"},
+                                                         {"!Exit 12", " Exit 12"}};
+    std::string roads = kMain + kElm;
+    std::int16_t x = 180;
+    for (const auto& [typed, stored] : names) {
+        const HWND d = OpenForRoads();
+        pt::TypeText(d, kNameBox, typed);
+        program_.Pump();
+        Press(d, kPlace);
+        ClickMap({x, 100});
+        ClickMap({x + 20, 110});
+        Press(d, kUpdate);
+        roads += testbytes::Road(stored, {{x, 100}, {static_cast<std::int16_t>(x + 20), 110}});
+        EXPECT_EQ(RoadFile(), roads) << typed;
+        Press(d, kExit);
+        EXPECT_EQ(RoadFile(), roads) << typed;
+        EXPECT_TRUE(HasMapPoint(x + 20, 110)) << typed;
+        x = static_cast<std::int16_t>(x + 40);
+    }
 }
 
 TEST_F(MapUpdate, DeletingARoadThenStoringANewOneOfTwoPoints) {

@@ -421,6 +421,37 @@ TEST_F(Overlays, AShortTailIsLeftAndTheWholeEntriesLoad) {
     EXPECT_EQ(Selection().entries.size(), 2u);
 }
 
+// The list shows only files that its OK loads and its Delete deletes under the name shown: a
+// base name longer than the box takes, a second full stop or a wildcard names some other file.
+TEST_F(Overlays, TheListHoldsOnlyOverlaysTheDialogLoadsAndDeletes) {
+    SelectBoth();
+    const std::string saved = Bytes(Selection().entries);
+    for (const char* name : {"verylongname.usc", "two.dots.usc", "wild?.usc", "star*.usc",
+                             "eightchr.usc", "a b.usc", "trip.usc"})
+        program_.WriteFile(name, saved);
+    std::vector<std::string> listed;
+    program_.Command(cmd::kSelectOverlay, {[&](HWND d) {
+                         listed = pt::ListEntries(d, overlay_ids::kFileList);
+                         pt::ClickControl(d, overlay_ids::kCancel);
+                     }});
+    EXPECT_EQ(listed, (std::vector<std::string>{"a b.usc", "eightchr.usc", "trip.usc"}));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        Selection() = QuerySelection{};
+        program_.Command(
+            cmd::kSelectOverlay,
+            {[i](HWND d) { pt::ClickListEntry(d, overlay_ids::kFileList, static_cast<int>(i)); },
+             Click(overlay_ids::kOk)});
+        EXPECT_EQ(Bytes(Selection().entries), saved) << listed[i];
+        EXPECT_EQ(pt::ActiveDialog(), HWND{0}) << listed[i];
+    }
+    program_.Command(cmd::kSelectOverlay,
+                     {[](HWND d) { pt::ClickListEntry(d, overlay_ids::kFileList, 0); },
+                      Click(overlay_ids::kDelete), Click(overlay_ids::kCancel)});
+    EXPECT_FALSE(program_.ReadFile("a b.usc"));
+    EXPECT_TRUE(program_.ReadFile("verylongname.usc"));
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+}
+
 TEST_F(Overlays, DeleteRemovesTheFileAndRefreshesTheList) {
     program_.WriteFile("one.usc", "");
     program_.WriteFile("two.usc", "");

@@ -8,6 +8,8 @@
 
 #include "databases/queryselection.h"
 #include "databases/recordlist.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/dialogtesting.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -250,12 +252,49 @@ TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
 
 namespace {
 
-TEST_F(Query, FocusInTheEmptyNameBoxTogglesTheFirstEntryWhichAddsNoRecord) {
-    // Enter presses "Query" with the focus still in the box: "<All>" alone is taken, and it
-    // stands for no record, not for the record at offset 0.
-    Run(cmd::kQueryDatabase, {ExpectSelected({0}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+TEST_F(Query, EnterWithNothingTypedOrHighlightedQueriesNothing) {
+    // The focus in the empty box highlights nothing; Enter presses "Query" with nothing chosen,
+    // and adds no record, not the record at offset 0.
+    Run(cmd::kQueryDatabase, {ExpectSelected({}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
+}
+
+// What the user typed or highlighted is what is queried, whether "Query" is clicked or Enter
+// pressed with the focus still in the name box.
+TEST_F(Query, EnterQueriesTheTypedName) {
+    Run(cmd::kQueryMap,
+        {Type("main"), ExpectSelected({}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    ASSERT_EQ(Selection().entries.size(), 2u);  // Main St's two points, not Elm St's three
+    EXPECT_EQ(Selection().entries[0].record, 0u);
+    EXPECT_EQ(Selection().entries[0].database, 0);
+    Run(cmd::kQueryDatabase, {Type("wa"), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    ASSERT_EQ(Selection().entries.size(), 3u);
+    EXPECT_EQ(Selection().entries[2].record, 0u);  // Waco
+    EXPECT_EQ(Selection().entries[2].database, 1);
+}
+
+TEST_F(Query, AllHighlightedAloneQueriesEveryRecord) {
+    const auto highlight_all_only = [](HWND d) {
+        SendDlgItemMessage(d, kNameList, LB_SETSEL, 1, 0);
+    };
+    Run(cmd::kQueryDatabase, {highlight_all_only, ExpectSelected({0}), Click(kQuery)});
+    EXPECT_EQ(Selection().entries.size(), 5u);
+    EXPECT_EQ(LastStatus()[0].second, "5 Item(s) Selected");
+    Run(cmd::kQueryDatabase, {highlight_all_only, [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    EXPECT_EQ(Selection().entries.size(), 10u);
+}
+
+TEST_F(Query, AHighlightedNameAndATypedOneAreBothQueried) {
+    Run(cmd::kQueryDatabase, {ClickEntry(5), [](HWND d) { SetDlgItemText(d, kNameBox, ""); },
+                              Type("aus"), ExpectSelected({5}), Click(kQuery)});
+    ASSERT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(Selection().entries[0].record, kAustinAt);  // in list order
+    EXPECT_EQ(Selection().entries[1].record, 0u);
+    // A name copied from the list was not typed: clicked on and off again, Waco is not queried.
+    Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(5), ExpectSelected({}), Click(kQuery)});
+    EXPECT_EQ(Selection().entries.size(), 2u);
     EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
 }
 
@@ -280,7 +319,7 @@ TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing)
         bytes += testbytes::Site("N" + std::to_string(10 + i), " ", " ", " ", " ", {{1, 1}});
     program_.WriteFile("usc1.fil", bytes);
     int top = -1;
-    Run(cmd::kQueryDatabase, {Type("n3"), ExpectSelected({0}),
+    Run(cmd::kQueryDatabase, {Type("n3"), ExpectSelected({}),
                               [&](HWND d) {
                                   top = pt::ListTopIndex(d, kNameList);
                                   EXPECT_EQ(pt::ControlText(d, kNameBox), "n3");

@@ -159,6 +159,21 @@ TEST_F(RecordFileTest, WriterCutsFieldsToTheirCapacityAndKeepsSeparatorsOut) {
                    "abcde", {{1, 2}}));
 }
 
+// The first byte of a record is its deletion mark, so a name may not begin with "!"; one
+// anywhere else, and in the other fields, is kept.
+TEST_F(RecordFileTest, ANameBeginningWithTheDeletionMarkIsStoredWithABlankInstead) {
+    Fill("!Exit 12", {{1, 2}});
+    Record().texts = {"!a", "b!", " "};
+    Record().map_code = "!x";
+    mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1);
+    EXPECT_EQ(ReadFile(Path("usc3.fil")), Site(" Exit 12", "!a", "b!", " ", "!x", {{1, 2}}));
+    Fill("!", {{3, 4}});
+    mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1);
+    Fill("Exit!", {{5, 6}});
+    mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1);
+    EXPECT_EQ(ReadFile(Path("usc0.fil")), Road(" ", {{3, 4}}) + Road("Exit!", {{5, 6}}));
+}
+
 TEST_F(RecordFileTest, CoordinatesBeyondTheFormatsRoomAreWrittenAsTheLargestItHolds) {
     // 0x7C7C and 0x7CFF would put "||" into the point list; 32767 goes beyond the format's room.
     Fill("Edge", {{0x7C7C, 0x7C7C}, {31744, 0x7CFF}, {32767, -5}, {31743, -32768}});

@@ -1,4 +1,4 @@
-// The map link: a double-click on the map opens the map that the record read last links to.
+// The map link: a double-click on the map opens the map that the item clicked last links to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@ protected:
     // record into the record buffer; then double-clicks the map.
     void PickSiteAndDoubleClick(std::size_t index) {
         Distances().clicked_record = programmaps::SiteOffset(index);
+        Distances().clicked_database = 1;
         SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
         ASSERT_EQ(Record().name, programmaps::kSites[index].name);
         pt::DoubleClick(main_, {300, 200});
@@ -97,6 +98,48 @@ struct LinkCase {
     std::string_view code;
     bool openable;
 };
+
+// With click-on labels on, the first press of the double-click toggles a label and the repaint
+// reads every drawn record into the record buffer; the link is still the clicked item's.
+TEST_F(MapLink, FollowsTheClickedItemNotTheRecordReadLast) {
+    Boot();
+    Opts().click_labels = true;
+    // Lakeside (links to abc) under the click; Hillview (links to xyz, which exists) drawn after.
+    h_.WriteFile("xyz.ini", programmaps::kAbcSetup);
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
+                           SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
+    // The double-click, with the repaint of the label its first press toggled in between.
+    pt::Click(main_, {400, 200});
+    InvalidateRect(main_);
+    Settle();
+    ASSERT_EQ(Record().name, "Hillview");
+    pt::Mouse(main_, pt::MouseAction::LeftDoubleClick, {400, 200});
+    pt::Mouse(main_, pt::MouseAction::LeftUp, {400, 200});
+    Settle();
+    EXPECT_EQ(App().map_code, "abc");
+}
+
+// A click on a road or on nothing after the selection went leaves no item whose link could be
+// followed: the record buffer's leftover link is not one.
+TEST_F(MapLink, NoClickedItemFollowsNoLink) {
+    Boot();
+    Record().map_code = "abc";
+    pt::DoubleClick(main_, {300, 200});
+    Settle();
+    EXPECT_EQ(App().map_code, "usc");
+
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
+    pt::Click(main_, {400, 200});
+    Settle();
+    ASSERT_EQ(Distances().clicked_database, 1);
+    SendMessage(main_, WM_COMMAND, cmd::kWipeClear, 0);
+    Settle();
+    pt::DoubleClick(main_, {300, 200});
+    Settle();
+    EXPECT_EQ(App().map_code, "usc");
+}
 
 TEST(MapLinkCode, OnlyValidCodesWithASetupFileCanBeOpened) {
     ProgramHarness h;

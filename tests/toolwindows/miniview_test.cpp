@@ -13,7 +13,7 @@
 #include "platform/syscolor.h"
 #include "platform/window.h"
 #include "shell/ids.h"
-#include "shell/maplink.h"
+#include "shell/mapswitch.h"
 #include "tests/support/golden.h"
 #include "tests/support/program_maps.h"
 
@@ -42,8 +42,7 @@ protected:
                    frame.Height() + client.height - now.Height());
         Settle();
         ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, client.width, client.height}));
-        Record().map_code = App().map_code;
-        FollowMapLink(main_);
+        SwitchToMap(main_, App().map_code);
         Settle();
         ASSERT_TRUE(Choose(cmd::kMiniView));
         ASSERT_TRUE(Choose(cmd::kMiniView));
@@ -311,8 +310,7 @@ TEST_F(MiniView, ANewMapAfterAResizeRescalesTheRectangleButNotTheWindow) {
     MoveWindow(main_, frame.left, frame.top, frame.Width() - 240, frame.Height() - 120);
     Settle();
     ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, 400, 360}));
-    Record().map_code = "usc";
-    FollowMapLink(main_);
+    SwitchToMap(main_, std::string("usc"));
     Settle();
     EXPECT_EQ(Session().thumbnail->size(), (Size{100, 120}));
     EXPECT_EQ(GetWindowRect(mini()), window);
