@@ -208,9 +208,15 @@ std::vector<OutLine> Copy(const std::vector<Line>& lines) {
 std::string Join(std::vector<OutLine>& out, std::string_view newline) {
     std::string text;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        // A line that had no line end gets one as soon as another line follows it.
-        if (out[i].ending.empty() && i + 1 < out.size())
-            out[i].ending = newline;
+        // A line that had no line end gets one as soon as another line follows it; so does a
+        // line cut off after its CR, which the LF completes (otherwise the next line would
+        // run on into its value).
+        if (i + 1 < out.size()) {
+            if (out[i].ending.empty())
+                out[i].ending = newline;
+            else if (out[i].ending == "\r")
+                out[i].ending = "\r\n";
+        }
         text += out[i].raw;
         text += out[i].ending;
     }
@@ -218,6 +224,9 @@ std::string Join(std::vector<OutLine>& out, std::string_view newline) {
 }
 
 bool Store(std::string_view path, const std::string& old_text, const std::string& new_text) {
+    // A file the user may not write refuses every write, also one that changes nothing.
+    if (!MayRewrite(path))
+        return false;
     if (new_text == old_text && FileExists(path))
         return true;
     // A file grown past the bound would read as empty: every setting in it would be lost.
@@ -393,6 +402,42 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         }
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(after + 1),
                    OutLine{entry, std::string(newline)});
+    }
+    if (out.back().ending.empty())
+        out.back().ending = std::string(newline);
+    return Store(path, file.bytes, Join(out, newline));
+}
+
+bool WritePrivateProfileSection(std::string_view section, std::span<const ProfileEntry> entries,
+                                std::string_view path) {
+    if (!ValidSection(section))
+        return false;
+    for (const ProfileEntry& e : entries) {
+        if (!ValidKey(e.key))
+            return false;
+    }
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const std::string_view newline = NewLineOf(lines);
+    std::vector<OutLine> written;
+    std::string header(1, '[');
+    header.append(Trim(section)).push_back(']');
+    written.push_back({std::move(header), std::string(newline)});
+    for (const ProfileEntry& e : entries) {
+        written.push_back({std::string(Trim(e.key)) + "=" + std::string(FirstLine(e.value)),
+                           std::string(newline)});
+    }
+    auto out = Copy(lines);
+    if (const auto extent = FindSection(lines, section)) {
+        const auto first = out.begin() + static_cast<std::ptrdiff_t>(extent->header);
+        const auto at = out.erase(first, out.begin() + static_cast<std::ptrdiff_t>(extent->last));
+        out.insert(at, written.begin(), written.end());
+    } else {
+        if (!out.empty() && !Trim(out.back().raw).empty())
+            out.push_back({"", ""});
+        out.insert(out.end(), written.begin(), written.end());
     }
     if (out.back().ending.empty())
         out.back().ending = std::string(newline);
