@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/geometry.h"
+#include "tools/gis/geometry.h"
 
 namespace tvx {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/importplan.h"
+#include "tools/gis/importplan.h"
 #include "tools/mapdir.h"
 
 namespace tvx {
