@@ -11,15 +11,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tree="$root/build/fuzz"
 seeds="$root/tests/fuzz/corpus"
 regressions="$root/tests/fuzz/regressions"
-# No reader may take much memory for a small input: a larger allocation is a finding.
-flags=(-timeout=10 -malloc_limit_mb=128 -rss_limit_mb=2048 -print_final_stats=1)
+flags=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+
+# No reader may take much memory for a small input: a larger allocation is a finding. tvx render
+# may draw a picture of up to 256 MiB for a map whose setup file asks for one.
+memory_limit() {
+  case "$1" in
+    render) echo 600 ;;
+    *) echo 128 ;;
+  esac
+}
 
 build() {
   local cc=clang cxx=clang++
   command -v clang++-14 >/dev/null && { cc=clang-14; cxx=clang++-14; }
   cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRAVEX_FUZZ=ON \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-  cmake --build "$tree" --target fuzz_all -j "$(nproc 2>/dev/null || echo 2)" -- --quiet >/dev/null
+  cmake --build "$tree" --target fuzz_all -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 }
 
 targets() {
@@ -31,7 +39,8 @@ run_one() {  # target seconds corpus findings log
   mkdir -p "$corpus" "$findings"
   local dirs=("$corpus" "$seeds/$target")
   [ -d "$regressions/$target" ] && dirs+=("$regressions/$target")
-  "$tree/tests/fuzz/fuzz_$target" "${flags[@]}" -max_total_time="$seconds" \
+  "$tree/tests/fuzz/fuzz_$target" "${flags[@]}" -malloc_limit_mb="$(memory_limit "$target")" \
+    -max_total_time="$seconds" \
     -artifact_prefix="$findings/" "${dirs[@]}" >"$log" 2>&1
 }
 

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 data="$root/data"
 out="$root/tests/fuzz/corpus"
 rm -rf "$out"
-mkdir -p "$out"/{records,roads,bitmap,settings,guide,overlay,address}
+mkdir -p "$out"/{records,roads,bitmap,settings,guide,overlay,address,check,render}
 
 cp "$data/oak1.fil" "$data/oak2.fil" "$data/usc3.fil" "$out/records/"
 head -c 2000 "$data/usc1.fil" >"$out/records/usc1-head.fil"
@@ -37,4 +37,27 @@ printf '\x0a\x00\x10\x00\x00\x00\x00\x00\x01\x00M\x14\x00\x20\x00\x00\x00\x00\x0
 printf '\x0a\x00\x10\x00\x00\x00\x00\x00\x01\x00M\x05' >"$out/overlay/short-tail.oak"
 
 cp "$data/oak.idx" "$out/address/"
+# Whole maps for tvx check, dump and render: the parts of a map folder cut by "=====" lines.
+map() {  # setup road [record files...]
+  local first=1
+  for part in "$@"; do
+    [ $first -eq 1 ] || printf '\n=====\n'
+    first=0
+    cat "$part"
+  done
+}
+map "$data/oak.ini" "$data/oak0.fil" "$data/oak1.fil" "$data/oak2.fil" >"$out/check/oak.map"
+head -c 1200 "$data/usc0.fil" >"$out/check/usc0.part"
+head -c 1500 "$data/usc1.fil" >"$out/check/usc1.part"
+map "$data/usc.ini" "$out/check/usc0.part" "$out/check/usc1.part" >"$out/check/usc.map"
+rm "$out/check/"*.part
+cp "$out/check/"*.map "$out/render/"
+map "$data/oak.ini" "$data/oak0.fil" "$data/oak1.fil" "$data/oak2.fil" \
+  "$out/overlay/two-entries.oak" >"$out/render/oak-overlay.map"
+printf '[setup]\nname=Painted\nbitmap=1\nwidth=16\nheight=12\nZoom=1\n' >"$out/render/painted.ini"
+printf '' >"$out/render/empty"
+map "$out/render/painted.ini" "$out/render/empty" "$out/render/empty" "$out/render/empty" \
+  "$out/render/empty" "$out/bitmap/title-8.bmp" >"$out/render/painted.map"
+rm "$out/render/painted.ini" "$out/render/empty"
+
 du -sh "$out"

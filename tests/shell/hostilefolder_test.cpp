@@ -18,6 +18,7 @@
 #include "catalogue/newmapfiles.h"
 #include "databases/overlayfile.h"
 #include "mapdata/recordops.h"
+#include "platform/base/profile.h"
 #include "platform/msgbox.h"
 #include "shell/ids.h"
 #include "shell/state.h"
@@ -138,6 +139,18 @@ TEST_F(HostileFolder, ReadOnlyFilesStayAsTheyWere) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cant Open File"}));
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
     EXPECT_EQ(Listing(), listing);
+}
+
+// WIN.INI whose last line ends in a CR alone: Save Setup writes every key on a line of its own,
+// and the next start opens the same map.
+TEST_F(HostileFolder, SaveSetupAfterALoneCrKeepsTheMap) {
+    Boot("[Terravex]\ncode=abc\r");
+    ASSERT_EQ(App().map_code, "abc");
+    ASSERT_TRUE(Choose(cmd::kSaveSetup));
+    const std::string saved = h_.ReadFile("win.ini");
+    EXPECT_EQ(saved.find("abc\rMiniWnd"), std::string::npos) << saved;
+    EXPECT_EQ(platform::GetPrivateProfileString("Terravex", "code", "", h_.Path("win.ini")), "abc");
+    EXPECT_EQ(platform::GetPrivateProfileInt("Terravex", "MiniWnd", -1, h_.Path("win.ini")), 1);
 }
 
 // A named pipe in the place of WIN.INI, the setup file, the road file or the title picture:
