@@ -60,9 +60,9 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 // Sets `key` in `section` to `value`, creating the file, section or key as needed.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view path);
-// Writes the whole first section of that name in one rewrite: its header and the entries in
-// their order, in place of the lines it had (or at the end of the file). A reader never finds
-// the section half written.
+// Writes the whole first section of that name in one rewrite: the entries in their order in
+// place of every line under its header (the header stays as spelled), or a new section at the
+// end of the file. A reader never finds the section half written.
 bool WritePrivateProfileSection(std::string_view section, std::span<const ProfileEntry> entries,
                                 std::string_view path);
 // Removes the key's line; true also when there was no such key.

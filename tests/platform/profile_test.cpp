@@ -213,10 +213,11 @@ TEST(Profile, WholeSectionIsWrittenInOneRewrite) {
     const std::vector<platform::ProfileEntry> entries = {{"name", "Lake\nside"}, {"scale", "2"}};
     ASSERT_TRUE(platform::WritePrivateProfileSection("setup", entries, path));
     EXPECT_EQ(Slurp(path), "[setup]\nname=Lake\nscale=2\n");
-    // An existing section is replaced whole, in its place; the rest of the file stays.
+    // An existing section's entries are replaced whole, in their place under its header; the
+    // rest of the file stays.
     Put(path, "; top\r\n[setup]\r\nold=1\r\n; gone\r\n[db]\r\nx=1\r\n");
     ASSERT_TRUE(platform::WritePrivateProfileSection("SETUP", entries, path));
-    EXPECT_EQ(Slurp(path), "; top\r\n[SETUP]\r\nname=Lake\r\nscale=2\r\n[db]\r\nx=1\r\n");
+    EXPECT_EQ(Slurp(path), "; top\r\n[setup]\r\nname=Lake\r\nscale=2\r\n[db]\r\nx=1\r\n");
     // A missing section goes to the end.
     ASSERT_TRUE(platform::WritePrivateProfileSection("more", entries, path));
     EXPECT_EQ(platform::GetPrivateProfileInt("more", "scale", 0, path), 2);
@@ -225,8 +226,9 @@ TEST(Profile, WholeSectionIsWrittenInOneRewrite) {
     const std::string kept = Slurp(path);
     const std::vector<platform::ProfileEntry> bad = {{"name", "x"}, {"a=b", "1"}};
     EXPECT_FALSE(platform::WritePrivateProfileSection("setup", bad, path));
+    const std::vector<platform::ProfileEntry> other = {{"name", "Other"}};
     platform::testing::SetWriteBudget(5);
-    EXPECT_FALSE(platform::WritePrivateProfileSection("setup", entries, path));
+    EXPECT_FALSE(platform::WritePrivateProfileSection("setup", other, path));
     platform::testing::SetWriteBudget(-1);
     EXPECT_EQ(Slurp(path), kept);
 }
