@@ -3,7 +3,7 @@
 # each for SECONDS (default 60) on its seeds; new inputs gather in build/fuzz/corpus/<target>,
 # findings in build/fuzz/findings/<target>. Prints the executions of each target. Inputs that
 # once broke a reader are kept in tests/fuzz/regressions/<target> and replayed by every run.
-#   scripts/fuzz.sh [SECONDS]          build, then run every target
+#   scripts/fuzz.sh [SECONDS [TARGET...]]  build, then run every target (or the ones named)
 #   scripts/fuzz.sh --build            build only
 #   scripts/fuzz.sh --run TARGET SECS  run one built target on a throw-away corpus (the tests)
 set -euo pipefail
@@ -13,11 +13,12 @@ seeds="$root/tests/fuzz/corpus"
 regressions="$root/tests/fuzz/regressions"
 flags=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 
-# No reader may take much memory for a small input: a larger allocation is a finding. tvx render
-# may draw a picture of up to 256 MiB for a map whose setup file asks for one.
+# No reader may take much memory for a small input: a larger allocation is a finding. A picture
+# may have up to 256 MiB of pixels, so drawing one (a run-length coded bitmap is decoded whole,
+# tvx render draws the map's picture) may take that much.
 memory_limit() {
   case "$1" in
-    render) echo 600 ;;
+    bitmap | render) echo 600 ;;
     *) echo 128 ;;
   esac
 }
@@ -63,9 +64,12 @@ case "${1:-}" in
     ;;
   *)
     seconds=${1:-60}
+    shift || true
+    chosen=("$@")
+    [ ${#chosen[@]} -gt 0 ] || chosen=($(targets))
     build
     pids=()
-    for target in $(targets); do
+    for target in "${chosen[@]}"; do
       run_one "$target" "$seconds" "$tree/corpus/$target" "$tree/findings/$target" \
         "$tree/$target.log" &
       pids+=("$!:$target")

@@ -16,7 +16,10 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/newmapfiles.h"
+#include "databases/addressindex.h"
 #include "databases/overlayfile.h"
+#include "mapdata/dib.h"
+#include "mapdata/record.h"
 #include "mapdata/recordops.h"
 #include "platform/base/profile.h"
 #include "platform/msgbox.h"
@@ -182,6 +185,30 @@ TEST(HostileFolderStart, NamedPipesAreNeverWaitedOn) {
         EXPECT_EQ(BoxTexts(), c.shown);
         EXPECT_TRUE(fs::is_fifo(h.dir() / c.name));
     }
+}
+
+// Every reader of the map folder's files takes a pipe for a file it cannot open, at once.
+TEST(HostileFolderReaders, APipeIsAFileThatCannotBeOpened) {
+    TempDir dir;
+    ScopedWorkingDir here(dir.path());
+    for (const char* name : {"guide.ini", "x.usc", "usc.idx", "uscmap.bmp", "usc3.fil"})
+        ASSERT_EQ(::mkfifo(name, 0644), 0);
+    Watchdog watchdog("a reader");
+    EXPECT_FALSE(catalogue::ReadCatalogue("guide.ini"));
+    EXPECT_EQ(catalogue::AppendEntry("guide.ini", "Newland", "nm"),
+              catalogue::AppendResult::NoCatalogue);
+    std::string error;
+    EXPECT_FALSE(overlay::ReadOverlayFile("x.usc", overlay::Tail::Refuse, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(address::LookUpAddress("usc.idx", "Main St", 12).result, address::Lookup::Missing);
+    EXPECT_FALSE(mapdata::LoadBitmapFile("uscmap.bmp"));
+    RecordBuffer record;
+    EXPECT_EQ(
+        mapdata::ReadRecordFile("usc3.fil", 0, mapdata::RecordType::SinglePoint, record).error,
+        mapdata::RecordError::Open);
+    EXPECT_EQ(mapdata::ReadWholeFile("usc3.fil").error, mapdata::RecordError::Open);
+    for (const char* name : {"guide.ini", "x.usc", "usc.idx", "uscmap.bmp", "usc3.fil"})
+        EXPECT_TRUE(fs::is_fifo(name)) << name;
 }
 
 }  // namespace
