@@ -57,15 +57,10 @@ std::string SetupFilePathFor(std::string_view code) {
 }
 
 bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted) {
-    const std::string path = SetupFilePathFor(code);
-    if (!ReplaceFileContents(path, std::string_view{}))
-        return false;
-    struct Key {
-        std::string_view key;
-        std::string_view value;
-    };
-    const std::array<Key, 7> keys{{
-        {"name", name},
+    // One rewrite of the whole file: a kill or a full disk leaves no setup file, never one
+    // without its width, height or scale that the next New Map would keep.
+    const std::array<ProfileEntry, 7> keys{{
+        {"name", std::string(name)},
         {"unit", "<none>"},
         {"bitmap", painted ? "1" : "0"},
         {"Zoom", "1"},
@@ -73,14 +68,7 @@ bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted
         {"height", "1341"},
         {"width", "1650"},
     }};
-    // A setup file written only in part would load as some other map: it goes again.
-    for (const Key& k : keys) {
-        if (!WritePrivateProfileString("setup", k.key, k.value, path)) {
-            DeleteFile(path);
-            return false;
-        }
-    }
-    return true;
+    return WritePrivateProfileSection("setup", keys, SetupFilePathFor(code));
 }
 
 bool CreateDefaultRoadFile(std::string_view code) {

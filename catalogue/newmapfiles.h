@@ -19,8 +19,8 @@ std::optional<std::string> MapSharingRecordFiles(std::string_view code);
 std::string SetupFilePathFor(std::string_view code);
 
 // Writes the [setup] section of a new map: name, unit "<none>", bitmap 1 for a painted map
-// (else 0), Zoom 1, scale 1, height 1341, width 1650, in that order, into a setup file made
-// empty first. False when a write failed; the file is then removed.
+// (else 0), Zoom 1, scale 1, height 1341, width 1650, in that order, written whole in one
+// rewrite. False when it could not be written; the file is then as it was.
 bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted);
 
 // Creates the road file "<code>0.fil" holding the one record "default" with the single point

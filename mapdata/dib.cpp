@@ -118,8 +118,20 @@ bool Plausible(const BitmapInfoHeader& h) {
         return false;
     if (h.clr_used > 256)
         return false;
+    // An image size beyond any picture's marks a damaged header, though it sizes nothing.
     return RowBytes(h.width, h.bit_count) * rows <= kLargestImageBytes &&
            h.size_image <= kLargestImageBytes;
+}
+
+// The most pixel bytes a picture of this header can use, from its sides and depth alone (the
+// file's image size field is never trusted for an allocation). Run-length coded data is
+// bounded by its worst case: every pixel a literal of its own, two bytes of escape a row.
+std::int64_t PixelBytesBound(const BitmapInfoHeader& h) {
+    const std::int64_t rows = h.height < 0 ? -std::int64_t{h.height} : h.height;
+    const std::int64_t plain = RowBytes(h.width, h.bit_count) * rows;
+    if (h.compression == 0)
+        return plain;
+    return std::min(kLargestImageBytes, 2 * plain + 2 * rows + 2);
 }
 
 void WriteInfoHeader(std::span<std::byte> b, const BitmapInfoHeader& h) {
@@ -209,11 +221,6 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
     if (!Plausible(header))
         return std::nullopt;
 
-    const std::int64_t rows = header.height < 0 ? -std::int64_t{header.height} : header.height;
-    if (header.size_image == 0) {
-        header.size_image =
-            static_cast<std::uint32_t>(RowBytes(header.width, header.bit_count) * rows);
-    }
     if (header.clr_used == 0)
         header.clr_used = ColourCount(header);
 
@@ -237,8 +244,16 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
             return std::nullopt;
     }
 
+    // Only the pixel bytes the file holds are read, and never more than the picture can use;
+    // the image size field then tells how many the block holds.
+    const std::int64_t pixels_at = file->Position();
+    if (pixels_at < 0)
+        return std::nullopt;
+    const std::int64_t pixel_bytes =
+        std::clamp<std::int64_t>(length - pixels_at, 0, PixelBytesBound(header));
+    header.size_image = static_cast<std::uint32_t>(pixel_bytes);
     const std::int64_t needed =
-        std::int64_t{kInfoHeaderSize} + std::int64_t(table.size()) + header.size_image;
+        std::int64_t{kInfoHeaderSize} + std::int64_t(table.size()) + pixel_bytes;
     const std::int64_t available = AvailableMemory();
     if (available > 0 && needed > available) {
         ReportNoMemory(needed);
@@ -253,11 +268,17 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
     }
     WriteInfoHeader(dib.block_, header);
     std::copy(table.begin(), table.end(), dib.block_.begin() + kInfoHeaderSize);
-    // A short read is no error: the missing bytes stay zero.
+    // A short read is no error: the drawing code reads missing bytes as zero.
     const std::span<std::byte> pixels =
         std::span(dib.block_).subspan(kInfoHeaderSize + table.size());
-    if (file->Read(pixels) < 0)
+    const std::int64_t got_pixels = file->Read(pixels);
+    if (got_pixels < 0)
         return std::nullopt;
+    if (got_pixels < pixel_bytes) {
+        dib.header_.size_image = static_cast<std::uint32_t>(got_pixels);
+        dib.block_.resize(kInfoHeaderSize + table.size() + std::size_t(got_pixels));
+        WriteInfoHeader(dib.block_, dib.header_);
+    }
     return dib;
 }
 

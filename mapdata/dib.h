@@ -2,7 +2,9 @@
 // Bitmap files (BMP, Windows and OS/2 flavours) and the pictures they hold: the painted map of
 // a map and the title picture. A loaded picture is kept in the packed device-independent
 // layout: a 40-byte information header, the colour table (blue, green, red, 0 per entry) and
-// the pixel data exactly as in the file.
+// the pixel data as in the file. The block is sized from the picture's width, height and depth,
+// never from a size the file states, and holds only the pixel bytes the file has: the header's
+// image size is the count it holds, and the drawing code reads missing bytes as zero.
 
 #include <cstddef>
 #include <cstdint>

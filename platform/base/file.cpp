@@ -1,13 +1,18 @@
 #include "platform/base/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +50,100 @@ std::string ReplacedFile(std::string_view target) {
     return path;
 }
 
+// Whether the user may write the file at `path` that `st` describes: it has a write bit and
+// the system grants the access. The bits are looked at on their own because the superuser is
+// granted every access, and a file its owner made read-only must stay as it is for everyone.
+bool MayWrite(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Opens `path` without waiting: a named pipe or a device would block a plain open until a
+// writer came. Anything that is not a regular file is refused; the descriptor then blocks as
+// usual.
+int OpenRegular(const std::string& path, int flags, bool for_writing) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (for_writing && !MayWrite(path, st))) {
+        ::close(fd);
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What a rewrite finds in the target's place.
+struct OldFile {
+    bool exists = false;
+    bool may_rewrite = false;  // missing, or a regular file the user may write
+    struct stat st {};
+};
+
+OldFile Examine(const std::string& path) {
+    OldFile old;
+    if (::stat(path.c_str(), &old.st) != 0) {
+        // Nothing there, not even a link to nowhere (a rename would put the file in its place,
+        // but what the link names would never be written).
+        struct stat link {};
+        old.may_rewrite = errno == ENOENT && ::lstat(path.c_str(), &link) != 0;
+        return old;
+    }
+    old.exists = true;
+    old.may_rewrite = S_ISREG(old.st.st_mode) && MayWrite(path, old.st);
+    return old;
+}
+
+// The new file of a rewrite is "<name>.XXXXXX.new~", six letters or digits made fresh.
+constexpr std::string_view kTempPattern = ".XXXXXX.new~";
+constexpr std::size_t kTempSuffix = 5;  // ".new~"
+
+bool IsTempNameOf(std::string_view entry, std::string_view base) {
+    if (entry.size() != base.size() + kTempPattern.size() || !entry.starts_with(base) ||
+        !entry.ends_with(kTempPattern.substr(kTempPattern.size() - kTempSuffix)) ||
+        entry[base.size()] != '.')
+        return false;
+    const std::string_view letters = entry.substr(base.size() + 1, 6);
+    return std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the new files of earlier rewrites of `target` that were killed before they could
+// remove their own. A rewrite holds a lock on its new file until it is renamed, so a file whose
+// lock can be had has no writer any more.
+void RemoveLeftovers(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempNameOf(entry->d_name, base))
+            continue;
+        const int fd =
+            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+mode_t CreationMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 File::~File() {
@@ -62,30 +161,33 @@ File& File::operator=(File&& other) noexcept {
 }
 
 std::optional<File> File::Open(std::string_view path, FileMode mode) {
-    const int fd = ::open(Terminated(path).c_str(), FlagsFor(mode) | O_CLOEXEC);
+    const int fd = OpenRegular(Terminated(path), FlagsFor(mode), mode != FileMode::Read);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     return File(fd);
 }
 
 std::optional<File> File::Create(std::string_view path) {
-    const int fd = ::open(Terminated(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link in the file's place is refused rather than followed: a truncating create through
+    // a planted link would empty whatever file it names.
+    const int fd = OpenRegular(Terminated(path), O_RDWR | O_CREAT | O_NOFOLLOW, true);
     if (fd < 0)
         return std::nullopt;
-    return File(fd);
+    File file(fd);
+    if (!file.Truncate(0))
+        return std::nullopt;
+    return file;
 }
 
 std::optional<File> File::OpenOrCreate(std::string_view path, FileMode mode) {
     if (auto f = Open(path, mode))
         return f;
-    if (FileExists(path))
+    struct stat st {};
+    if (::lstat(Terminated(path).c_str(), &st) == 0)
         return std::nullopt;
-    const int fd = ::open(Terminated(path).c_str(), FlagsFor(mode) | O_CREAT | O_CLOEXEC, 0644);
+    // O_EXCL: a file (or a link) that appeared meanwhile is not taken over.
+    const int fd =
+        OpenRegular(Terminated(path), FlagsFor(mode) | O_CREAT | O_EXCL, mode != FileMode::Read);
     if (fd < 0)
         return std::nullopt;
     return File(fd);
@@ -179,20 +281,43 @@ bool DeleteFile(std::string_view path) {
     return ::unlink(Terminated(path).c_str()) == 0;
 }
 
+bool MayRewrite(std::string_view path) {
+    return Examine(ReplacedFile(path)).may_rewrite;
+}
+
 ReplacementFile::ReplacementFile(std::string_view target) : target_(ReplacedFile(target)) {
-    temp_ = target_ + ".new~";
-    auto f = File::Create(temp_);
-    if (!f)
+    const OldFile old = Examine(target_);
+    if (!old.may_rewrite)
         return;
-    // The new file keeps the old one's permissions (a private settings file stays private).
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0)
-        ::chmod(temp_.c_str(), st.st_mode & 07777);
-    file_ = std::move(*f);
+    // The new file gets a name of its own that nobody can have planted: mkostemps creates it
+    // with O_CREAT | O_EXCL, which refuses an existing file and never follows a link. It lies
+    // in the target's folder, so the rename stays within one file system.
+    std::vector<char> name(target_.begin(), target_.end());
+    name.insert(name.end(), kTempPattern.begin(), kTempPattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemps(name.data(), int{kTempSuffix}, O_CLOEXEC);
+    if (fd < 0)
+        return;
+    temp_ = name.data();
+    file_ = File(fd);
+    // Held until the rename: it tells a later rewrite that this file still has its writer.
+    ::flock(fd, LOCK_EX);
+    // The new file keeps the old one's permissions and owner (a private settings file stays
+    // private); a file made new gets the usual ones.
+    if (!old.exists) {
+        ::fchmod(fd, 0644 & ~CreationMask());
+        return;
+    }
+    ::fchmod(fd, old.st.st_mode & 07777);
+    if (old.st.st_uid != ::geteuid() || old.st.st_gid != ::getegid()) {
+        // Only the superuser can give the file back to its owner; others keep the mode alone.
+        const int given = ::fchown(fd, old.st.st_uid, old.st.st_gid);
+        static_cast<void>(given);
+    }
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (!committed_) {
+    if (!committed_ && !temp_.empty()) {
         file_.Close();
         ::unlink(temp_.c_str());
     }
@@ -203,14 +328,15 @@ bool ReplacementFile::Commit() {
         return false;
     if (!file_.Sync())
         return false;
-    file_.Close();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    committed_ = true;  // from here on nothing is left to remove
+    // Renamed while still open, so that the lock holds until the file is in its place.
+    const bool renamed = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!renamed)
         ::unlink(temp_.c_str());
-        committed_ = true;  // nothing left to remove
-        return false;
-    }
-    committed_ = true;
-    return true;
+    file_.Close();
+    if (renamed)
+        RemoveLeftovers(target_);
+    return renamed;
 }
 
 bool ReplaceFileContents(std::string_view path, std::span<const std::byte> bytes) {

@@ -23,9 +23,12 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens an existing file; empty when it does not exist or cannot be opened.
+    // Opens an existing regular file without waiting on a named pipe or a device; empty when it
+    // does not exist, is no regular file or cannot be opened. A file without write
+    // permission bits is not opened for writing, not even by the superuser.
     static std::optional<File> Open(std::string_view path, FileMode mode);
-    // Creates the file empty (truncating an existing one) for reading and writing.
+    // Creates the file empty (truncating an existing one) for reading and writing; a link in
+    // its place is refused.
     static std::optional<File> Create(std::string_view path);
     // Opens the file, creating it empty when it does not exist.
     static std::optional<File> OpenOrCreate(std::string_view path, FileMode mode);
@@ -50,6 +53,7 @@ public:
     void Close();
 
 private:
+    friend class ReplacementFile;
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
@@ -57,9 +61,15 @@ private:
 bool FileExists(std::string_view path);
 bool DeleteFile(std::string_view path);
 
+// Whether a rewrite of `path` may go ahead: nothing is there yet, or a regular file the user may
+// write (a read-only file is refused even to the superuser).
+bool MayRewrite(std::string_view path);
+
 // Writes a whole file safely: the bytes go to a new file beside the target, which is flushed
 // and renamed over the target, so a crash or a full disk leaves the old file or the new one,
-// never a torn one. False (and the target untouched) on any failure.
+// never a torn one. The new file is made under a fresh name that cannot already exist or be a
+// link, with the old file's permissions. False (and the target untouched) on any failure, and
+// when the target may not be rewritten (MayRewrite).
 bool ReplaceFileContents(std::string_view path, std::span<const std::byte> bytes);
 bool ReplaceFileContents(std::string_view path, std::string_view text);
 

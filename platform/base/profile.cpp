@@ -208,9 +208,15 @@ std::vector<OutLine> Copy(const std::vector<Line>& lines) {
 std::string Join(std::vector<OutLine>& out, std::string_view newline) {
     std::string text;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        // A line that had no line end gets one as soon as another line follows it.
-        if (out[i].ending.empty() && i + 1 < out.size())
-            out[i].ending = newline;
+        // A line that had no line end gets one as soon as another line follows it; so does a
+        // line cut off after its CR, which the LF completes (otherwise the next line would
+        // run on into its value).
+        if (i + 1 < out.size()) {
+            if (out[i].ending.empty())
+                out[i].ending = newline;
+            else if (out[i].ending == "\r")
+                out[i].ending = "\r\n";
+        }
         text += out[i].raw;
         text += out[i].ending;
     }
@@ -218,12 +224,31 @@ std::string Join(std::vector<OutLine>& out, std::string_view newline) {
 }
 
 bool Store(std::string_view path, const std::string& old_text, const std::string& new_text) {
+    // A file the user may not write refuses every write, also one that changes nothing.
+    if (!MayRewrite(path))
+        return false;
     if (new_text == old_text && FileExists(path))
         return true;
     // A file grown past the bound would read as empty: every setting in it would be lost.
     if (new_text.size() > kMaxProfileBytes)
         return false;
     return ReplaceFileContents(path, std::string_view(new_text));
+}
+
+// Loads the file, lets `edit` change its lines (it leaves at least one) and stores the result;
+// the last line gets a line end. A file that is no settings file refuses every edit.
+template <typename Edit>
+bool EditLines(std::string_view path, Edit edit) {
+    const Loaded file = Load(path);
+    if (file.state == LoadState::Refused)
+        return false;
+    const auto lines = SplitLines(file.bytes);
+    const std::string_view newline = NewLineOf(lines);
+    auto out = Copy(lines);
+    edit(lines, out, newline);
+    if (out.back().ending.empty())
+        out.back().ending = std::string(newline);
+    return Store(path, file.bytes, Join(out, newline));
 }
 
 // Lines [first, last) of a file.
@@ -262,6 +287,20 @@ bool ValidKey(std::string_view key) {
 
 std::string_view FirstLine(std::string_view value) {
     return value.substr(0, value.find_first_of("\r\n"));
+}
+
+std::string EntryLine(std::string_view key, std::string_view value) {
+    return std::string(Trim(key)) + "=" + std::string(FirstLine(value));
+}
+
+// A new section's header at the end of the file, after a blank line when text comes before.
+void StartSectionAtEnd(std::vector<OutLine>& out, std::string_view section,
+                       std::string_view newline) {
+    if (!out.empty() && !Trim(out.back().raw).empty())
+        out.push_back({"", ""});
+    std::string header(1, '[');
+    header.append(Trim(section)).push_back(']');
+    out.push_back({std::move(header), std::string(newline)});
 }
 
 bool EnsureParentFolder(std::string_view path) {
@@ -368,35 +407,49 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view path) {
     if (!ValidSection(section) || !ValidKey(key))
         return false;
-    const Loaded file = Load(path);
-    if (file.state == LoadState::Refused)
-        return false;
-    const auto lines = SplitLines(file.bytes);
-    const std::string_view newline = NewLineOf(lines);
-    const std::string entry = std::string(Trim(key)) + "=" + std::string(FirstLine(value));
-    auto out = Copy(lines);
-    const auto extent = FindSection(lines, section);
-    if (!extent) {
-        if (!out.empty() && !Trim(out.back().raw).empty())
-            out.push_back({"", ""});
-        std::string header(1, '[');
-        header.append(Trim(section)).push_back(']');
-        out.push_back({std::move(header), ""});
-        out.push_back({entry, std::string(newline)});
-    } else if (const auto at = FindKey(lines, *extent, key)) {
-        out[*at].raw = entry;
-    } else {
-        std::size_t after = extent->header;
-        for (std::size_t i = extent->first; i < extent->last; ++i) {
-            if (lines[i].kind == LineKind::Entry)
-                after = i;
+    const std::string entry = EntryLine(key, value);
+    return EditLines(path, [&](const std::vector<Line>& lines, std::vector<OutLine>& out,
+                               std::string_view newline) {
+        const auto extent = FindSection(lines, section);
+        if (!extent) {
+            StartSectionAtEnd(out, section, newline);
+            out.push_back({entry, std::string(newline)});
+        } else if (const auto at = FindKey(lines, *extent, key)) {
+            out[*at].raw = entry;
+        } else {
+            std::size_t after = extent->header;
+            for (std::size_t i = extent->first; i < extent->last; ++i) {
+                if (lines[i].kind == LineKind::Entry)
+                    after = i;
+            }
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(after + 1),
+                       OutLine{entry, std::string(newline)});
         }
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(after + 1),
-                   OutLine{entry, std::string(newline)});
+    });
+}
+
+bool WritePrivateProfileSection(std::string_view section, std::span<const ProfileEntry> entries,
+                                std::string_view path) {
+    if (!ValidSection(section))
+        return false;
+    for (const ProfileEntry& e : entries) {
+        if (!ValidKey(e.key))
+            return false;
     }
-    if (out.back().ending.empty())
-        out.back().ending = std::string(newline);
-    return Store(path, file.bytes, Join(out, newline));
+    return EditLines(path, [&](const std::vector<Line>& lines, std::vector<OutLine>& out,
+                               std::string_view newline) {
+        std::vector<OutLine> written;
+        for (const ProfileEntry& e : entries)
+            written.push_back({EntryLine(e.key, e.value), std::string(newline)});
+        if (const auto extent = FindSection(lines, section)) {
+            const auto first = out.begin() + static_cast<std::ptrdiff_t>(extent->first);
+            const auto last = out.begin() + static_cast<std::ptrdiff_t>(extent->last);
+            out.insert(out.erase(first, last), written.begin(), written.end());
+        } else {
+            StartSectionAtEnd(out, section, newline);
+            out.insert(out.end(), written.begin(), written.end());
+        }
+    });
 }
 
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key,

@@ -5,9 +5,10 @@
 // starting with ";" is a comment, any other line is ignored. Section names and keys are matched
 // without regard to (ASCII) case, with blanks around them ignored; a value loses the blanks
 // around it and one pair of matching quotes ("..." or '...') around the whole of it. Lines may end
-// in LF or CRLF; the last line needs no line end. When a section name appears twice, only its
-// first section counts, for reading and for writing; the first of two equal keys in a section
-// counts likewise.
+// in LF or CRLF; the last line needs no line end (or may end in a CR alone, which a line
+// written after it completes to CRLF, so that every key written starts a line of its own). When a
+// section name appears twice, only its first section counts, for reading and for writing; the first
+// of two equal keys in a section counts likewise.
 //
 // Integers are read from the value's leading characters: an optional sign, then decimal digits,
 // as far as they go ("12abc" is 12, "-7" is -7). A value with no leading digit ("abc", "+")
@@ -24,9 +25,13 @@
 //
 // Files are read whole, up to 1 MiB. A larger file is not a settings file: it reads as empty and
 // every write to it fails, leaving it untouched; so does a write that would make the file larger.
+// Anything that is not a regular file (a named pipe, a device, a folder) reads as unreadable,
+// without waiting on it, and every write to it fails; so does every write to a file the user
+// may not write (no write permission bit), even one that would change nothing.
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +60,11 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 // Sets `key` in `section` to `value`, creating the file, section or key as needed.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view path);
+// Writes the whole first section of that name in one rewrite: the entries in their order in
+// place of every line under its header (the header stays as spelled), or a new section at the
+// end of the file. A reader never finds the section half written.
+bool WritePrivateProfileSection(std::string_view section, std::span<const ProfileEntry> entries,
+                                std::string_view path);
 // Removes the key's line; true also when there was no such key.
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key, std::string_view path);
 // Removes the first section of that name with its header and every line up to the next section.

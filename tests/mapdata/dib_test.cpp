@@ -221,12 +221,12 @@ TEST(BitmapFile, ImageSizeRulePadsRowsToFourBytes) {
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->header().size_image, 24u);
     EXPECT_EQ(dib->bits().size(), 24u);
-    // A stated image size is kept as it is, even when larger than the rows need.
+    // A stated image size is not trusted: the block holds the rows the sides need.
     f.size_image = 40;
     const auto stated = LoadBitmapFile(Write(dir, f.Build(), "stated.bmp"));
     ASSERT_TRUE(stated);
-    EXPECT_EQ(stated->header().size_image, 40u);
-    EXPECT_EQ(stated->bits().size(), 40u);
+    EXPECT_EQ(stated->header().size_image, 24u);
+    EXPECT_EQ(stated->bits().size(), 24u);
     EXPECT_EQ(RowBytes(10, 4), 8);
     EXPECT_EQ(RowBytes(1, 24), 4);
     EXPECT_EQ(RowBytes(33, 1), 8);
@@ -285,6 +285,69 @@ TEST(BitmapFile, ShortPixelDataLeavesZeros) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Color(1, 0), (Rgb{0, 0, 0}));
     EXPECT_EQ(picture->Color(1, 1), Expected(1, 1));
+}
+
+// The pixel block comes from the sides and the depth and from the bytes the file has, never
+// from the image size the header states: a 66-byte file that states 256 MiB, or sides that
+// would need 256 MiB, gets a block of the bytes it holds.
+TEST(BitmapFile, BlockHoldsOnlyThePixelBytesTheFileHas) {
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        int bits;
+        std::uint32_t size_image;
+        std::size_t cut;             // bytes cut off the end of the file
+        std::size_t trailer;         // bytes of rubbish after the pixels
+        std::size_t held;            // pixel bytes the block must hold
+        std::size_t file_bytes = 0;  // the file's size, where the case is about it
+    };
+    const std::vector<Case> cases = {
+        {"66 bytes stating 256 MiB", 1, 3, 24, 256u << 20, 0, 0, 12, 66},
+        {"stated size of the largest picture, sides of the smallest", 1, 1, 1, 256u << 20, 0, 0, 4},
+        {"sides of 16384 x 16384, rows missing", 16384, 16384, 8, 0, 0, 0, 0},
+        {"short by one row", 3, 4, 24, 0, 12, 0, 36},
+        {"rubbish after the rows", 3, 2, 24, 0, 0, 100, 24},
+    };
+    TempDir dir;
+    Recorder recorder;
+    // Little memory left: a block sized from a stated field or from the sides alone would fail.
+    testing::SetAvailableMemory(1 << 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.width = c.width;
+        f.height = c.height;
+        f.bits = c.bits;
+        f.size_image = c.size_image;
+        Bytes bytes = f.width * std::int64_t{f.height} > 1024 ? Bytes{} : f.Build();
+        if (bytes.empty()) {
+            // The header and colour table alone: building the rows would take 256 MiB here.
+            Fixture header_only = f;
+            header_only.height = 0;
+            bytes = header_only.Build();
+            const std::uint32_t rows = std::uint32_t(c.height);
+            for (int k = 0; k < 4; ++k)
+                bytes[14 + 8 + std::size_t(k)] = std::uint8_t(rows >> (8 * k));
+        }
+        bytes.resize(bytes.size() - c.cut);
+        bytes.insert(bytes.end(), c.trailer, 0x55);
+        if (c.file_bytes != 0) {
+            ASSERT_EQ(bytes.size(), c.file_bytes);
+        }
+        const auto dib = LoadBitmapFile(Write(dir, bytes));
+        ASSERT_TRUE(dib);
+        EXPECT_EQ(dib->bits().size(), c.held);
+        EXPECT_EQ(dib->header().size_image, c.held);
+        EXPECT_EQ(dib->block().size(), 40 + 4 * std::size_t(dib->colour_count()) + c.held);
+        // Drawing reads the missing rows as zero.
+        platform::Surface s(8, 8);
+        platform::DrawingContext dc(s);
+        StretchBitmap(dc, 0, 0, 8, 8, &*dib, 0, 0, dib->width(), dib->height(),
+                      platform::RasterOp::SrcCopy);
+    }
+    testing::SetAvailableMemory(std::nullopt);
+    EXPECT_TRUE(recorder.fatal.empty());
 }
 
 TEST(BitmapFile, HostileFilesGiveNoPicture) {

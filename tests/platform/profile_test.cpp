@@ -1,6 +1,7 @@
 #include "platform/base/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/file.h"
 #include "tests/support/tempdir.h"
@@ -179,7 +181,84 @@ INSTANTIATE_TEST_SUITE_P(
                   "junk\n\x01\x02\n[a]\nx=2\nfoo bar\n"},
         WriteCase{"duplicate section: first is written", "[a]\nx=1\n[a]\ny=1\n", "a", "y", "2",
                   "[a]\nx=1\ny=2\n[a]\ny=1\n"},
-        WriteCase{"empty value", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"}));
+        WriteCase{"empty value", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
+        // A last line cut off after its CR: the key written starts a line of its own.
+        WriteCase{"lone cr at end, lf file", "[boot]\ncode=oak\r", "boot", "MiniWnd", "1",
+                  "[boot]\ncode=oak\r\nMiniWnd=1\n"},
+        WriteCase{"lone cr at end, crlf file", "[boot]\r\ncode=oak\r", "boot", "MiniWnd", "1",
+                  "[boot]\r\ncode=oak\r\nMiniWnd=1\r\n"},
+        WriteCase{"lone cr at end, new section", "[a]\nx=1\r", "b", "y", "2",
+                  "[a]\nx=1\r\n\n[b]\ny=2\n"},
+        WriteCase{"lone cr at end, key replaced", "[a]\nx=1\r", "a", "x", "2", "[a]\nx=2\r"},
+        WriteCase{"lone cr after a blank line", "[a]\nx=1\n\r", "a", "y", "2",
+                  "[a]\nx=1\ny=2\n\r"}));
+
+// The key before the lone CR keeps its value after a key is written behind it.
+TEST(Profile, KeyBeforeALoneCrKeepsItsValue) {
+    TempDir dir;
+    const std::string path = dir.File("win.ini");
+    for (const std::string before : {"[boot]\ncode=oak\r", "[boot]\r\ncode=oak\r"}) {
+        Put(path, before);
+        ASSERT_TRUE(platform::WritePrivateProfileString("boot", "MiniWnd", "1", path));
+        ASSERT_TRUE(platform::WritePrivateProfileString("other", "x", "2", path));
+        EXPECT_EQ(platform::GetPrivateProfileString("boot", "code", "usc", path), "oak");
+        EXPECT_EQ(platform::GetPrivateProfileInt("boot", "MiniWnd", 0, path), 1);
+        EXPECT_EQ(platform::GetPrivateProfileInt("other", "x", 0, path), 2);
+    }
+}
+
+TEST(Profile, WholeSectionIsWrittenInOneRewrite) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    const std::vector<platform::ProfileEntry> entries = {{"name", "Lake\nside"}, {"scale", "2"}};
+    ASSERT_TRUE(platform::WritePrivateProfileSection("setup", entries, path));
+    EXPECT_EQ(Slurp(path), "[setup]\nname=Lake\nscale=2\n");
+    // An existing section's entries are replaced whole, in their place under its header; the
+    // rest of the file stays.
+    Put(path, "; top\r\n[setup]\r\nold=1\r\n; gone\r\n[db]\r\nx=1\r\n");
+    ASSERT_TRUE(platform::WritePrivateProfileSection("SETUP", entries, path));
+    EXPECT_EQ(Slurp(path), "; top\r\n[setup]\r\nname=Lake\r\nscale=2\r\n[db]\r\nx=1\r\n");
+    // A missing section goes to the end.
+    ASSERT_TRUE(platform::WritePrivateProfileSection("more", entries, path));
+    EXPECT_EQ(platform::GetPrivateProfileInt("more", "scale", 0, path), 2);
+    EXPECT_EQ(platform::GetPrivateProfileInt("db", "x", 0, path), 1);
+    // Keys that cannot be read back refuse the whole section; a failed write keeps the file.
+    const std::string kept = Slurp(path);
+    const std::vector<platform::ProfileEntry> bad = {{"name", "x"}, {"a=b", "1"}};
+    EXPECT_FALSE(platform::WritePrivateProfileSection("setup", bad, path));
+    const std::vector<platform::ProfileEntry> other = {{"name", "Other"}};
+    platform::testing::SetWriteBudget(5);
+    EXPECT_FALSE(platform::WritePrivateProfileSection("setup", other, path));
+    platform::testing::SetWriteBudget(-1);
+    EXPECT_EQ(Slurp(path), kept);
+}
+
+// A named pipe or a read-only file in a settings file's place: reads give the defaults without
+// waiting on the pipe, and every write fails and leaves the place as it was.
+TEST(Profile, PipesAndReadOnlyFilesAreNotWritten) {
+    TempDir dir;
+    const std::string pipe = dir.File("pipe.ini");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string locked = dir.File("locked.ini");
+    Put(locked, "[boot]\ncode=oak\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    EXPECT_EQ(platform::GetPrivateProfileString("boot", "code", "usc", pipe), "usc");
+    EXPECT_EQ(platform::ProfileSnapshot(pipe).String("boot", "code", "usc"), "usc");
+    EXPECT_EQ(platform::GetPrivateProfileString("boot", "code", "usc", locked), "oak");
+    const std::vector<platform::ProfileEntry> entries = {{"code", "abc"}};
+    for (const std::string& path : {pipe, locked}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(platform::WritePrivateProfileString("boot", "code", "abc", path));
+        EXPECT_FALSE(platform::WritePrivateProfileString("boot", "code", "oak", path));
+        EXPECT_FALSE(platform::WritePrivateProfileSection("boot", entries, path));
+        EXPECT_FALSE(platform::DeletePrivateProfileKey("boot", "code", path));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(Slurp(locked), "[boot]\ncode=oak\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
 
 TEST(Profile, ValueIsWrittenUpToItsFirstLineBreak) {
     TempDir dir;

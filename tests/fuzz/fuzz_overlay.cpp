@@ -1,0 +1,31 @@
+// Overlay files: the entries read with either rule for a short tail, then checked against
+// the record files of a map (none here, and one record file of a few bytes).
+#include <cstdint>
+#include <string>
+
+#include "databases/overlayfile.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::EnterScratchFolder();
+    static fuzz::QuietReporter quiet;
+    static const bool records = [] {
+        const std::uint8_t site[] = "Ab|| || || || ||M\x0a\x00\x10\x00||";
+        fuzz::WriteInput("fzz1.fil", site, sizeof site - 1);
+        return true;
+    }();
+    static_cast<void>(records);
+    fuzz::WriteInput("fz.fzz", data, size);
+    for (const auto tail : {overlay::Tail::Ignore, overlay::Tail::Refuse}) {
+        std::string error;
+        const auto entries = overlay::ReadOverlayFile("fz.fzz", tail, error);
+        if (!entries)
+            continue;
+        if (entries->size() > std::size_t{kMaxSelectionEntries})
+            fuzz::Fail("more entries than the selection holds");
+        overlay::EntriesFitMap(*entries, "fzz", error);
+        if (overlay::EncodeOverlay(*entries).size() > size)
+            fuzz::Fail("the entries take more bytes than the file has");
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Road loading: the road file in blocks of the program's size and of a small odd size, which
+// must give the same table (a record may straddle any block boundary).
+#include <cstdint>
+#include <vector>
+
+#include "mapdata/mappoints.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::EnterScratchFolder();
+    static fuzz::QuietReporter quiet;
+    fuzz::WriteInput("fz0.fil", data, size);
+    std::vector<MapPoint> whole;
+    std::vector<MapPoint> pieces;
+    const mapdata::RoadLoad a = mapdata::LoadRoadFile("fz0.fil", whole);
+    const mapdata::RoadLoad b = mapdata::LoadRoadFile("fz0.fil", pieces, 1 + size % 13);
+    if (a != b || whole != pieces)
+        fuzz::Fail("the table depends on the block size");
+    if (whole.size() > std::size_t{kMaxMapPoints})
+        fuzz::Fail("more points than the table holds");
+    for (const MapPoint& p : whole) {
+        if (p.record >= size)
+            fuzz::Fail("a point of a record past the end");
+    }
+    return 0;
+}

@@ -1,0 +1,229 @@
+// tvx import: makes a map's road file, databases and map setup file from vector sources.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "mapdata/mapfiles.h"
+#include "mapdata/record.h"
+#include "tools/commands.h"
+#include "tools/gis/importlayer.h"
+#include "tools/gis/importplan.h"
+#include "tools/gis/mapfit.h"
+#include "tools/gis/projection.h"
+#include "tools/gis/setupwriter.h"
+#include "tools/gis/simplify.h"
+#include "tools/mapdir.h"
+#include "tools/recordout.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr std::size_t kMaxRoadPoints = kMaxMapPoints - 1;
+constexpr std::size_t kMaxDatabasePoints = kMaxMapPoints;
+
+struct LayerResult {
+    std::vector<OutRecord> records;
+    std::size_t points = 0;
+    std::size_t outside = 0;
+    double tolerance = 0;
+    std::size_t dropped = 0;
+};
+
+std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>& drafts,
+                                      const Placement& placement, double tolerance,
+                                      std::string& error) {
+    const Box box{0, 0, static_cast<double>(placement.width),
+                  static_cast<double>(placement.height)};
+    LayerResult result;
+    if (layer.kind == LayerKind::SinglePoint) {
+        for (Draft& d : drafts) {
+            if (!d.point)
+                continue;
+            const XY w = placement.fit.ToWorld(*d.point);
+            if (!box.Contains(w)) {
+                ++result.outside;
+                continue;
+            }
+            if (result.records.size() >= kMaxDatabasePoints) {
+                ++result.dropped;
+                continue;
+            }
+            result.records.push_back({d.name, d.texts, d.link, RoundLine(std::span(&w, 1))});
+            ++result.points;
+        }
+        return result;
+    }
+    std::vector<NamedLine> lines;
+    for (Draft& d : drafts) {
+        bool inside = false;
+        for (const Polyline& line : d.lines) {
+            Polyline world;
+            world.reserve(line.size());
+            for (XY p : line)
+                world.push_back(placement.fit.ToWorld(p));
+            for (auto& piece : ClipLine(world, box)) {
+                inside = true;
+                lines.push_back({d.name, std::move(piece)});
+            }
+        }
+        if (!inside)
+            ++result.outside;
+    }
+    if (layer.join)
+        lines = JoinLines(std::move(lines), 0.5);
+    const std::size_t limit = layer.kind == LayerKind::Roads ? kMaxRoadPoints : kMaxDatabasePoints;
+    Shaped shaped = ShapeLines(lines, limit, tolerance);
+    if (!shaped.fits) {
+        error = "the lines of " + layer.source.path + " do not fit " + std::to_string(limit) +
+                " points even simplified";
+        return std::nullopt;
+    }
+    result.points = shaped.points;
+    result.tolerance = shaped.tolerance;
+    result.dropped = shaped.dropped;
+    for (auto& r : shaped.records)
+        result.records.push_back({r.name, {}, "", std::move(r.points)});
+    return result;
+}
+
+bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
+    std::string error;
+    auto fail = [&](const std::string& why) {
+        err << "tvx import: " << why << "\n";
+        return false;
+    };
+    auto projection = Projection::Create(plan.projection, error);
+    if (!projection)
+        return fail(error);
+    const auto unit_metres = plan.unit_metres ? plan.unit_metres : MetresPerUnitName(plan.unit);
+    if (!unit_metres)
+        return fail("unknown unit " + plan.unit + ": give --unit-metres");
+
+    std::vector<LayerDrafts> layers;
+    for (const LayerPlan& layer : plan.layers) {
+        auto drafts = ReadLayer(layer, err, error);
+        if (!drafts)
+            return fail(error);
+        ProjectDrafts(drafts->drafts, *projection);
+        layers.push_back(std::move(*drafts));
+    }
+
+    Extent region;
+    if (plan.fit.kind == FitRegion::Kind::Box) {
+        auto box = BoxExtent(plan.fit.lonlat, *projection);
+        if (!box)
+            return fail("the projection cannot place the --fit region");
+        region = *box;
+    } else {
+        for (std::size_t i = 0; i < plan.layers.size(); ++i) {
+            if (plan.fit.kind == FitRegion::Kind::All || plan.layers[i].kind == LayerKind::Roads) {
+                AddToExtent(layers[i].drafts, region);
+            }
+        }
+    }
+    if (region.empty())
+        return fail("the sources hold nothing to place on the map");
+    const auto placement = PlaceRegion(plan, region, *unit_metres, *projection, error);
+    if (!placement)
+        return fail(error);
+
+    MapSetup setup;
+    setup.name = plan.name;
+    setup.unit = plan.unit;
+    setup.scale = placement->scale;
+    setup.width = placement->width;
+    setup.height = placement->height;
+    setup.zoom = plan.zoom;
+    // Every layer is placed before any file is written, so a failure leaves the old map whole.
+    std::vector<LayerResult> results;
+    for (std::size_t i = 0; i < plan.layers.size(); ++i) {
+        auto placed =
+            PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan.tolerance, error);
+        if (!placed)
+            return fail(error);
+        results.push_back(std::move(*placed));
+    }
+    for (std::size_t i = 0; i < plan.layers.size(); ++i) {
+        const LayerPlan& layer = plan.layers[i];
+        const LayerResult* placed = &results[i];
+        const auto type = layer.kind == LayerKind::SinglePoint ? mapdata::RecordType::SinglePoint
+                                                               : mapdata::RecordType::MultiPoint;
+        const std::string file = mapdata::RecordFileName(plan.code, layer.db);
+        if (!WriteRecordFile(JoinPath(plan.dir, file), type, placed->records, error)) {
+            return fail(error);
+        }
+        out << file << ": " << placed->records.size() << " records, " << placed->points
+            << " points from " << layers[i].features << " features";
+        if (type == mapdata::RecordType::MultiPoint) {
+            if (placed->tolerance > 0) {
+                out << ", simplified with a tolerance of " << placed->tolerance << " world units";
+            } else {
+                out << ", not simplified";
+            }
+        }
+        out << "\n";
+        if (placed->outside > 0)
+            out << "  " << placed->outside << " features outside the map\n";
+        if (layers[i].unnamed > 0)
+            out << "  " << layers[i].unnamed << " features without a name\n";
+        if (layers[i].bad_links > 0) {
+            out << "  " << layers[i].bad_links << " linked map codes that are no map code\n";
+        }
+        if (placed->dropped > 0) {
+            out << "  " << placed->dropped
+                << (type == mapdata::RecordType::SinglePoint ? " points beyond the limit of 18300"
+                                                             : " lines shorter than a world unit")
+                << " left out\n";
+        }
+        SetupDatabase db;
+        db.db = layer.db;
+        db.name = layer.title.empty() ? "Database " + std::to_string(layer.db) : layer.title;
+        db.type = type == mapdata::RecordType::SinglePoint ? 0 : 1;
+        db.symbol = layer.symbol;
+        db.red = layer.red;
+        db.green = layer.green;
+        db.blue = layer.blue;
+        setup.databases.push_back(db);
+    }
+    std::sort(setup.databases.begin(), setup.databases.end(),
+              [](const SetupDatabase& a, const SetupDatabase& b) { return a.db < b.db; });
+    const std::string setup_file = mapdata::SetupFileName(plan.code);
+    const std::string setup_path = JoinPath(plan.dir, setup_file);
+    // The setup and the projection are written beside the old file, then renamed over it.
+    const std::string setup_temp = setup_path + ".tvx~";
+    std::error_code ec;
+    if (!WriteMapSetup(setup_temp, setup) ||
+        !StoreProjection(setup_temp, *projection, placement->fit) ||
+        (std::filesystem::rename(setup_temp, setup_path, ec), ec)) {
+        std::filesystem::remove(setup_temp, ec);
+        return fail("cannot write " + setup_path);
+    }
+    out << setup_file << ": " << setup.name << ", " << setup.width << " x " << setup.height
+        << " world units, scale " << setup.scale << " (world units per unit, the unit "
+        << setup.unit << ")";
+    if (std::abs(placement->exact_scale - setup.scale) > 1e-9) {
+        out << " (rounded from " << placement->exact_scale << ")";
+    }
+    out << "\n";
+    return true;
+}
+
+}  // namespace
+
+}  // namespace tvx
+
+int RunImport(Args args, std::ostream& out, std::ostream& err) {
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kImportHelp;
+        return 0;
+    }
+    tvx::ImportPlan plan;
+    std::string error;
+    if (!tvx::ParseImportArgs(args, plan, error)) {
+        err << "tvx import: " << error << " (see tvx import --help)\n";
+        return 2;
+    }
+    return tvx::BuildMap(plan, out, err) ? 0 : 1;
+}

@@ -1,0 +1,204 @@
+#include "tools/gis/importlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "mapdata/mapfiles.h"
+#include "tools/gis/boundaries.h"
+#include "tools/gis/ogrsource.h"
+#include "tools/recordout.h"
+
+namespace tvx {
+
+namespace {
+
+std::string Trimmed(std::string s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// long,short pairs, one a line; a line without a comma is skipped.
+std::optional<std::map<std::string, std::string>> LoadShortNames(const std::string& path,
+                                                                 std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> names;
+    std::string line;
+    while (std::getline(in, line) && names.size() < 100000) {
+        const auto comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        names[Trimmed(line.substr(0, comma))] = Trimmed(line.substr(comma + 1));
+    }
+    return names;
+}
+
+std::string ValueOf(const FieldSource& f, const SourceFeature& feature,
+                    const std::vector<std::string>& fields) {
+    if (f.attribute.empty())
+        return f.text;
+    const auto at = std::find(fields.begin(), fields.end(), f.attribute) - fields.begin();
+    return static_cast<std::size_t>(at) < feature.values.size()
+               ? feature.values[static_cast<std::size_t>(at)]
+               : "";
+}
+
+// A name that fits a record, its short form where the whole one does not.
+std::string FitName(const std::string& name, const std::map<std::string, std::string>& shorts) {
+    if (FieldFit(name, 1000).size() > kNameBytes) {
+        if (auto it = shorts.find(name); it != shorts.end())
+            return FieldFit(it->second, kNameBytes);
+    }
+    return FieldFit(name, kNameBytes);
+}
+
+// The name of a boundary: the names of the polygons on either side, joined by "/", in
+// alphabetical order; their short forms when the whole would not fit.
+std::string BoundaryName(const std::vector<int>& owners, const std::vector<std::string>& names,
+                         const std::map<std::string, std::string>& shorts) {
+    std::vector<std::string> parts;
+    for (int o : owners)
+        parts.push_back(FieldFit(names[static_cast<std::size_t>(o)], 1000));
+    std::sort(parts.begin(), parts.end());
+    auto join = [&](bool use_short) {
+        std::string s;
+        for (const auto& p : parts) {
+            if (!s.empty())
+                s += "/";
+            const auto it = shorts.find(p);
+            s += (use_short && it != shorts.end()) ? it->second : p;
+        }
+        return s;
+    };
+    std::string whole = join(false);
+    if (whole.size() > kNameBytes && !shorts.empty())
+        whole = join(true);
+    return FieldFit(whole, kNameBytes);
+}
+
+}  // namespace
+
+std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
+                                     std::string& error) {
+    std::vector<std::string> fields;
+    for (const FieldSource* f :
+         {&layer.label, &layer.texts[0], &layer.texts[1], &layer.texts[2], &layer.link}) {
+        if (!f->attribute.empty() &&
+            std::find(fields.begin(), fields.end(), f->attribute) == fields.end()) {
+            fields.push_back(f->attribute);
+        }
+    }
+    std::map<std::string, std::string> shorts;
+    if (!layer.short_names.empty()) {
+        auto loaded = LoadShortNames(layer.short_names, error);
+        if (!loaded)
+            return std::nullopt;
+        shorts = std::move(*loaded);
+    }
+    err << "reading " << layer.source.path
+        << (layer.source.layer.empty() ? "" : " layer " + layer.source.layer) << "\n";
+    auto data = ReadSource(layer.source, fields, err, error);
+    if (!data)
+        return std::nullopt;
+
+    LayerDrafts out;
+    out.features = data->features.size();
+    if (layer.boundaries) {
+        std::vector<std::vector<Polyline>> polygons;
+        std::vector<std::string> names;
+        for (auto& f : data->features) {
+            if (f.rings.empty())
+                continue;
+            std::string name = ValueOf(layer.label, f, fields);
+            if (FieldFit(name, kNameBytes).empty())
+                name = layer.unnamed;
+            names.push_back(name);
+            polygons.push_back(std::move(f.rings));
+        }
+        for (auto& line : SharedBoundaries(polygons)) {
+            Draft d;
+            d.name = BoundaryName(line.owners, names, shorts);
+            if (d.name.empty()) {
+                ++out.unnamed;
+                continue;
+            }
+            d.lines.push_back(std::move(line.points));
+            out.drafts.push_back(std::move(d));
+        }
+        return out;
+    }
+    for (auto& f : data->features) {
+        Draft d;
+        d.name = FitName(ValueOf(layer.label, f, fields), shorts);
+        if (d.name.empty())
+            d.name = FieldFit(layer.unnamed, kNameBytes);
+        if (d.name.empty()) {
+            ++out.unnamed;
+            continue;
+        }
+        if (layer.kind == LayerKind::SinglePoint) {
+            for (int i = 0; i < 3; ++i) {
+                d.texts[static_cast<std::size_t>(i)] =
+                    FitName(ValueOf(layer.texts[i], f, fields), shorts);
+            }
+            d.link = FieldFit(ValueOf(layer.link, f, fields), kLinkBytes);
+            if (!d.link.empty() && !mapdata::IsValidMapCode(d.link, kLinkBytes)) {
+                ++out.bad_links;
+                d.link.clear();
+            }
+            d.point = f.anchor;
+            if (!d.point)
+                continue;
+        } else {
+            d.lines = std::move(f.lines);
+            for (auto& ring : f.rings)
+                d.lines.push_back(std::move(ring));
+            if (d.lines.empty())
+                continue;
+        }
+        out.drafts.push_back(std::move(d));
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<XY> ProjectPoint(XY p, const Projection& projection) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        return std::nullopt;
+    }
+    auto q = projection.Forward(p);
+    if (!q || !std::isfinite(q->x) || !std::isfinite(q->y)) {
+        return std::nullopt;
+    }
+    return q;
+}
+
+}  // namespace
+
+void ProjectDrafts(std::vector<Draft>& drafts, const Projection& projection) {
+    for (Draft& d : drafts) {
+        if (d.point) {
+            d.point = ProjectPoint(*d.point, projection);
+        }
+        for (Polyline& line : d.lines) {
+            Polyline projected;
+            projected.reserve(line.size());
+            for (XY p : line) {
+                if (auto q = ProjectPoint(p, projection)) {
+                    projected.push_back(*q);
+                }
+            }
+            line = std::move(projected);
+        }
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,46 @@
+#pragma once
+// The first steps of tvx import: reading one layer of a source into drafts of records (names,
+// texts, links and geometry), and projecting them.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/gis/geometry.h"
+#include "tools/gis/importplan.h"
+#include "tools/gis/projection.h"
+
+namespace tvx {
+
+inline constexpr std::size_t kNameBytes = 19;  // a record name or text
+inline constexpr std::size_t kLinkBytes = 5;   // a linked map code
+
+// One record to be, in projected coordinates until it is placed on the map.
+struct Draft {
+    std::string name;
+    std::array<std::string, 3> texts;
+    std::string link;
+    std::vector<Polyline> lines;
+    std::optional<XY> point;
+};
+
+struct LayerDrafts {
+    std::vector<Draft> drafts;
+    std::size_t features = 0;
+    std::size_t unnamed = 0;
+    std::size_t bad_links = 0;
+};
+
+// Reads the layer's source: one draft a feature (one a boundary line with --boundaries), with
+// the names and texts fitted to their fields. Features without a name (and no --unnamed) and
+// linked codes that are no map code are counted, not kept.
+std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& progress,
+                                     std::string& error);
+
+// Projects every coordinate of the drafts; points PROJ cannot place are left out.
+void ProjectDrafts(std::vector<Draft>& drafts, const Projection& projection);
+
+}  // namespace tvx

@@ -1,0 +1,250 @@
+#include "tools/gis/ogrsource.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace tvx {
+
+namespace {
+
+struct DatasetCloser {
+    void operator()(GDALDataset* ds) const { GDALClose(ds); }
+};
+using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+struct TransformDeleter {
+    void operator()(OGRCoordinateTransformation* t) const {
+        OGRCoordinateTransformation::DestroyCT(t);
+    }
+};
+
+std::string LastGdalError(std::string_view fallback) {
+    const char* msg = CPLGetLastErrorMsg();
+    return (msg != nullptr && *msg != '\0') ? std::string(msg) : std::string(fallback);
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    if (s.size() < tail.size())
+        return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char a = s[s.size() - tail.size() + i];
+        if ((a | 0x20) != (tail[i] | 0x20))
+            return false;
+    }
+    return true;
+}
+
+// Collects the parts of one geometry.
+class Flattener {
+public:
+    Flattener(SourceFeature& out, std::size_t& vertices) : out_(out), vertices_(vertices) {}
+
+    void Add(const OGRGeometry* g) {
+        if (g == nullptr || g->IsEmpty())
+            return;
+        if (g->hasCurveGeometry()) {
+            std::unique_ptr<OGRGeometry> linear(g->getLinearGeometry());
+            Add(linear.get());
+            return;
+        }
+        switch (wkbFlatten(g->getGeometryType())) {
+            case wkbPoint: {
+                const auto* p = g->toPoint();
+                out_.points.push_back({p->getX(), p->getY()});
+                ++vertices_;
+                break;
+            }
+            case wkbLineString:
+            case wkbLinearRing:
+                out_.lines.push_back(Points(g->toSimpleCurve()));
+                break;
+            case wkbPolygon:
+                for (const auto* ring : *g->toPolygon())
+                    out_.rings.push_back(Points(ring));
+                break;
+            case wkbMultiPoint:
+            case wkbMultiLineString:
+            case wkbMultiPolygon:
+            case wkbGeometryCollection:
+                for (const auto* part : *g->toGeometryCollection())
+                    Add(part);
+                break;
+            default:
+                break;
+        }
+    }
+
+private:
+    Polyline Points(const OGRSimpleCurve* c) {
+        Polyline line;
+        line.reserve(static_cast<std::size_t>(c->getNumPoints()));
+        for (int i = 0; i < c->getNumPoints(); ++i)
+            line.push_back({c->getX(i), c->getY(i)});
+        vertices_ += line.size();
+        return line;
+    }
+
+    SourceFeature& out_;
+    std::size_t& vertices_;
+};
+
+std::optional<XY> AnchorOf(const OGRGeometry* g, const SourceFeature& f) {
+    if (!f.points.empty())
+        return f.points.front();
+    if (!f.rings.empty()) {
+        OGRPoint p;
+        const auto flat = wkbFlatten(g->getGeometryType());
+        CPLErrorReset();
+        OGRErr got = OGRERR_FAILURE;
+        if (flat == wkbPolygon)
+            got = g->toPolygon()->PointOnSurface(&p);
+        if (flat == wkbMultiPolygon)
+            got = g->toMultiPolygon()->PointOnSurface(&p);
+        if (got == OGRERR_NONE && !p.IsEmpty())
+            return XY{p.getX(), p.getY()};
+        if (g->Centroid(&p) == OGRERR_NONE && !p.IsEmpty())
+            return XY{p.getX(), p.getY()};
+        const Polyline& r = f.rings.front();
+        if (!r.empty())
+            return r[r.size() / 2];
+    }
+    for (const Polyline& l : f.lines) {
+        if (!l.empty())
+            return l[l.size() / 2];
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void InitialiseGdal() {
+    static const bool done = [] {
+        GDALAllRegister();
+        CPLSetErrorHandler(CPLQuietErrorHandler);
+        return true;
+    }();
+    (void)done;
+}
+
+std::optional<SourceData> ReadSource(const SourceRequest& request,
+                                     std::span<const std::string> fields, std::ostream& progress,
+                                     std::string& error) {
+    InitialiseGdal();
+    CPLErrorReset();
+    std::vector<std::string> options = request.open_options;
+    if (options.empty() && EndsWith(request.path, ".csv")) {
+        options = {"X_POSSIBLE_NAMES=lon,longitude,x", "Y_POSSIBLE_NAMES=lat,latitude,y",
+                   "KEEP_GEOM_COLUMNS=NO", "AUTODETECT_TYPE=YES"};
+    }
+    std::vector<const char*> option_ptrs;
+    for (const auto& o : options)
+        option_ptrs.push_back(o.c_str());
+    option_ptrs.push_back(nullptr);
+    Dataset ds(GDALDataset::Open(request.path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
+                                 option_ptrs.data(), nullptr));
+    if (!ds) {
+        error = "cannot open " + request.path + ": " + LastGdalError("not a vector source");
+        return std::nullopt;
+    }
+
+    OGRLayer* layer = nullptr;
+    std::unique_ptr<OGRLayer, std::function<void(OGRLayer*)>> result_set(
+        nullptr, [&ds](OGRLayer* l) { ds->ReleaseResultSet(l); });
+    if (!request.sql.empty()) {
+        layer = ds->ExecuteSQL(request.sql.c_str(), nullptr,
+                               request.dialect.empty() ? nullptr : request.dialect.c_str());
+        if (layer == nullptr) {
+            error = "the statement failed on " + request.path + ": " + LastGdalError("no result");
+            return std::nullopt;
+        }
+        result_set.reset(layer);
+    } else if (!request.layer.empty()) {
+        layer = ds->GetLayerByName(request.layer.c_str());
+        if (layer == nullptr) {
+            error = request.path + " has no layer " + request.layer + " (layers:";
+            for (auto* l : ds->GetLayers())
+                error += std::string(" ") + l->GetName();
+            error += ")";
+            return std::nullopt;
+        }
+    } else {
+        if (ds->GetLayerCount() < 1) {
+            error = request.path + " has no layers";
+            return std::nullopt;
+        }
+        layer = ds->GetLayer(0);
+    }
+    if (!request.where.empty() && layer->SetAttributeFilter(request.where.c_str()) != OGRERR_NONE) {
+        error = "the filter failed: " + LastGdalError(request.where);
+        return std::nullopt;
+    }
+
+    const OGRFeatureDefn* defn = layer->GetLayerDefn();
+    std::vector<int> indexes;
+    for (const std::string& name : fields) {
+        const int i = defn->GetFieldIndex(name.c_str());
+        if (i < 0) {
+            error = "the source has no attribute " + name + " (attributes:";
+            for (int j = 0; j < defn->GetFieldCount(); ++j) {
+                error += std::string(" ") + defn->GetFieldDefn(j)->GetNameRef();
+            }
+            error += ")";
+            return std::nullopt;
+        }
+        indexes.push_back(i);
+    }
+
+    OGRSpatialReference wgs84;
+    wgs84.SetWellKnownGeogCS("WGS84");
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation, TransformDeleter> to_lonlat;
+    if (const OGRSpatialReference* srs = layer->GetSpatialRef()) {
+        OGRSpatialReference source(*srs);
+        source.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        if (!source.IsSame(&wgs84)) {
+            to_lonlat.reset(OGRCreateCoordinateTransformation(&source, &wgs84));
+            if (!to_lonlat) {
+                error = "cannot transform " + request.path +
+                        " to longitude / latitude: " + LastGdalError("PROJ refused");
+                return std::nullopt;
+            }
+        }
+    }
+
+    SourceData data;
+    layer->ResetReading();
+    std::size_t read = 0;
+    for (auto& feature : *layer) {
+        SourceFeature out;
+        for (int i : indexes) {
+            out.values.emplace_back(feature->IsFieldSetAndNotNull(i) ? feature->GetFieldAsString(i)
+                                                                     : "");
+        }
+        OGRGeometry* g = feature->GetGeometryRef();
+        if (g != nullptr && to_lonlat) {
+            if (g->transform(to_lonlat.get()) != OGRERR_NONE)
+                g = nullptr;
+        }
+        Flattener(out, data.vertices).Add(g);
+        if (g != nullptr)
+            out.anchor = AnchorOf(g, out);
+        if (data.vertices + data.features.size() > kMaxSourceVertices) {
+            error = request.path + " holds more than " + std::to_string(kMaxSourceVertices) +
+                    " vertices and features; filter it first";
+            return std::nullopt;
+        }
+        data.features.push_back(std::move(out));
+        if (++read % 10000 == 0)
+            progress << "  " << read << " features read\n" << std::flush;
+    }
+    return data;
+}
+
+}  // namespace tvx

@@ -1,0 +1,52 @@
+#pragma once
+// Reading a vector source through GDAL/OGR: any format it reads (GeoJSON, TopoJSON, shapefile,
+// CSV with coordinates, OpenStreetMap XML and PBF, GeoPackage ...), one layer or the result of
+// an SQL statement, with the wanted attributes and the geometry in longitude / latitude.
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/gis/geometry.h"
+
+namespace tvx {
+
+struct SourceRequest {
+    std::string path;
+    std::string layer;                      // empty: the first layer
+    std::string where;                      // an attribute filter in OGR SQL
+    std::string sql;                        // a statement whose result is read instead of a layer
+    std::string dialect;                    // of the statement: "" (OGR SQL) or "SQLITE"
+    std::vector<std::string> open_options;  // KEY=VALUE, for the driver
+};
+
+struct SourceFeature {
+    std::vector<std::string> values;  // the wanted attributes in the order asked, "" when unset
+    std::vector<XY> points;           // of point geometries
+    std::vector<Polyline> lines;      // of line geometries, one a part
+    std::vector<Polyline> rings;      // of polygons, outer and inner rings
+    std::optional<XY> anchor;         // one point that stands for the feature
+};
+
+struct SourceData {
+    std::vector<SourceFeature> features;
+    std::size_t vertices = 0;
+};
+
+// The most vertices and features one source may bring; a larger one is refused rather than
+// exhausting memory.
+inline constexpr std::size_t kMaxSourceVertices = 20'000'000;
+
+// Reads every feature of the source. `fields` names the attributes wanted; a name the layer
+// lacks is an error that lists the attributes it has. Progress lines go to `progress`.
+std::optional<SourceData> ReadSource(const SourceRequest& request,
+                                     std::span<const std::string> fields, std::ostream& progress,
+                                     std::string& error);
+
+// Makes sure GDAL's drivers are registered and its messages go to tvx, not to the terminal.
+void InitialiseGdal();
+
+}  // namespace tvx

@@ -1,0 +1,58 @@
+#pragma once
+// The shaping of lines for the record files: clipping to the map, joining pieces of one road,
+// Douglas-Peucker simplification, rounding to world units and splitting into records.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/state.h"
+#include "tools/gis/geometry.h"
+
+namespace tvx {
+
+// The points of `line` that Douglas-Peucker keeps for `tolerance` (world units); the end
+// points always stay. A tolerance of 0 or less keeps every point.
+Polyline SimplifyLine(std::span<const XY> line, double tolerance);
+
+// The pieces of `line` that lie inside `box`, cut at its edges.
+std::vector<Polyline> ClipLine(std::span<const XY> line, const Box& box);
+
+// Rounds to world units and drops a point equal to the one before it.
+std::vector<WorldPoint> RoundLine(std::span<const XY> line);
+
+// Splits a line into pieces of at most `max_points` points; each piece starts at the point
+// where the one before ended, so the pieces draw as one line.
+std::vector<std::vector<WorldPoint>> SplitLine(std::span<const WorldPoint> line,
+                                               std::size_t max_points = kMaxRecordPoints);
+
+// A line that becomes records of the given name.
+struct NamedLine {
+    std::string name;
+    Polyline points;
+};
+
+// Joins lines of equal name whose ends meet (within `gap` world units) into longer lines,
+// turning a line round where needed. The order of first appearance is kept.
+std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap);
+
+// The records one set of lines makes, ready for a record file.
+struct ShapedRecord {
+    std::string name;
+    std::vector<WorldPoint> points;
+};
+
+struct Shaped {
+    std::vector<ShapedRecord> records;
+    std::size_t points = 0;   // all points of all records
+    double tolerance = 0;     // the simplification tolerance used, world units
+    std::size_t dropped = 0;  // lines that rounded to a single point
+    bool fits = false;        // false when even the coarsest tolerance left too many points
+};
+
+// Simplifies, rounds and splits the lines, raising the tolerance from `tolerance` until all the
+// records together hold at most `max_points` points.
+Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance);
+
+}  // namespace tvx
