@@ -14,6 +14,7 @@
 #include "platform/dialoginternal.h"
 #include "platform/qtdialog.h"
 #include "platform/qtframe.h"
+#include "platform/qtkeys.h"
 #include "platform/windowtable.h"
 
 namespace platform::testing {
@@ -27,8 +28,8 @@ void SendMouse(QWidget* target, QPoint at, QEvent::Type type) {
     const QPointF local(at);
     const Qt::MouseButtons buttons =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -154,6 +155,39 @@ void DialogKey(HWND dialog, WPARAM vk, std::string_view text, bool shift) {
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, typed);
     QCoreApplication::sendEvent(target, &release);
+}
+
+void DialogChord(HWND dialog, WPARAM vk, LPARAM modifiers, std::string_view text) {
+    QWidget* target = KeyTarget(dialog);
+    if (!target)
+        return;
+    const QString typed = detail::ToQString(text);
+    const Qt::KeyboardModifiers held = detail::ModifiersOfKeyParam(modifiers);
+    QKeyEvent press(QEvent::KeyPress, detail::QtKeyOf(vk), held, typed);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, detail::QtKeyOf(vk), held, typed);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void DragInEdit(HWND dialog, int id, double from, double to) {
+    QWidget* widget = WidgetOf(dialog, id);
+    if (!widget)
+        return;
+    QWidget* target = ClickTarget(widget);
+    const int y = target->height() / 2;
+    const auto at = [&](double f) { return QPoint(static_cast<int>(target->width() * f), y); };
+    SendMouse(target, at(from), QEvent::MouseButtonPress);
+    SendMouse(target, at((from + to) / 2), QEvent::MouseMove);
+    SendMouse(target, at(to), QEvent::MouseMove);
+    SendMouse(target, at(to), QEvent::MouseButtonRelease);
+}
+
+std::string EditSelection(HWND dialog, int id) {
+    QWidget* widget = WidgetOf(dialog, id);
+    auto* edit = widget ? qobject_cast<QLineEdit*>(widget) : nullptr;
+    if (!edit && widget)
+        edit = widget->findChild<QLineEdit*>();
+    return edit ? detail::FromQString(edit->selectedText()) : std::string();
 }
 
 void ClickScrollBarControl(HWND dialog, int id, WPARAM code) {

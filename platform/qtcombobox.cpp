@@ -54,14 +54,14 @@ public:
         SetCaption(text);
     }
     void FocusGained() override { edit_->setFocus(Qt::OtherFocusReason); }
-    void KeyDown(WPARAM vk, LPARAM typed) override {
+    void KeyDown(WPARAM vk, LPARAM param) override {
         if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT) {
             ForwardKey(list_, QtKeyOf(vk), {});
             return;
         }
-        if (!IsTypedCharacter(typed))
+        if (!TypesText(param))
             if (const int key = QtKeyOf(vk))
-                ForwardKey(edit_, key, {});
+                ForwardKey(edit_, key, {}, ModifiersOfKeyParam(param));
     }
     void Char(LPARAM typed) override {
         if (IsTypedCharacter(typed))

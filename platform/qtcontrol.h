@@ -15,6 +15,7 @@
 #include "platform/dialoginternal.h"
 #include "platform/qtdialog.h"
 #include "platform/qtframe.h"
+#include "platform/qtkeys.h"
 #include "platform/queue.h"
 #include "platform/windowtable.h"
 
@@ -26,11 +27,12 @@ namespace platform::detail {
 inline constexpr int kDataRole = Qt::UserRole + 1;
 
 // Hands a key to a control's own widget, past the dialog's filter.
-inline void ForwardKey(QWidget* widget, int qt_key, const QString& text) {
+inline void ForwardKey(QWidget* widget, int qt_key, const QString& text,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ForwardingKey() = true;
-    QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, qt_key, modifiers, text);
     QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, qt_key, modifiers, text);
     QCoreApplication::sendEvent(widget, &release);
     ForwardingKey() = false;
 }
@@ -42,6 +44,12 @@ inline std::string_view TextParam(LPARAM lParam) {
 
 inline bool IsTypedCharacter(LPARAM c) {
     return c >= 0x20 && c != 0x7F && c <= 0x10FFFF;
+}
+
+// True when a WM_KEYDOWN's lParam brings a character that WM_CHAR will type: one without Ctrl
+// or Alt.
+inline bool TypesText(LPARAM param) {
+    return !(param & (KF_CONTROL | KF_ALT)) && IsTypedCharacter(KeyCharOf(param));
 }
 
 inline QString TypedText(LPARAM c) {

@@ -1,4 +1,7 @@
 // Edit boxes: a line edit.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -41,11 +44,21 @@ public:
         edit_->deselect();
         Notify(EN_KILLFOCUS, true);
     }
-    void KeyDown(WPARAM vk, LPARAM typed) override {
-        if (IsTypedCharacter(typed))
+    // Keys keep their modifiers, so that Shift+arrows, Ctrl+A, the clipboard keys and the rest
+    // work as in any line edit; a paste keeps to the length limit.
+    void KeyDown(WPARAM vk, LPARAM param) override {
+        if (TypesText(param))
             return;  // WM_CHAR brings it
-        if (const int key = QtKeyOf(vk))
-            ForwardKey(edit_, key, {});
+        const int key = QtKeyOf(vk);
+        if (!key)
+            return;
+        const Qt::KeyboardModifiers modifiers = ModifiersOfKeyParam(param);
+        if (limit_ > 0 &&
+            QKeyEvent(QEvent::KeyPress, key, modifiers).matches(QKeySequence::Paste)) {
+            PasteWithinLimit();
+            return;
+        }
+        ForwardKey(edit_, key, {}, modifiers);
     }
     void Char(LPARAM typed) override {
         if (!IsTypedCharacter(typed))
@@ -82,6 +95,16 @@ public:
     }
 
 private:
+    void PasteWithinLimit() {
+        const qsizetype kept = edit_->text().size() - edit_->selectedText().size();
+        const QString pasted =
+            QGuiApplication::clipboard()->text().left(std::max<qsizetype>(0, limit_ - kept));
+        if (pasted.isEmpty() && !edit_->hasSelectedText())
+            return;
+        ForwardingKey() = true;
+        edit_->insert(pasted);
+        ForwardingKey() = false;
+    }
     void Edited() {
         SetCaption(FromQString(edit_->text()));
         Notify(EN_UPDATE, ForwardingKey());
