@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 #include "platform/dialog.h"
@@ -263,6 +266,45 @@ int ListTopIndex(HWND dialog, int id) {
 int ScrollBarControlPos(HWND dialog, int id) {
     QScrollBar* bar = detail::ControlScrollBar(GetDlgItem(dialog, id));
     return bar ? bar->value() : -1;
+}
+
+std::vector<std::string> CutTexts(HWND dialog) {
+    std::vector<std::string> cut;
+    const detail::WindowEntry* d = detail::FindWindow(dialog);
+    if (!d)
+        return cut;
+    for (HWND child : d->children) {
+        QWidget* widget = detail::ControlWidget(child);
+        if (!widget || !widget->isVisible())
+            continue;
+        const auto note = [&](const QString& text) {
+            cut.push_back(std::to_string(GetWindowId(child)) + ": " + detail::FromQString(text));
+        };
+        const QFontMetrics metrics(widget->font());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (!label->text().isEmpty() &&
+                metrics.horizontalAdvance(label->text()) > label->contentsRect().width())
+                note(label->text());
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            if (radio->sizeHint().width() > radio->width())
+                note(radio->text());
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            // The button's frame takes a few pixels on each side.
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            if (metrics.horizontalAdvance(text) + 6 > button->width())
+                note(button->text());
+        }
+        if (QListWidget* list = detail::ControlList(child)) {
+            list->doItemsLayout();
+            const int reach = list->viewport()->width() + list->horizontalScrollBar()->maximum();
+            for (int row = 0; row < list->count(); ++row) {
+                const QString text = list->item(row)->text();
+                if (QFontMetrics(list->font()).horizontalAdvance(text) > reach)
+                    note(text);
+            }
+        }
+    }
+    return cut;
 }
 
 Surface DialogPicture(HWND dialog) {

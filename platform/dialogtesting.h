@@ -48,6 +48,10 @@ std::vector<int> ListSelection(HWND dialog, int id);
 int ListTopIndex(HWND dialog, int id);
 // The thumb position a scroll bar control shows.
 int ScrollBarControlPos(HWND dialog, int id);
+// The texts the dialog's controls cannot show whole, as "id: text": a label, button or radio
+// button narrower than its text, a list entry wider than its list that no scrolling across
+// brings into view. Edit boxes scroll their text and are not counted.
+std::vector<std::string> CutTexts(HWND dialog);
 // The dialog as the screen shows it: its picture with every control drawn by Qt.
 Surface DialogPicture(HWND dialog);
 // Writes that picture as a PNG file; false when it cannot be written.

@@ -86,6 +86,9 @@ public:
     virtual void Char(LPARAM) {}
     virtual LRESULT Handle(UINT, WPARAM, LPARAM) { return 0; }
     virtual void Paint() { ValidateRect(hwnd_); }
+    // The widget goes where the window table puts the control; it is shown.
+    virtual void Place() { widget()->setGeometry(Geometry()); }
+    virtual void Shown() {}
 
 protected:
     void SetCaption(std::string_view text) {

@@ -44,8 +44,10 @@ public:
     explicit ControlHost(HWND hwnd) : hwnd_(hwnd) {}
 
     void Show(int) override {
-        if (QWidget* w = widget())
-            w->show();
+        if (Control* c = ControlOf(hwnd_)) {
+            c->widget()->show();
+            c->Shown();
+        }
     }
     void Hide() override {
         if (QWidget* w = widget())
@@ -56,10 +58,8 @@ public:
             c->SetText(caption);
     }
     void GeometryChanged() override {
-        if (QWidget* w = widget()) {
-            const Rect r = GetWindowRect(hwnd_);
-            w->setGeometry(r.left, r.top, r.Width(), r.Height());
-        }
+        if (Control* c = ControlOf(hwnd_))
+            c->Place();
     }
     void ScrollBarsChanged() override {}
     void MenuChanged() override {}

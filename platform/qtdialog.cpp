@@ -99,8 +99,13 @@ QFont DialogFont() {
 Size DialogFontBaseUnits() {
     if (!EnsureApplication())
         return {7, 14};
+    // As the old platform measured them: the average width of the 52 letters, rounded, and the
+    // font's height. The font's own average width (of its typical text) is narrower than most
+    // words, so templates laid out in those units cut their texts.
     const QFontMetrics metrics(DialogFont());
-    return {std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    return {std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
 }
 
 bool& ForwardingKey() {

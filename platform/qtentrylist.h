@@ -2,6 +2,7 @@
 // Inside the layer only: the entries of a list, shared by the list box and the combo box.
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/qtcontrol.h"
 
@@ -12,6 +13,10 @@ public:
     EntryList(QListWidget* list, bool sorted) : list_(list), sorted_(sorted) {
         list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         list_->setUniformItemSizes(true);
+        // An entry is shown whole: one wider than the list gets a horizontal scroll bar.
+        list_->setTextElideMode(Qt::ElideNone);
+        list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 
     int Count() const { return list_->count(); }
@@ -35,6 +40,7 @@ public:
         auto* item = new QListWidgetItem(text);
         item->setData(kDataRole, QVariant::fromValue<quint32>(0));
         list_->insertItem(row, item);
+        Widen(text);
         return row;
     }
     LRESULT InsertAt(WPARAM wParam, LPARAM lParam) {
@@ -47,11 +53,13 @@ public:
             return LB_ERR;
         const QSignalBlocker blocker(list_);
         delete list_->takeItem(static_cast<int>(index));
+        SizeFirstEntry();
         return list_->count();
     }
     void Reset() {
         const QSignalBlocker blocker(list_);
         list_->clear();
+        widest_ = 0;
     }
     LRESULT Text(WPARAM index, LPARAM lParam) const {
         const QListWidgetItem* item = Item(index);
@@ -105,8 +113,30 @@ public:
     }
 
 protected:
+    // Entries all have the size of the first one (which keeps long lists fast); the first is
+    // made as wide as the widest entry, so that the list scrolls across to show any whole.
+    void Widen(const QString& text) {
+        widest_ = std::max(widest_, list_->fontMetrics().horizontalAdvance(text) + kEntryPadding);
+        SizeFirstEntry();
+    }
+    void SizeFirstEntry() {
+        QListWidgetItem* first = list_->item(0);
+        if (!first)
+            return;
+        if (row_height_ == 0) {
+            first->setData(Qt::SizeHintRole, QVariant());
+            row_height_ = std::max(1, list_->sizeHintForRow(0));
+        }
+        first->setSizeHint(QSize(widest_, row_height_));
+    }
+
+    // The item's margins beside its text.
+    static constexpr int kEntryPadding = 8;
+
     QListWidget* list_;
     bool sorted_;
+    int widest_ = 0;
+    int row_height_ = 0;
 };
 
 }  // namespace platform::detail

@@ -20,7 +20,6 @@ public:
         list_->setGeometry(Geometry());
         list_->setSelectionMode(multiple_ ? QAbstractItemView::MultiSelection
                                           : QAbstractItemView::SingleSelection);
-        list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QObject::connect(list_, &QListWidget::itemSelectionChanged, list_,
                          [this] { Notify(LBN_SELCHANGE, false); });
         QObject::connect(list_, &QListWidget::itemDoubleClicked, list_,

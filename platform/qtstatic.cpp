@@ -94,7 +94,13 @@ public:
         if (label_)
             label_->setText(ToQString(text));
         SetCaption(text);
+        Fit();
     }
+    void Place() override {
+        widget_->setGeometry(Geometry());
+        Fit();
+    }
+    void Shown() override { Fit(); }
     void Paint() override {
         // A frame is the program's drawing box: BeginPaint clears it with the class background.
         WindowContext paint = BeginPaint(hwnd());
@@ -102,6 +108,31 @@ public:
     }
 
 private:
+    // A left-aligned text wider than its box takes the free room to its right, up to the next
+    // control beside it or the dialog's edge, so that it shows whole where there is room.
+    void Fit() {
+        if (!label_ || kind() != ControlKind::Static || (style() & (SS_CENTER | SS_RIGHT)))
+            return;
+        const QRect box = Geometry();
+        const int needed = label_->fontMetrics().horizontalAdvance(label_->text());
+        if (needed <= box.width()) {
+            label_->setGeometry(box);
+            return;
+        }
+        int limit = label_->parentWidget() ? label_->parentWidget()->width() : box.right() + 1;
+        if (const WindowEntry* d = FindWindow(GetParent(hwnd()))) {
+            for (HWND other : d->children) {
+                const Rect r = GetWindowRect(other);
+                if (other != hwnd() && r.left >= box.right() + 1 && r.top < box.bottom() + 1 &&
+                    r.bottom > box.top())
+                    limit = std::min(limit, r.left);
+            }
+        }
+        label_->setGeometry(box.left(), box.top(),
+                            std::max(box.width(), std::min(needed, limit - box.left())),
+                            box.height());
+    }
+
     QWidget* widget_ = nullptr;
     QLabel* label_ = nullptr;
 };
