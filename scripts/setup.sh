@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev gdal-bin libproj-dev proj-bin
   fonts-dejavu-core fonts-atarismall
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick xclip
 )
 
 missing=()
