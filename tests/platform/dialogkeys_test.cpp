@@ -70,6 +70,11 @@ protected:
             result = GetDlgItemText(d, kField);
             EndDialog(d, IDOK);
         });
+        RunModal(std::move(steps));
+        return result;
+    }
+    // Runs the dialog modally for `owner`; each step runs when its loop has nothing left to do.
+    static void RunModal(std::deque<std::function<void(HWND)>> steps, HWND owner = 0) {
         testing::SetModalIdleHandler([&steps] {
             if (steps.empty())
                 return false;
@@ -78,8 +83,18 @@ protected:
             step(testing::ActiveDialog());
             return true;
         });
-        DialogBox("KEYDLG", 0, KeyDlgProc);
-        return result;
+        DialogBox("KEYDLG", owner, KeyDlgProc);
+    }
+    // A shown top-level window with a File and an Edit menu, to own the dialog.
+    static HWND MakeOwner(std::string_view caption = "Owner") {
+        WindowClass wc;
+        wc.name = "KEYOWNER";
+        wc.procedure = DefWindowProc;
+        RegisterClass(wc);
+        const HWND owner =
+            CreateWindow("KEYOWNER", caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+        SetMenu(owner, LoadMenuFromTemplate(kOwnerMenu));
+        return owner;
     }
 };
 
@@ -138,27 +153,13 @@ TEST_F(EditKeys, DraggingTheMouseSelectsAndTypingReplacesTheSelection) {
             EndDialog(d, IDOK);
         },
     };
-    testing::SetModalIdleHandler([&steps] {
-        if (steps.empty())
-            return false;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step(testing::ActiveDialog());
-        return true;
-    });
-    DialogBox("KEYDLG", 0, KeyDlgProc);
+    RunModal(std::move(steps));
     EXPECT_EQ(selected, "hello world");
     EXPECT_EQ(after, "Z");
 }
 
 TEST_F(EditKeys, AltLetterInAModelessDialogOpensTheOwnersMenu) {
-    WindowClass wc;
-    wc.name = "KEYOWNER";
-    wc.procedure = DefWindowProc;
-    RegisterClass(wc);
-    const HWND owner =
-        CreateWindow("KEYOWNER", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
-    SetMenu(owner, LoadMenuFromTemplate(kOwnerMenu));
+    const HWND owner = MakeOwner();
     const HWND dialog = CreateDialog("KEYDLG", owner, KeyDlgProc);
     ASSERT_NE(dialog, HWND{0});
     SetMessageFilter([dialog](const MSG& msg) { return IsDialogMessage(dialog, msg); });
@@ -173,13 +174,7 @@ TEST_F(EditKeys, AltLetterInAModelessDialogOpensTheOwnersMenu) {
 }
 
 TEST_F(EditKeys, ModalDialogTakesNoAltLetterForItsOwnersMenu) {
-    WindowClass wc;
-    wc.name = "KEYOWNER";
-    wc.procedure = DefWindowProc;
-    RegisterClass(wc);
-    const HWND owner =
-        CreateWindow("KEYOWNER", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
-    SetMenu(owner, LoadMenuFromTemplate(kOwnerMenu));
+    const HWND owner = MakeOwner();
     std::string menu = "unset";
     std::deque<std::function<void(HWND)>> steps = {
         [](HWND d) { testing::DialogChord(d, 'F', KF_ALT, "f"); },
@@ -188,15 +183,7 @@ TEST_F(EditKeys, ModalDialogTakesNoAltLetterForItsOwnersMenu) {
             EndDialog(d, IDOK);
         },
     };
-    testing::SetModalIdleHandler([&steps] {
-        if (steps.empty())
-            return false;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step(testing::ActiveDialog());
-        return true;
-    });
-    DialogBox("KEYDLG", owner, KeyDlgProc);
+    RunModal(std::move(steps), owner);
     EXPECT_EQ(menu, "");
 }
 
@@ -207,14 +194,8 @@ namespace platform {
 namespace {
 
 TEST_F(EditKeys, ClosingAModelessDialogWithTheFocusGivesItToTheOwner) {
-    WindowClass wc;
-    wc.name = "KEYOWNER";
-    wc.procedure = DefWindowProc;
-    RegisterClass(wc);
-    const HWND owner =
-        CreateWindow("KEYOWNER", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
-    const HWND other =
-        CreateWindow("KEYOWNER", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    const HWND owner = MakeOwner();
+    const HWND other = MakeOwner("Other");
     const HWND dialog = CreateDialog("KEYDLG", owner, KeyDlgProc);
     ASSERT_NE(dialog, HWND{0});
     testing::TypeText(dialog, kField, "ab");
