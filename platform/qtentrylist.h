@@ -127,7 +127,9 @@ protected:
             first->setData(Qt::SizeHintRole, QVariant());
             row_height_ = std::max(1, list_->sizeHintForRow(0));
         }
-        first->setSizeHint(QSize(widest_, row_height_));
+        const QSize size(widest_, row_height_);
+        if (first->sizeHint() != size)
+            first->setSizeHint(size);
     }
 
     // The item's margins beside its text.
