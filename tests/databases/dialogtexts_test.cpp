@@ -92,4 +92,21 @@ TEST(DialogTexts, SelectOverlayListsLongNamesWhole) {
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+TEST(DialogTexts, EveryDialogOfTheSampleMapShowsItsTextsWhole) {
+    MapProgram program;
+    for (const int id :
+         {cmd::kSelectDatabase, cmd::kChangeDbAttributes, cmd::kSetScale, cmd::kInitializeNewMap,
+          cmd::kQueryDatabase, cmd::kSaveOverlay, cmd::kSelectOverlay}) {
+        SCOPED_TRACE(id);
+        bool opened = false;
+        program.Command(id, {[&](HWND d) {
+                            opened = true;
+                            EXPECT_EQ(pt::CutTexts(d), std::vector<std::string>{})
+                                << GetWindowText(d);
+                            EndDialog(d, IDCANCEL);
+                        }});
+        EXPECT_TRUE(opened);
+    }
+}
+
 }  // namespace
