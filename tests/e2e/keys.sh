@@ -89,8 +89,12 @@ dx=$X dy=$Y
 click $((dx + 120)) $((dy + 17))                 # the name box
 xdotool type --delay 50 ab
 sleep 0.3
+menu_area() { import -window root -crop 220x220+$((wx + 200))+$((wy + 40)) +repage "$1" 2>/dev/null; }
+menu_area "$work/no-menu.png"
 xdotool key alt+c
 sleep 0.5
+menu_area "$work/menu.png"
+same "$work/no-menu.png" "$work/menu.png" && fail "Alt+C in the dialog did not open the Commands menu"
 xdotool key Escape
 sleep 0.3
 xdotool key Escape
