@@ -332,6 +332,11 @@ bool EndDialog(HWND dialog, int result) {
     return true;
 }
 
+bool detail::IsModalDialog(HWND dialog) {
+    const detail::DialogState* s = detail::StateOf(dialog);
+    return s && s->modal;
+}
+
 bool IsDialog(HWND hwnd) {
     return detail::StateOf(hwnd) != nullptr;
 }
@@ -358,7 +363,7 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         return vk == '\t' || vk == '\r' || vk == 0x1B;
     switch (vk) {
         case VK_TAB: {
-            const bool back = msg.lParam == detail::kBackTabParam;
+            const bool back = (msg.lParam & KF_SHIFT) != 0;
             detail::FocusByKeyboard(GetNextDlgTabItem(dialog, focus == dialog ? 0 : focus, back));
             return true;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the layer only: what the dialog code (dialog.cpp), the Qt dialog host (qtdialog.cpp)
-// and the controls (qtcontrols.cpp) share.
+// and the controls (qtcontrols.cpp and one file per control) share.
 
 #include <memory>
 #include <string_view>
@@ -45,7 +45,7 @@ std::unique_ptr<WindowHost> CreateControlHost(HWND control);
 std::unique_ptr<WindowHost> CreateDialogHost(HWND dialog);
 // Pixels per 4 dialog units across and per 8 down, from the dialog font.
 Size DialogFontBaseUnits();
-// Marks a Shift+Tab posted by the dialog host: WM_KEYDOWN VK_TAB with this lParam.
-inline constexpr LPARAM kBackTabParam = -2;
+// True for a dialog run by DialogBox, false for a modeless one (and any other window).
+bool IsModalDialog(HWND dialog);
 
 }  // namespace platform::detail

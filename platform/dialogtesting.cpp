@@ -2,18 +2,22 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 #include "platform/dialog.h"
 #include "platform/dialoginternal.h"
 #include "platform/qtdialog.h"
 #include "platform/qtframe.h"
+#include "platform/qtkeys.h"
 #include "platform/windowtable.h"
 
 namespace platform::testing {
@@ -27,8 +31,8 @@ void SendMouse(QWidget* target, QPoint at, QEvent::Type type) {
     const QPointF local(at);
     const Qt::MouseButtons buttons =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -156,6 +160,39 @@ void DialogKey(HWND dialog, WPARAM vk, std::string_view text, bool shift) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+void DialogChord(HWND dialog, WPARAM vk, LPARAM modifiers, std::string_view text) {
+    QWidget* target = KeyTarget(dialog);
+    if (!target)
+        return;
+    const QString typed = detail::ToQString(text);
+    const Qt::KeyboardModifiers held = detail::ModifiersOfKeyParam(modifiers);
+    QKeyEvent press(QEvent::KeyPress, detail::QtKeyOf(vk), held, typed);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, detail::QtKeyOf(vk), held, typed);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void DragInEdit(HWND dialog, int id, double from, double to) {
+    QWidget* widget = WidgetOf(dialog, id);
+    if (!widget)
+        return;
+    QWidget* target = ClickTarget(widget);
+    const int y = target->height() / 2;
+    const auto at = [&](double f) { return QPoint(static_cast<int>(target->width() * f), y); };
+    SendMouse(target, at(from), QEvent::MouseButtonPress);
+    SendMouse(target, at((from + to) / 2), QEvent::MouseMove);
+    SendMouse(target, at(to), QEvent::MouseMove);
+    SendMouse(target, at(to), QEvent::MouseButtonRelease);
+}
+
+std::string EditSelection(HWND dialog, int id) {
+    QWidget* widget = WidgetOf(dialog, id);
+    auto* edit = widget ? qobject_cast<QLineEdit*>(widget) : nullptr;
+    if (!edit && widget)
+        edit = widget->findChild<QLineEdit*>();
+    return edit ? detail::FromQString(edit->selectedText()) : std::string();
+}
+
 void ClickScrollBarControl(HWND dialog, int id, WPARAM code) {
     QScrollBar* bar = detail::ControlScrollBar(GetDlgItem(dialog, id));
     const QAbstractSlider::SliderAction action = ActionOf(code);
@@ -229,6 +266,45 @@ int ListTopIndex(HWND dialog, int id) {
 int ScrollBarControlPos(HWND dialog, int id) {
     QScrollBar* bar = detail::ControlScrollBar(GetDlgItem(dialog, id));
     return bar ? bar->value() : -1;
+}
+
+std::vector<std::string> CutTexts(HWND dialog) {
+    std::vector<std::string> cut;
+    const detail::WindowEntry* d = detail::FindWindow(dialog);
+    if (!d)
+        return cut;
+    for (HWND child : d->children) {
+        QWidget* widget = detail::ControlWidget(child);
+        if (!widget || !widget->isVisible())
+            continue;
+        const auto note = [&](const QString& text) {
+            cut.push_back(std::to_string(GetWindowId(child)) + ": " + detail::FromQString(text));
+        };
+        const QFontMetrics metrics(widget->font());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (!label->text().isEmpty() &&
+                metrics.horizontalAdvance(label->text()) > label->contentsRect().width())
+                note(label->text());
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            if (radio->sizeHint().width() > radio->width())
+                note(radio->text());
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            // The button's frame takes a few pixels on each side.
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            if (metrics.horizontalAdvance(text) + 6 > button->width())
+                note(button->text());
+        }
+        if (QListWidget* list = detail::ControlList(child)) {
+            list->doItemsLayout();
+            const int reach = list->viewport()->width() + list->horizontalScrollBar()->maximum();
+            for (int row = 0; row < list->count(); ++row) {
+                const QString text = list->item(row)->text();
+                if (QFontMetrics(list->font()).horizontalAdvance(text) > reach)
+                    note(text);
+            }
+        }
+    }
+    return cut;
 }
 
 Surface DialogPicture(HWND dialog) {

@@ -26,6 +26,13 @@ void DoubleClickListEntry(HWND dialog, int id, int index);
 void TypeText(HWND dialog, int id, std::string_view text);
 // A key press and release in the dialog, going to the control with the focus.
 void DialogKey(HWND dialog, WPARAM vk, std::string_view text = {}, bool shift = false);
+// The same with modifier keys held: KF_SHIFT, KF_CONTROL, KF_ALT of message.h.
+void DialogChord(HWND dialog, WPARAM vk, LPARAM modifiers, std::string_view text = {});
+// Presses the mouse at one point of an edit box's text and lets it go at another, as in a
+// selection drag; the points are fractions (0 to 1) of the box's width.
+void DragInEdit(HWND dialog, int id, double from, double to);
+// The text selected in an edit box (or a combo box's edit).
+std::string EditSelection(HWND dialog, int id);
 // A click on a part of a scroll bar control (SB_LINELEFT, SB_LINERIGHT, SB_PAGELEFT, ...).
 void ClickScrollBarControl(HWND dialog, int id, WPARAM code);
 // Drags the thumb through the positions and lets it go.
@@ -41,6 +48,10 @@ std::vector<int> ListSelection(HWND dialog, int id);
 int ListTopIndex(HWND dialog, int id);
 // The thumb position a scroll bar control shows.
 int ScrollBarControlPos(HWND dialog, int id);
+// The texts the dialog's controls cannot show whole, as "id: text": a label, button or radio
+// button narrower than its text, a list entry wider than its list that no scrolling across
+// brings into view. Edit boxes scroll their text and are not counted.
+std::vector<std::string> CutTexts(HWND dialog);
 // The dialog as the screen shows it: its picture with every control drawn by Qt.
 Surface DialogPicture(HWND dialog);
 // Writes that picture as a PNG file; false when it cannot be written.

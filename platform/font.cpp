@@ -125,6 +125,9 @@ std::string MappedFamily(std::string_view face) {
         if (SameFace(face, fixed))
             return "DejaVu Sans Mono";
     }
+    // A pixel face drawn 4 pixels a character and 8 high, for texts in very small boxes.
+    if (SameFace(face, "Small Fonts"))
+        return "Atari";
     return "DejaVu Sans";
 }
 

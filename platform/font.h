@@ -1,6 +1,7 @@
 #pragma once
 // Logical fonts. The program names its faces ("Helv", "Tms Rmn", "Courier", "System"); they
-// all map to the bundled DejaVu faces (Courier and the other fixed faces to DejaVu Sans Mono).
+// all map to the bundled DejaVu faces (Courier and the other fixed faces to DejaVu Sans Mono),
+// except "Small Fonts", the 4 x 8 pixel face Atari Small.
 
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ TextMetrics GetFontMetrics(const Font& font);
 // height.
 Size TextExtent(const Font& font, std::string_view text);
 
-// The family a face name maps to ("DejaVu Sans" or "DejaVu Sans Mono").
+// The family a face name maps to ("DejaVu Sans", "DejaVu Sans Mono" or "Atari").
 std::string MappedFamily(std::string_view face);
 // The family the text engine really draws the font with; empty without an application.
 std::string ResolvedFamily(const Font& font);

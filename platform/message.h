@@ -44,10 +44,19 @@ inline constexpr UINT WM_HSCROLL = 0x0302;
 inline constexpr UINT WM_VSCROLL = 0x0303;
 
 // Keyboard. WM_KEYDOWN / WM_KEYUP: wParam a VK_ code, lParam the character the key types
-// (0 for none), which TranslateMessage turns into a WM_CHAR with that character as wParam.
+// (0 for none) with the KF_ flags of the modifier keys held. TranslateMessage turns a typed
+// character into a WM_CHAR with that character as wParam, unless Ctrl or Alt is held: those
+// combinations are commands, never text.
 inline constexpr UINT WM_KEYDOWN = 0x0401;
 inline constexpr UINT WM_KEYUP = 0x0402;
 inline constexpr UINT WM_CHAR = 0x0403;
+inline constexpr LPARAM KF_SHIFT = LPARAM{1} << 24;
+inline constexpr LPARAM KF_CONTROL = LPARAM{1} << 25;
+inline constexpr LPARAM KF_ALT = LPARAM{1} << 26;
+// The character a WM_KEYDOWN's lParam carries, without the flags.
+constexpr char32_t KeyCharOf(LPARAM lParam) {
+    return static_cast<char32_t>(lParam & 0x1FFFFF);
+}
 
 // Mouse, at client coordinates: wParam the MK_ flags, lParam MakePointParam(point).
 inline constexpr UINT WM_MOUSEMOVE = 0x0501;

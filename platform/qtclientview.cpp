@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "platform/qtframe.h"
+#include "platform/qtkeys.h"
 #include "platform/syscolor.h"
 #include "platform/windowtable.h"
 
@@ -262,7 +263,7 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
     if (vk == 0 && typed == 0)
         return;
     if (const HWND target = KeyTarget(hwnd_))
-        PostMessage(target, WM_KEYDOWN, vk, static_cast<LPARAM>(typed));
+        PostMessage(target, WM_KEYDOWN, vk, KeyParam(*event));
 }
 
 void ClientView::keyReleaseEvent(QKeyEvent* event) {

@@ -5,12 +5,14 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QWindow>
 
 #include "platform/application.h"
 #include "platform/dialoginternal.h"
 #include "platform/qtframe.h"
+#include "platform/qtkeys.h"
 #include "platform/queue.h"
 #include "platform/syscolor.h"
 #include "platform/windowtable.h"
@@ -55,6 +57,37 @@ private:
     std::unique_ptr<DialogWidget> widget_;
 };
 
+// The letter after the single "&" of a menu title, lower case; none for a title without one.
+QChar MnemonicOf(const QString& title) {
+    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+        if (title[i] != u'&')
+            continue;
+        if (title[i + 1] != u'&')
+            return title[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Alt+letter in a modeless dialog opens the menu of the window that owns it, as on any
+// desktop: the dialog takes no Alt combination for text.
+void OpenOwnerMenu(HWND dialog, QChar letter) {
+    const WindowEntry* e = FindWindow(dialog);
+    const HWND owner = e ? TopLevelOf(e->parent) : 0;
+    FrameWidget* frame = owner && IsWindowEnabled(owner) ? FrameOf(owner) : nullptr;
+    QMenuBar* bar = frame ? frame->menu_bar() : nullptr;
+    if (!bar || !bar->isEnabled())
+        return;
+    for (QAction* action : bar->actions()) {
+        if (action->isEnabled() && action->isVisible() && MnemonicOf(action->text()) == letter) {
+            SetFocus(owner);
+            frame->activateWindow();
+            bar->setActiveAction(action);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 QFont DialogFont() {
@@ -66,8 +99,13 @@ QFont DialogFont() {
 Size DialogFontBaseUnits() {
     if (!EnsureApplication())
         return {7, 14};
+    // As the old platform measured them: the average width of the 52 letters, rounded, and the
+    // font's height. The font's own average width (of its typical text) is narrower than most
+    // words, so templates laid out in those units cut their texts.
     const QFontMetrics metrics(DialogFont());
-    return {std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    return {std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
 }
 
 bool& ForwardingKey() {
@@ -176,14 +214,19 @@ void DialogWidget::PostKey(QKeyEvent* event, bool press) {
     const bool back_tab = event->key() == Qt::Key_Backtab ||
                           (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
     const WPARAM vk = back_tab ? VK_TAB : VirtualKeyOf(event->key());
-    const QString text = event->text();
-    const char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
-    if (vk == 0 && typed == 0)
+    const LPARAM param = KeyParam(*event) | (back_tab ? KF_SHIFT : 0);
+    if (vk == 0 && KeyCharOf(param) == 0)
         return;
+    const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+    if ((param & KF_ALT) && !(param & KF_CONTROL) && letter) {
+        if (press && !IsModalDialog(hwnd_))
+            OpenOwnerMenu(hwnd_, QChar(static_cast<char16_t>(vk)).toLower());
+        return;
+    }
     // The dialog hands the key to the control that has the focus when the loop reaches it.
     const HWND target = hwnd_;
     if (press) {
-        PostMessage(target, WM_KEYDOWN, vk, back_tab ? kBackTabParam : static_cast<LPARAM>(typed));
+        PostMessage(target, WM_KEYDOWN, vk, param);
     } else if (!event->isAutoRepeat() && vk != 0) {
         PostMessage(target, WM_KEYUP, vk, 0);
     }

@@ -98,9 +98,10 @@ bool GetMessage(MSG& msg) {
 }
 
 bool TranslateMessage(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.lParam == 0)
+    if (msg.message != WM_KEYDOWN || KeyCharOf(msg.lParam) == 0 ||
+        (msg.lParam & (KF_CONTROL | KF_ALT)))
         return false;
-    TheQueue().messages.push_front(MSG{msg.hwnd, WM_CHAR, static_cast<WPARAM>(msg.lParam), 0});
+    TheQueue().messages.push_front(MSG{msg.hwnd, WM_CHAR, KeyCharOf(msg.lParam), 0});
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/cursortable.h"
 #include "platform/menutable.h"
 #include "platform/qtframe.h"
+#include "platform/qtkeys.h"
 #include "platform/queue.h"
 #include "platform/windowtable.h"
 
@@ -147,13 +148,18 @@ void DoubleClick(HWND hwnd, Point client) {
 }
 
 void Key(HWND hwnd, WPARAM vk, std::string_view text) {
+    KeyChord(hwnd, vk, 0, text);
+}
+
+void KeyChord(HWND hwnd, WPARAM vk, LPARAM modifiers, std::string_view text) {
     detail::FrameWidget* frame = FrameHolding(hwnd);
     if (!frame)
         return;
     const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    QKeyEvent press(QEvent::KeyPress, detail::QtKeyOf(vk), Qt::NoModifier, typed);
+    const Qt::KeyboardModifiers held = detail::ModifiersOfKeyParam(modifiers);
+    QKeyEvent press(QEvent::KeyPress, detail::QtKeyOf(vk), held, typed);
     QCoreApplication::sendEvent(&frame->view(), &press);
-    QKeyEvent release(QEvent::KeyRelease, detail::QtKeyOf(vk), Qt::NoModifier, typed);
+    QKeyEvent release(QEvent::KeyRelease, detail::QtKeyOf(vk), held, typed);
     QCoreApplication::sendEvent(&frame->view(), &release);
 }
 
@@ -216,6 +222,13 @@ std::vector<std::string> MenuBarTitles(HWND hwnd) {
             titles.push_back(action->text().toStdString());
     }
     return titles;
+}
+
+std::string ActiveMenuTitle(HWND hwnd) {
+    detail::FrameWidget* frame = FrameHolding(hwnd);
+    const QAction* action =
+        frame && frame->menu_bar() ? frame->menu_bar()->activeAction() : nullptr;
+    return action ? action->text().toStdString() : std::string();
 }
 
 bool ChooseMenuItem(HWND hwnd, int id) {

@@ -39,6 +39,8 @@ void Click(HWND hwnd, Point client);
 void DoubleClick(HWND hwnd, Point client);
 // A key press and release in `hwnd`'s top-level window; `text` is what the key types.
 void Key(HWND hwnd, WPARAM vk, std::string_view text = {});
+// The same with modifier keys held: KF_SHIFT, KF_CONTROL, KF_ALT of message.h.
+void KeyChord(HWND hwnd, WPARAM vk, LPARAM modifiers, std::string_view text = {});
 
 // The next message boxes return these answers at once, in order. Without answers, boxes on
 // the offscreen platform return their default button.
@@ -82,6 +84,8 @@ struct MenuItemState {
 std::optional<MenuItemState> MenuItem(HWND hwnd, int id);
 // The pop-up titles of the window's menu bar, in order.
 std::vector<std::string> MenuBarTitles(HWND hwnd);
+// The title of the menu bar's pop-up that is open (or highlighted) now; empty for none.
+std::string ActiveMenuTitle(HWND hwnd);
 // Chooses the item in the menu bar as the user would; false when it is missing or greyed.
 bool ChooseMenuItem(HWND hwnd, int id);
 

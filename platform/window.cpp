@@ -88,6 +88,11 @@ bool DestroyWindow(HWND hwnd) {
     if (!e || e->destroying)
         return false;
     e->destroying = true;
+    detail::Tables& tables = detail::TheTables();
+    // A top-level window that goes with the focus in it hands the focus to its owner, as the
+    // desktop activates the owner of a closed window.
+    const HWND owner = e->IsChild() ? 0 : e->parent;
+    const bool had_focus = owner && tables.focus && detail::TopLevelOf(tables.focus) == hwnd;
     if (e->host)
         e->host->Hide();
     const std::vector<HWND> children = e->children;
@@ -115,6 +120,8 @@ bool DestroyWindow(HWND hwnd) {
     node.mapped().reset();
     if (child)
         detail::NotifyPictureChanged(parent);
+    if (had_focus && t.focus == 0 && owner && IsWindowEnabled(owner) && IsWindowVisible(owner))
+        SetFocus(owner);
     return true;
 }
 

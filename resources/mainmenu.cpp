@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/menu.h"
+#include "resources/resources.h"
 #include "resources/resources_internal.h"
 
 using namespace platform;
@@ -17,7 +18,7 @@ constexpr std::array kMainMenu{
     MenuSeparator(),
     MenuItem(30, "&Initialize New Map..."),
     MenuItem(18, "E&xit"),
-    MenuItem(95, "&Print Map..."),
+    MenuItem(95, "Print &Map..."),
     MenuItem(96, "P&rint Setup..."),
     MenuEnd(),
     MenuPopup("&View"),
@@ -59,6 +60,10 @@ constexpr std::array kMainMenu{
 };
 
 }  // namespace
+
+MenuTemplate MainMenuTemplate() {
+    return kMainMenu;
+}
 
 void RegisterMainMenu() {
     RegisterMenuResource("MAINMENU", kMainMenu);

@@ -8,8 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev gdal-bin libproj-dev proj-bin
-  fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
+  fonts-dejavu-core fonts-atarismall
+  xvfb xauth xdotool imagemagick xclip
 )
 
 missing=()

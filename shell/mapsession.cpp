@@ -19,6 +19,7 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "shell/ids.h"
+#include "shell/mapscroll.h"
 #include "shell/report.h"
 #include "shell/state.h"
 
@@ -173,9 +174,7 @@ void LoadMapSession(HWND hwnd, bool full) {
     if (Session().painted && !PreparePaintedMap(hwnd))
         return;
 
-    const int zoom = Session().zoom;
-    SetScrollRange(hwnd, SB_HORZ, 0, Session().extent.width / zoom, false);
-    SetScrollRange(hwnd, SB_VERT, 0, Session().extent.height / zoom, false);
+    SyncScrollRanges(hwnd);
     SetScrollPos(hwnd, SB_HORZ, 0);
     SetScrollPos(hwnd, SB_VERT, 0);
 

@@ -18,6 +18,7 @@
 #include "printing/print.h"
 #include "shell/dispatcher.h"
 #include "shell/ids.h"
+#include "shell/mapscroll.h"
 #include "shell/mapsession.h"
 #include "shell/pointer.h"
 #include "shell/state.h"
@@ -27,7 +28,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kScrollLine = 10;
 constexpr Rgb kRangeColor{200, 0, 0};
 
 bool SwitchOn(int value) {
@@ -87,6 +87,7 @@ LRESULT OnCreate(HWND hwnd) {
 void OnSize(HWND hwnd) {
     if (!Session().painted)
         InvalidateRect(hwnd);
+    SyncScrollRanges(hwnd);
 }
 
 void DrawRangeCircle(DrawingContext& dc) {
@@ -130,35 +131,15 @@ void OnPaint(HWND hwnd) {
         std::_Exit(0);
 }
 
-// The new offset for a scroll code; `limit` is the largest offset that still fills the window.
-int ScrolledOffset(int offset, WPARAM code, LPARAM lParam, int limit) {
-    switch (code) {
-        case SB_LINEUP:
-            return std::max(offset - kScrollLine, 0);
-        case SB_LINEDOWN:
-            return std::max(std::min(offset + kScrollLine, limit), 0);
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            return ScrollPosFromParam(lParam);
-        default:
-            return offset;
-    }
-}
-
 void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
     const bool horizontal = message == WM_HSCROLL;
     const Rect client = GetClientRect(hwnd);
     MapView& v = View();
     int& offset = horizontal ? v.scroll_x : v.scroll_y;
     int& previous = horizontal ? v.previous_x : v.previous_y;
-    // The zoomed map's side: a painted map's bitmap is already zoomed, a vector map is drawn
-    // at its extent divided by the zoom factor.
     const MapSession& s = Session();
-    const int side = horizontal ? s.extent.width : s.extent.height;
-    const int shown = s.painted ? side : side / s.zoom;
-    const int limit = shown - (horizontal ? client.Width() : client.Height());
-
-    offset = ScrolledOffset(offset, code, lParam, limit);
+    offset = ScrolledOffset(offset, code, lParam, ScrollLimit(hwnd, horizontal),
+                            horizontal ? client.Width() : client.Height());
     const int distance = previous - offset;
     SetScrollPos(hwnd, horizontal ? SB_HORZ : SB_VERT, offset);
     if (!Main().mini_drag) {
@@ -213,6 +194,14 @@ LRESULT MAPWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
         case WM_VSCROLL:
             OnScroll(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_KEYDOWN:
+            if (!OnMapKey(hwnd, wParam, lParam))
+                return DefWindowProc(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_CHAR:
+            if (!OnMapChar(hwnd, static_cast<char32_t>(wParam)))
+                return DefWindowProc(hwnd, message, wParam, lParam);
             return 0;
         case WM_MOUSEMOVE:
             OnMapPointerMove(hwnd, PointFromParam(lParam));

@@ -8,6 +8,7 @@
 #include "mapdata/text.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
+#include "platform/region.h"
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "shell/mapsession.h"
@@ -35,13 +36,16 @@ void DrawBoxOutline(DrawingContext& dc, Rect r) {
     dc.Rectangle(r);
 }
 
+// A text stays inside its box: it is clipped to the box less its outline.
 void DrawBoxText(DrawingContext& dc, Box box, int width, std::string_view text) {
     if (Ribbon().font)
         dc.SelectFont(*Ribbon().font);
     dc.SetTextColor(ribbon::TextColor(box));
     dc.SetBkColor(kWhite);
     dc.SetBkMode(BkMode::Opaque);
+    dc.SelectClipRegion(Region::Rectangle(ribbon::TextClip(box, width)));
     dc.TextOut(ribbon::TextOrigin(box, width), mapdata::CutUtf8(text, ribbon::kMaxText));
+    dc.SelectClipRegion(std::nullopt);
 }
 
 std::string ZoomText() {
@@ -56,7 +60,7 @@ std::string CoordinatesText(Point pointer) {
     return text;
 }
 
-// Redraws one box and its text at once, outside painting.
+// Redraws one box and its text at once, outside painting: the whole box is cleared first.
 void ShowInBox(HWND hwnd, Box box, std::string_view text) {
     WindowContext context = GetDC(hwnd);
     const int width = MainClientWidth(hwnd);

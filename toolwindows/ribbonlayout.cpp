@@ -119,6 +119,12 @@ Point TextOrigin(Box box, int width) {
     }
 }
 
+Rect TextClip(Box box, int width) {
+    // The coordinates share the zoom box, whose outline starts one pixel further left.
+    const Rect r = BoxRect(box == Box::Coordinates ? Box::Zoom : box, width);
+    return {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+}
+
 Rgb TextColor(Box box) {
     switch (box) {
         case Box::Database:

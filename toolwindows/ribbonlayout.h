@@ -42,6 +42,8 @@ enum class Box { Database, Zoom, Coordinates, Status1, Status2, Status3, Status4
 platform::Rect BoxRect(Box box, int width);
 // Where the box's text starts.
 platform::Point TextOrigin(Box box, int width);
+// Where the box's text may draw: the box less its outline.
+platform::Rect TextClip(Box box, int width);
 // The colour of the box's text.
 platform::Rgb TextColor(Box box);
 

@@ -10,7 +10,7 @@ namespace ribbon {
 
 namespace {
 
-constexpr int kMappedHeight = 13;
+constexpr int kPixelHeight = 8;
 
 }  // namespace
 
@@ -40,13 +40,13 @@ void DrawSlot(DrawingContext& dc, int slot, Point at) {
 }
 
 Font RibbonFont() {
-    // The ribbon's font is the 6 x 4 "Helv", which the classic font mapper could only give as
-    // its smallest Helv, 13 pixels high: the boxes are 15 pixels high for exactly that (text 1
-    // pixel below the box's top, 13 rows, the outline). A face scaled to 6 pixels cannot be
-    // read, so the ribbon asks for what the mapper gave.
+    // The ribbon's texts are the 6 x 4 "Helv" of the classic mapper: a face 4 pixels a
+    // character, so that "Coords (31743,31743)" and 19 wide letters fit the first column's
+    // 101-pixel boxes. Scaled outlines are unreadable at that size; the pixel face "Small
+    // Fonts" (8 pixels high) is drawn whole and sharp.
     Font font;
-    font.face = "Helv";
-    font.height = kMappedHeight;
+    font.face = "Small Fonts";
+    font.height = -kPixelHeight;
     return font;
 }
 

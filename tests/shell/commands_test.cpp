@@ -206,7 +206,7 @@ TEST_F(Commands, ExitDeletesTheFoundAddressesAndEndsTheProgram) {
 TEST_F(Commands, TheMenuOffersTheCommandsWithoutATableEntry) {
     Boot();
     const std::pair<int, std::string_view> items[] = {
-        {cmd::kPrintMap, "&Print Map..."},          {cmd::kPrintSetup, "P&rint Setup..."},
+        {cmd::kPrintMap, "Print &Map..."},          {cmd::kPrintSetup, "P&rint Setup..."},
         {cmd::kAlternateTools, "&Alternate Tools"}, {cmd::kSelectOverlay, "Select &Overlay..."},
         {cmd::kSaveOverlay, "Sa&ve Overlay..."},
     };

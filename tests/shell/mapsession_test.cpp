@@ -57,13 +57,15 @@ TEST(MapSession, SetupFileRules) {
     EXPECT_EQ(s.databases[7].color, (Rgb{255, 0, 0})) << "no entries is pure red";
     EXPECT_EQ(s.databases[6].color, (Rgb{0, 0, 9}));
     EXPECT_EQ(s.current_database, 1);
-    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 1660}));
+    // The thumb runs as far as the arrows: to the zoomed extent less the client.
+    const platform::Rect client = platform::GetClientRect(hwnd);
+    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 1660 - client.Width()}));
     EXPECT_NE(platform::GetMenuState(Main().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0)
         << "no address index greys Find Address";
 
     ChangeZoom(hwnd, 2);
-    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 830}));
-    EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 675}));
+    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 830 - client.Width()}));
+    EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 675 - client.Height()}));
     EXPECT_EQ(platform::GetMenuState(Main().menu, cmd::kZoomBase + 2) & platform::MF_CHECKED,
               int(platform::MF_CHECKED));
 }
@@ -154,8 +156,9 @@ TEST(MapSession, PaintedMapAtZoomThree) {
     EXPECT_EQ(Session().extent, (platform::Size{333, 266}));
     ASSERT_TRUE(Session().map_bitmap);
     EXPECT_EQ(Session().map_bitmap->size(), (platform::Size{333, 266}));
-    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 111}));
-    EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 88}));
+    // The zoomed picture fits the window: nothing to scroll, so both bars are empty.
+    EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 0}));
+    EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 0}));
     // The painted map is one block copy: its top rows are red, the rest blue.
     const platform::Surface& shown = pt::WindowSurface(hwnd);
     EXPECT_EQ(shown.Color(100, 0), (Rgb{255, 0, 0}));

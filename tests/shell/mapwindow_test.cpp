@@ -91,7 +91,8 @@ constexpr Rgb kWhite{255, 255, 255};
 
 TEST(MapWindowPaint, RoadsOnWhiteAtEachZoomFactor) {
     ProgramHarness program;
-    const HWND hwnd = BootVectorMap(program, "[setup]\nname=Test Town\nwidth=400\nheight=300\n");
+    // Wide enough to scroll at zoom 2.
+    const HWND hwnd = BootVectorMap(program, "[setup]\nname=Test Town\nwidth=2000\nheight=1500\n");
     ASSERT_NE(hwnd, 0u);
     const Surface& shown = pt::WindowSurface(hwnd);
     EXPECT_EQ(shown.Color(100, 20), kRoad);

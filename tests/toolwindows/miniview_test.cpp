@@ -202,11 +202,14 @@ TEST_F(MiniView, APressOutsideTheRectangleOrWhileItIsHiddenDoesNothing) {
         SCOPED_TRACE(c.what);
         Zoom(c.zoom);
         ScrollTo(100, 0);
+        // At zoom 5 the whole map fits the window: the offset stops at 0.
+        const int scrolled = View().scroll_x;
+        EXPECT_EQ(scrolled, c.zoom == 5 ? 0 : 100);
         Mouse(pt::MouseAction::LeftDown, c.press);
         EXPECT_FALSE(Main().mini_drag);
         Mouse(pt::MouseAction::Move, {c.press.x - 20, c.press.y - 20});
         Mouse(pt::MouseAction::LeftUp, {c.press.x - 20, c.press.y - 20});
-        EXPECT_EQ(View().scroll_x, 100);
+        EXPECT_EQ(View().scroll_x, scrolled);
         EXPECT_EQ(View().scroll_y, 0);
         if (c.zoom == 5) {
             EXPECT_TRUE(ShowsPlainThumbnail());

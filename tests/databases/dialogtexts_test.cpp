@@ -1,0 +1,112 @@
+// The dialogs show their texts whole: labels, buttons and list entries fit at the dialog
+// font's real metrics, with 19-byte names and five-digit coordinates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/dialogtesting.h"
+#include "platform/queue.h"
+#include "platform/scrollbar.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "resources/dialogids.h"
+#include "shell/ids.h"
+#include "shell/state.h"
+#include "tests/support/dialogsteps.h"
+#include "tests/support/record_bytes.h"
+
+using namespace platform;
+namespace pt = platform::testing;
+
+namespace {
+
+const std::string kWide(19, 'W');
+
+std::map<std::string, std::string> WideFiles() {
+    auto files = SampleMapFiles();
+    files["usc.ini"] =
+        "[setup]\nname=Sample\nunit=miles\nscale=100\nwidth=32000\nheight=32000\n"
+        "[DataBase]\ndb0=Roads\ndb1=" +
+        kWide + "\n[dbtype]\ntype1=0\n";
+    files["usc0.fil"] = testbytes::Road(kWide, {{31600, 31700}, {31743, 31743}, {31743, 31700}});
+    files["usc1.fil"] = testbytes::Site(kWide, kWide, kWide, kWide, "usc", {{31743, 31743}});
+    return files;
+}
+
+TEST(DialogTexts, TheDialogFontsLetterWidthGivesTheDialogUnits) {
+    MapProgram program;
+    const Size base = DialogBaseUnits();
+    // The 52 letters of the dialog font (DejaVu Sans, 12 pixels) average 7.4 pixels, the font's
+    // typical-text figure 6: at 6, "X Coord" was cut to "X Coorc".
+    EXPECT_EQ(base, (Size{7, 14}));
+}
+
+TEST(DialogTexts, DatabaseUpdateWithAWideNameAndFiveDigitCoordinates) {
+    MapProgram program(WideFiles());
+    program.Command(cmd::kUpdateDatabase);
+    const HWND dialog = App().update_dialog;
+    ASSERT_NE(dialog, 0u);
+    Distances().clicked_record = 0;
+    SendMessage(dialog, WM_COMMAND, note::kRecordPicked, LPARAM{1});
+    program.Pump();
+    ASSERT_EQ(pt::ControlText(dialog, add_ids::kXCoord), "31743");
+    EXPECT_EQ(pt::CutTexts(dialog), std::vector<std::string>{});
+    pt::SaveDialogPicture(dialog, ::testing::TempDir() + "update-database.png");
+}
+
+TEST(DialogTexts, MapUpdateWithAWideRoadAndFiveDigitPoints) {
+    MapProgram program(WideFiles());
+    const HWND main = program.main_window();
+    SendMessage(main, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(31400));
+    SendMessage(main, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(31400));
+    program.Pump();
+    ASSERT_EQ(View().scroll_x, 31400);
+    ASSERT_EQ(View().scroll_y, 31400);
+    program.Command(cmd::kUpdateMap);
+    const HWND dialog = App().update_dialog;
+    ASSERT_NE(dialog, 0u);
+    pt::Click(main, {343, 343});  // on the road's point (31743, 31743)
+    program.Pump();
+    const auto entries = pt::ListEntries(dialog, road_ids::kPointList);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[1], "(x=31743,y=31743)");
+    EXPECT_EQ(pt::CutTexts(dialog), std::vector<std::string>{});
+    pt::SaveDialogPicture(dialog, ::testing::TempDir() + "update-map.png");
+}
+
+TEST(DialogTexts, SelectOverlayListsLongNamesWhole) {
+    MapProgram program;
+    for (const char* name : {"my_ovl.usc", "WWWWWWWW.usc", "a.usc"})
+        program.WriteFile(name, "");
+    std::vector<std::string> cut = {"not run"};
+    std::vector<std::string> listed;
+    program.Command(cmd::kSelectOverlay, {[&](HWND d) {
+                        listed = pt::ListEntries(d, overlay_ids::kFileList);
+                        cut = pt::CutTexts(d);
+                        pt::SaveDialogPicture(d, ::testing::TempDir() + "select-overlay.png");
+                        pt::ClickControl(d, overlay_ids::kCancel);
+                    }});
+    EXPECT_EQ(listed.size(), 3u);
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+TEST(DialogTexts, EveryDialogOfTheSampleMapShowsItsTextsWhole) {
+    MapProgram program;
+    for (const int id :
+         {cmd::kSelectDatabase, cmd::kChangeDbAttributes, cmd::kSetScale, cmd::kInitializeNewMap,
+          cmd::kQueryDatabase, cmd::kSaveOverlay, cmd::kSelectOverlay}) {
+        SCOPED_TRACE(id);
+        bool opened = false;
+        program.Command(id, {[&](HWND d) {
+                            opened = true;
+                            EXPECT_EQ(pt::CutTexts(d), std::vector<std::string>{})
+                                << GetWindowText(d);
+                            EndDialog(d, IDCANCEL);
+                        }});
+        EXPECT_TRUE(opened);
+    }
+}
+
+}  // namespace
