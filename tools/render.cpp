@@ -12,9 +12,9 @@
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
 #include "platform/application.h"
-#include "platform/imagefile.h"
 #include "shell/report.h"
 #include "tools/commands.h"
+#include "tools/pngwrite.h"
 #include "tools/rendermap.h"
 
 namespace tvx {
@@ -203,7 +203,7 @@ bool StartTextEngine() {
 }
 
 bool WritePicture(const platform::Surface& picture, const std::string& path, Format format) {
-    return format == Format::Png ? platform::SavePng(picture, path)
+    return format == Format::Png ? WritePngFile(path, picture)
                                  : mapdata::WriteBitmapFile(path, picture);
 }
 
