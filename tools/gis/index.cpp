@@ -200,7 +200,9 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         if (!projection)
             return fail(error);
         const std::string fields[] = {plan.number_attr, plan.street_attr};
-        auto data = ReadSource(plan.numbers, fields, err, error);
+        SourceRequest numbers = plan.numbers;
+        numbers.osm_layer = "points";
+        auto data = ReadSource(numbers, fields, err, error);
         if (!data)
             return fail(error);
         for (const SourceFeature& f : data->features) {
