@@ -145,15 +145,21 @@ std::vector<std::byte> EncodePng(const platform::Surface& surface) {
     std::vector<std::uint8_t> line(1 + samples);
     std::vector<std::uint8_t> above(samples, 0);
     line[0] = 2;
+    // The colour of the run the last pixel belonged to, and its palette index.
+    std::uint32_t run_colour = surface.Row(0)[0];
+    std::uint8_t run_index = palette ? *palette->Find(run_colour) : 0;
     for (int y = 0; y < surface.height(); ++y) {
         const std::span<const std::uint32_t> row = surface.Row(y);
         std::uint8_t* sample = line.data() + 1;
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             if (palette) {
-                const std::uint8_t index = *palette->Find(p);
-                sample[x] = static_cast<std::uint8_t>(index - above[x]);
-                above[x] = index;
+                if (p != run_colour) {
+                    run_colour = p;
+                    run_index = *palette->Find(p);
+                }
+                sample[x] = static_cast<std::uint8_t>(run_index - above[x]);
+                above[x] = run_index;
                 continue;
             }
             const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(p >> 16),
