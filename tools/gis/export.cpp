@@ -15,6 +15,7 @@
 #include "tools/commands.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
+#include "tools/inputfile.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
 
@@ -154,6 +155,10 @@ int RunExport(Args args, std::ostream& out, std::ostream& err) {
     }
     std::string error;
     const std::string setup = tvx::JoinPath(dir, mapdata::SetupFileName(code));
+    if (!tvx::InputFile::Open(setup, error)) {
+        err << "tvx export: " << error << "\n";
+        return 1;
+    }
     auto projection = tvx::LoadProjection(setup, error);
     if (!projection) {
         err << "tvx export: " << error << "\n";
