@@ -7,7 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgdal-dev gdal-bin libproj-dev proj-bin
+  libgdal-dev gdal-bin libproj-dev proj-bin zlib1g-dev
   fonts-dejavu-core fonts-atarismall
   xvfb xauth xdotool imagemagick xclip
 )

@@ -15,6 +15,7 @@
 #include "tools/commands.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
+#include "tools/inputfile.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
 
@@ -121,14 +122,14 @@ std::optional<std::string> ToGeoJson(const std::vector<OutRecord>& records, bool
 }  // namespace tvx
 
 int RunExport(Args args, std::ostream& out, std::ostream& err) {
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kExportHelp;
+        return 0;
+    }
     std::string code, dir = ".", target;
     int db = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << tvx::kExportHelp;
-            return 0;
-        }
         if ((a == "--out" || a == "--dir") && i + 1 < args.size()) {
             (a == "--out" ? target : dir) = std::string(args[++i]);
         } else if (code.empty()) {
@@ -154,6 +155,10 @@ int RunExport(Args args, std::ostream& out, std::ostream& err) {
     }
     std::string error;
     const std::string setup = tvx::JoinPath(dir, mapdata::SetupFileName(code));
+    if (!tvx::InputFile::Open(setup, error)) {
+        err << "tvx export: " << error << "\n";
+        return 1;
+    }
     auto projection = tvx::LoadProjection(setup, error);
     if (!projection) {
         err << "tvx export: " << error << "\n";

@@ -14,6 +14,7 @@
 #include "tools/gis/indexbuild.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
+#include "tools/inputfile.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
 
@@ -162,8 +163,8 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     };
     const std::string setup_path = JoinPath(plan.dir, mapdata::SetupFileName(plan.code));
     const std::string road_path = JoinPath(plan.dir, mapdata::RecordFileName(plan.code, 0));
-    if (!platform::FileExists(road_path))
-        return fail("no road file " + road_path);
+    if (!InputFile::Open(road_path, error))
+        return fail(error);
     auto roads = ReadRecordFileWhole(road_path, mapdata::RecordType::MultiPoint, error);
     if (!roads)
         return fail(error);
@@ -200,7 +201,9 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         if (!projection)
             return fail(error);
         const std::string fields[] = {plan.number_attr, plan.street_attr};
-        auto data = ReadSource(plan.numbers, fields, err, error);
+        SourceRequest numbers = plan.numbers;
+        numbers.osm_layer = "points";
+        auto data = ReadSource(numbers, fields, err, error);
         if (!data)
             return fail(error);
         for (const SourceFeature& f : data->features) {

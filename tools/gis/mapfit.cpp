@@ -3,8 +3,34 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace tvx {
+
+namespace {
+
+// A unit's name after "per": "world units per metre", "per foot"; other names stay as given.
+std::string UnitSingular(const std::string& unit) {
+    static constexpr std::pair<std::string_view, std::string_view> kPlurals[] = {
+        {"metres", "metre"},
+        {"meters", "meter"},
+        {"kilometres", "kilometre"},
+        {"kilometers", "kilometer"},
+        {"miles", "mile"},
+        {"nautical miles", "nautical mile"},
+        {"feet", "foot"},
+        {"yards", "yard"},
+    };
+    for (const auto& [plural, singular] : kPlurals) {
+        if (unit == plural)
+            return std::string(singular);
+    }
+    return unit;
+}
+
+}  // namespace
 
 void AddToExtent(const std::vector<Draft>& drafts, Extent& extent) {
     for (const Draft& d : drafts) {
@@ -81,7 +107,8 @@ std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& regio
         p.exact_scale = p.fit.k / per_unit;
         if (!(p.exact_scale >= 0.5 && p.exact_scale < kMaxScale + 0.5)) {
             std::ostringstream s;
-            s << "the scale would be " << p.exact_scale << " world units per " << plan.unit
+            s << "the scale would be " << p.exact_scale << " world units per "
+              << UnitSingular(plan.unit)
               << (p.exact_scale < 0.5 ? ", below 1: make the map larger or the unit longer"
                                       : ", above " + std::to_string(kMaxScale) +
                                             ": make the map smaller or the unit shorter");
