@@ -86,6 +86,23 @@ std::vector<std::size_t> LongestRising(const std::vector<KnownNumber>& numbers) 
 
 }  // namespace
 
+std::size_t AgreeingNumbers(std::span<const KnownNumber> numbers) {
+    std::vector<KnownNumber> sorted(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end(), [](const KnownNumber& a, const KnownNumber& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.number < b.number);
+    });
+    std::size_t agreeing = 0;
+    for (int parity = 0; parity < 2; ++parity) {
+        std::vector<KnownNumber> own;
+        for (const KnownNumber& n : sorted) {
+            if (n.number >= 0 && (n.number & 1) == parity)
+                own.push_back(n);
+        }
+        agreeing += LongestRising(own).size();
+    }
+    return agreeing;
+}
+
 std::vector<double> DistancesFromEnd(std::span<const WorldPoint> road) {
     std::vector<double> d(road.size(), 0.0);
     for (std::size_t i = road.size(); i-- > 1;) {

@@ -190,28 +190,89 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap) {
     return out;
 }
 
-Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance) {
+namespace {
+
+// `line` with points added along every segment longer than `spacing` (0: none added), so that
+// no two neighbours lie further apart.
+std::vector<WorldPoint> Densify(std::span<const WorldPoint> line, double spacing) {
+    std::vector<WorldPoint> out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && spacing > 0) {
+            const XY a{static_cast<double>(line[i - 1].x), static_cast<double>(line[i - 1].y)};
+            const XY b{static_cast<double>(line[i].x), static_cast<double>(line[i].y)};
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const int steps = static_cast<int>(std::ceil(length / spacing - 1e-9));
+            for (int k = 1; k < steps; ++k) {
+                const WorldPoint w = {RoundCoordinate(Lerp(a, b, double(k) / steps).x),
+                                      RoundCoordinate(Lerp(a, b, double(k) / steps).y)};
+                if (!(out.back() == w))
+                    out.push_back(w);
+            }
+        }
+        if (out.empty() || !(out.back() == line[i]))
+            out.push_back(line[i]);
+    }
+    return out;
+}
+
+Shaped Shape(std::span<const NamedLine> lines, double tolerance, double spacing) {
+    Shaped shaped;
+    shaped.tolerance = tolerance;
+    shaped.spacing = spacing;
+    for (const NamedLine& line : lines) {
+        auto rounded = RoundLine(SimplifyLine(line.points, tolerance));
+        if (spacing > 0 && rounded.size() >= 2) {
+            // The added points never make a line take more records than it did: a street
+            // stays one record, which the address index needs.
+            const std::size_t records = rounded.size() <= kMaxRecordPoints
+                                            ? 1
+                                            : (rounded.size() - 2) / (kMaxRecordPoints - 1) + 1;
+            const std::size_t room = records * (kMaxRecordPoints - 1) + 1;
+            for (double s = spacing; s < kMaxSpacing; s *= 1.25) {
+                auto dense = Densify(rounded, s);
+                if (dense.size() <= room) {
+                    if (s > spacing)
+                        ++shaped.widened;
+                    rounded = std::move(dense);
+                    break;
+                }
+            }
+        }
+        if (rounded.size() < 2) {
+            ++shaped.dropped;
+            continue;
+        }
+        for (auto& piece : SplitLine(rounded)) {
+            shaped.points += piece.size();
+            shaped.records.push_back({line.name, std::move(piece)});
+        }
+    }
+    shaped.fits = true;
+    return shaped;
+}
+
+}  // namespace
+
+Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance,
+                  double spacing) {
     Shaped shaped;
     double t = std::max(0.0, tolerance);
     for (int attempt = 0; attempt < 80; ++attempt) {
-        shaped = Shaped{};
-        shaped.tolerance = t;
-        for (const NamedLine& line : lines) {
-            const auto rounded = RoundLine(SimplifyLine(line.points, t));
-            if (rounded.size() < 2) {
-                ++shaped.dropped;
-                continue;
-            }
-            for (auto& piece : SplitLine(rounded)) {
-                shaped.points += piece.size();
-                shaped.records.push_back({line.name, std::move(piece)});
-            }
-        }
-        if (shaped.points <= max_points) {
-            shaped.fits = true;
-            return shaped;
-        }
+        shaped = Shape(lines, t, 0);
+        if (shaped.points <= max_points)
+            break;
         t = t <= 0 ? 0.25 : t * 1.25;
+    }
+    if (shaped.points > max_points) {
+        shaped.fits = false;
+        return shaped;
+    }
+    // The added points may not push the file over its limit: the spacing grows until they fit,
+    // and without room for any the simplified lines stay as they are.
+    for (double s = spacing; s > 0 && s < kMaxSpacing; s *= 1.25) {
+        Shaped dense = Shape(lines, t, s);
+        if (dense.points <= max_points)
+            return dense;
     }
     return shaped;
 }

@@ -47,12 +47,20 @@ struct Shaped {
     std::vector<ShapedRecord> records;
     std::size_t points = 0;   // all points of all records
     double tolerance = 0;     // the simplification tolerance used, world units
+    double spacing = 0;       // the most world units between two points; 0: no points added
     std::size_t dropped = 0;  // lines that rounded to a single point
+    std::size_t widened = 0;  // lines whose points lie further apart than the spacing
     bool fits = false;        // false when even the coarsest tolerance left too many points
 };
 
+// A spacing beyond any map: points are added along no segment.
+inline constexpr double kMaxSpacing = 32768;
+
 // Simplifies, rounds and splits the lines, raising the tolerance from `tolerance` until all the
-// records together hold at most `max_points` points.
-Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance);
+// records together hold at most `max_points` points. Then points are added along segments
+// longer than `spacing` world units (0: none), the spacing growing until they still fit; on a
+// line that would need more records with them, its own spacing grows until it does not.
+Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance,
+                  double spacing = 0);
 
 }  // namespace tvx

@@ -58,9 +58,9 @@ TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
     for (int i = 0; i < 450; ++i)
         pts.push_back(LonLat(i * 7.0, (i % 2) * 11.0));
     WriteText(dir.File("long.geojson"), FeatureCollection({LineFeature("High Street", pts)}));
-    const auto run = RunTool(
-        RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
-                    "--scale", "1", "--roads", dir.File("long.geojson"), "--label", "name"});
+    const auto run = RunTool(RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj,
+                                         "--unit", "metres", "--scale", "1", "--spacing", "0",
+                                         "--roads", dir.File("long.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(records.size(), 3u);
@@ -229,6 +229,8 @@ TEST(Import, ExportGivesBackTheCoordinatesWithinAWorldUnit) {
                                    "yards",
                                    "--scale",
                                    "2",
+                                   "--spacing",
+                                   "0",
                                    "--roads",
                                    dir.File("rt.geojson"),
                                    "--label",
@@ -348,8 +350,8 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
               FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(1000, 500)})}));
     const auto run =
         RunTool(RunImport, {"ft", "--dir", dir.path().string(), "--proj", kProj, "--unit", "km",
-                            "--width", "1620", "--height", "1000", "--margin", "10", "--roads",
-                            dir.File("fit.geojson"), "--label", "name"});
+                            "--width", "1620", "--height", "1000", "--margin", "10", "--spacing",
+                            "0", "--roads", dir.File("fit.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string setup = dir.File("ft.ini");
     // 1000 m fill 1600 world units: 1600 world units a kilometre.

@@ -175,7 +175,9 @@ TEST(AddressIndex, TheCommandIndexesTheFirstRecordOfEachName) {
     ASSERT_EQ(streets[1].items.size(), 1u);
     EXPECT_EQ(streets[1].items[0], (RangeItem{100, 300, 101, 299}));
     EXPECT_EQ(bytes.size(), (11 + 4 + 3 * 8) + (10 + 4 + 8));
-    EXPECT_NE(run.out.find("1 road records repeat"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Main Street\" has 2 road records; only the first is indexed"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
@@ -245,8 +247,8 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
     WriteText(dir.File("elm.osm"), kOsm);
     const std::string proj = "+proj=tmerc +lon_0=10 +lat_0=50 +datum=WGS84 +units=m";
     auto run = RunTool(RunImport, {"elm", "--dir", dir.path().string(), "--proj", proj, "--scale",
-                                   "1", "--roads", dir.File("elm.osm"), "--layer", "lines",
-                                   "--where", "highway IS NOT NULL", "--label", "name"});
+                                   "1", "--spacing", "0", "--roads", dir.File("elm.osm"), "--layer",
+                                   "lines", "--where", "highway IS NOT NULL", "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     run =
         RunTool(RunIndex, {"elm", "--dir", dir.path().string(), "--numbers", dir.File("elm.osm"),
