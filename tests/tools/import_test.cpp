@@ -11,8 +11,8 @@
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/ogrsource.h"
-#include "tools/projection.h"
+#include "tools/gis/ogrsource.h"
+#include "tools/gis/projection.h"
 #include "tools/recordin.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/setupwriter.h"
+#include "tools/gis/setupwriter.h"
 
 namespace {
 

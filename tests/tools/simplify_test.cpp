@@ -1,8 +1,8 @@
-#include "tools/simplify.h"
+#include "tools/gis/simplify.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/boundaries.h"
+#include "tools/gis/boundaries.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "tools/commands.h"
+#include "tools/gis/ogrsource.h"
+#include "tools/gis/projection.h"
 #include "tools/mapdir.h"
-#include "tools/ogrsource.h"
-#include "tools/projection.h"
 #include "tools/recordin.h"
 
 namespace tvx {

@@ -1,4 +1,4 @@
-#include "tools/boundaries.h"
+#include "tools/gis/boundaries.h"
 
 #include <algorithm>
 #include <map>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/geometry.h"
-#include "tools/importplan.h"
-#include "tools/projection.h"
+#include "tools/gis/geometry.h"
+#include "tools/gis/importplan.h"
+#include "tools/gis/projection.h"
 
 namespace tvx {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tools/geometry.h"
+#include "tools/gis/geometry.h"
 
 namespace tvx {
 

@@ -1,4 +1,4 @@
-#include "tools/indexbuild.h"
+#include "tools/gis/indexbuild.h"
 
 #include <algorithm>
 #include <cmath>

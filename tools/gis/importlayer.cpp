@@ -1,4 +1,4 @@
-#include "tools/importlayer.h"
+#include "tools/gis/importlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <map>
 
 #include "mapdata/mapfiles.h"
-#include "tools/boundaries.h"
-#include "tools/ogrsource.h"
+#include "tools/gis/boundaries.h"
+#include "tools/gis/ogrsource.h"
 #include "tools/recordout.h"
 
 namespace tvx {

@@ -9,15 +9,15 @@
 #include "mapdata/record.h"
 #include "platform/base/file.h"
 #include "tools/commands.h"
-#include "tools/importlayer.h"
-#include "tools/importplan.h"
+#include "tools/gis/importlayer.h"
+#include "tools/gis/importplan.h"
+#include "tools/gis/mapfit.h"
+#include "tools/gis/projection.h"
+#include "tools/gis/setupwriter.h"
+#include "tools/gis/simplify.h"
 #include "tools/mapcommit.h"
 #include "tools/mapdir.h"
-#include "tools/mapfit.h"
-#include "tools/projection.h"
 #include "tools/recordout.h"
-#include "tools/setupwriter.h"
-#include "tools/simplify.h"
 
 namespace tvx {
 

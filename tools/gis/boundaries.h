@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/geometry.h"
+#include "tools/gis/geometry.h"
 
 namespace tvx {
 

@@ -1,4 +1,4 @@
-#include "tools/mapfit.h"
+#include "tools/gis/mapfit.h"
 
 #include <algorithm>
 #include <charconv>

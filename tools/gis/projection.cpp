@@ -1,4 +1,4 @@
-#include "tools/projection.h"
+#include "tools/gis/projection.h"
 
 #include <ogr_spatialref.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tools/commands.h"
-#include "tools/geometry.h"
-#include "tools/ogrsource.h"
+#include "tools/gis/geometry.h"
+#include "tools/gis/ogrsource.h"
 
 namespace tvx {
 

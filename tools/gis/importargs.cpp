@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "tools/importplan.h"
+#include "tools/gis/importplan.h"
 #include "tools/mapdir.h"
 
 namespace tvx {

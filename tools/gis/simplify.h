@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/state.h"
-#include "tools/geometry.h"
+#include "tools/gis/geometry.h"
 
 namespace tvx {
 

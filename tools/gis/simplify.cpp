@@ -1,4 +1,4 @@
-#include "tools/simplify.h"
+#include "tools/gis/simplify.h"
 
 #include <algorithm>
 #include <cmath>

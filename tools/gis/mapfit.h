@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "mapdata/record.h"
-#include "tools/geometry.h"
-#include "tools/importlayer.h"
-#include "tools/importplan.h"
-#include "tools/projection.h"
+#include "tools/gis/geometry.h"
+#include "tools/gis/importlayer.h"
+#include "tools/gis/importplan.h"
+#include "tools/gis/projection.h"
 
 namespace tvx {
 

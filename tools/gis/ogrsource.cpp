@@ -1,4 +1,4 @@
-#include "tools/ogrsource.h"
+#include "tools/gis/ogrsource.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>

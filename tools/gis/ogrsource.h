@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/geometry.h"
+#include "tools/gis/geometry.h"
 
 namespace tvx {
 

@@ -1,4 +1,4 @@
-#include "tools/setupwriter.h"
+#include "tools/gis/setupwriter.h"
 
 #include "mapdata/text.h"
 #include "platform/base/file.h"
