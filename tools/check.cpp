@@ -4,6 +4,7 @@
 
 #include "mapdata/mapfiles.h"
 #include "tools/commands.h"
+#include "tools/mapcommit.h"
 #include "tools/mapsetup.h"
 #include "tools/recordcheck.h"
 
@@ -24,6 +25,11 @@ int RunCheck(Args args, std::ostream& out, std::ostream& err) {
     if (!mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
         err << "tvx check: '" << code << "' is no map code\n";
         return 2;
+    }
+    // A replacement of the map's files that a killed tvx left half done is finished first.
+    if (std::string error; !tvx::FinishPendingCommit(".", code, error)) {
+        err << "tvx check: " << error << '\n';
+        return 1;
     }
     const auto types = ReadDatabaseTypes(mapdata::SetupFileName(code));
     int files = 0;
