@@ -364,6 +364,61 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
     EXPECT_NEAR(records[0].points[1].x, 1610, 1);
 }
 
+TEST(Import, AUnitTooShortForAWholeScaleGrowsByTens) {
+    // 200 km from west to east on a map 100 world units wide: in kilometres the scale would be
+    // 0.4, so the unit becomes 100 km at a scale of 40.
+    TempDir dir;
+    WriteText(
+        dir.File("far.geojson"),
+        FeatureCollection({LineFeature("Long Road", {LonLat(-100000, 0), LonLat(100000, 0)})}));
+    const auto run = RunTool(RunImport, {"fr", "--dir", dir.path().string(), "--proj", kProj,
+                                         "--unit", "km", "--width", "100", "--height", "100",
+                                         "--roads", dir.File("far.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string setup = dir.File("fr.ini");
+    EXPECT_EQ(platform::GetPrivateProfileString("setup", "unit", "", setup), "100 km");
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "scale", -1, setup), 40);
+    EXPECT_NE(run.out.find("the unit is 100 km, since in km the scale would be below 1"),
+              std::string::npos)
+        << run.out;
+    const auto records = Records(dir, "fr0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_FALSE(records.empty());
+    const auto& p = records.front().points;
+    // 200 km are 2 units of 100 km, 80 world units.
+    EXPECT_NEAR(p.back().x - p.front().x, 80, 1);
+}
+
+TEST(Import, TheCatalogueEntryIsAddedOnce) {
+    TempDir dir;
+    WriteText(dir.File("c.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
+    auto import = [&](const std::string& code, const std::string& name) {
+        return RunTool(RunImport, {code, "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                   "1", "--overwrite", "--catalogue", name, "--roads",
+                                   dir.File("c.geojson"), "--label", "name"});
+    };
+    // No catalogue yet: it is made.
+    auto run = import("ka", "Kirchberg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka");
+    // Written by hand with a line break at its end, as an editor leaves it.
+    WriteText(dir.File("guide.ini"), "Kirchberg:ka\n");
+    run = import("kb", "My Town");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka,My Town:kb");
+    run = import("kb", "My Town");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("has My Town:kb already"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka,My Town:kb");
+    for (const char* bad :
+         {"A,B", "A:B", "Line\nBreak", "0123456789012345678901234567890123456789"}) {
+        run = import("kc", bad);
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(run.err.find("--catalogue takes a name"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka,My Town:kb");
+}
+
 TEST(Import, AFailingSourceWritesNoFile) {
     TempDir dir;
     WriteText(dir.File("good.geojson"),

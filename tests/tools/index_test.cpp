@@ -97,18 +97,19 @@ TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
     EXPECT_FALSE(tvx::PlaceNumber(kStreet, items, 401, at));
 }
 
-TEST(AddressIndex, ShortSegmentsNeverHaveEqualEnds) {
-    // Segments of 1 and 2 units hold at most one number of a parity.
+TEST(AddressIndex, ShortSegmentsNeverHaveEqualEndsAndPlaceEachNumberWhereItIs) {
+    // Segments of 1 and 2 units hold at most one number of a parity; numbered one a unit from
+    // 10 at x = 50, number N lies at x = 60 - N: found within a step of its parity.
     const std::vector<WorldPoint> road{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {50, 0}};
-    for (const RangeItem& item : tvx::NumberRoad(road, {10, 1, 1})) {
+    const auto items = tvx::NumberRoad(road, {10, 1, 1});
+    for (const RangeItem& item : items) {
         EXPECT_NE(item.even_low, item.even_high);
         EXPECT_NE(item.odd_low, item.odd_high);
-        if (item.even_low <= item.even_high) {
-            EXPECT_EQ(item.even_low % 2, 0);
-        }
-        if (item.odd_low <= item.odd_high) {
-            EXPECT_EQ(item.odd_low % 2, 1);
-        }
+    }
+    for (int n = 10; n <= 60; ++n) {
+        WorldPoint at{};
+        ASSERT_TRUE(tvx::PlaceNumber(road, items, n, at)) << n;
+        EXPECT_NEAR(at.x, 60 - n, 2) << n;
     }
 }
 

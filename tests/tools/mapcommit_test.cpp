@@ -2,8 +2,8 @@
 // go with it, and a failure or a kill at any moment leaves the old map or the new one, whole.
 #include "tools/mapcommit.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -22,15 +22,17 @@ std::pair<std::int16_t, std::int16_t> Range(double at_k, double at_before, bool 
         ++lo;
     if ((hi & 1) != parity)
         --hi;
-    if (lo > hi)
+    if (lo < hi)
+        return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
+    // A segment too short for two numbers of the parity (roads have points every few units
+    // where tvx import adds them): its range runs from the first whole number on it, so that
+    // it claims no number that lies on a later segment (the lookup takes the first item that
+    // holds a number, and the items run from the road's first point, the highest numbers,
+    // down), to at least one above it.
+    lo = std::max(0L, std::lround(std::ceil(at_k - 1e-9)));
+    hi = std::max(lo + 1, std::lround(std::ceil(at_before - 1e-9)));
+    if (hi > kMaxHouseNumber)
         return {1, 0};
-    // Equal ends would leave the placement nothing to divide by; the next number up belongs
-    // to the segment before, which is searched first, so widening is harmless.
-    if (lo == hi) {
-        if (hi + 2 > kMaxHouseNumber)
-            return {1, 0};
-        hi += 2;
-    }
     return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
 }
 
