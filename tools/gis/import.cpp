@@ -64,7 +64,7 @@ bool AddToCatalogue(const ImportPlan& plan, std::ostream& out, std::string& erro
 
 std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>& drafts,
                                       const Placement& placement, double tolerance, double spacing,
-                                      std::string& error) {
+                                      double join_gap, std::string& error) {
     const Box box{0, 0, static_cast<double>(placement.width),
                   static_cast<double>(placement.height)};
     LayerResult result;
@@ -102,8 +102,12 @@ std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>
         if (!inside)
             ++result.outside;
     }
-    if (layer.join)
-        lines = JoinLines(std::move(lines), 0.5);
+    if (layer.join) {
+        // Touching ends first, so that a wider gap never takes a piece from its neighbour.
+        lines = JoinLines(std::move(lines), kTouching);
+        if (join_gap > kTouching)
+            lines = JoinLines(std::move(lines), join_gap, &box);
+    }
     const std::size_t limit = layer.kind == LayerKind::Roads ? kMaxRoadPoints : kMaxDatabasePoints;
     Shaped shaped = ShapeLines(lines, limit, tolerance, spacing);
     if (!shaped.fits) {
@@ -186,7 +190,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     std::vector<LayerResult> results;
     for (std::size_t i = 0; i < plan.layers.size(); ++i) {
         auto placed = PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan.tolerance,
-                                 plan.spacing.value_or(3.0 * plan.zoom), error);
+                                 plan.spacing.value_or(3.0 * plan.zoom), plan.join_gap, error);
         if (!placed)
             return fail(error);
         results.push_back(std::move(*placed));

@@ -39,6 +39,10 @@ Map options:
   --zoom N          the zoom factor the map opens with, 1 to 5 (default 1)
   --tolerance T     the first simplification tolerance in world units (default
                     0); it grows until the lines fit the record files' limits
+  --join-gap D      lines of one name whose ends lie up to D world units apart
+                    (away from the map's edge) are joined into one line, so a
+                    street broken at a crossing stays one record (default: only
+                    ends that touch); see --no-join
   --spacing D       after simplifying, points are added along segments longer
                     than D world units, so that a click anywhere on a drawn road
                     names it (Terravex names a road within 2 pixels of a point;
@@ -254,6 +258,13 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             if (!value(v))
                 return false;
             plan.dir = std::string(v);
+        } else if (opt == "--join-gap") {
+            if (!value(v))
+                return false;
+            if (!ParseDouble(v, plan.join_gap) || plan.join_gap < 0) {
+                error = "--join-gap takes a number of world units";
+                return false;
+            }
         } else if (opt == "--overwrite") {
             plan.overwrite = true;
         } else if (opt == "--spacing") {

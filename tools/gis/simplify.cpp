@@ -151,7 +151,18 @@ std::vector<std::vector<WorldPoint>> SplitLine(std::span<const WorldPoint> line,
     return pieces;
 }
 
-std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap) {
+std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap, const Box* edge) {
+    // Ends that touch always meet; ends further apart only away from the map's edge, where a
+    // line was cut off rather than broken.
+    const auto on_edge = [edge](XY p) {
+        return edge != nullptr &&
+               (std::abs(p.x - edge->left) <= 0.5 || std::abs(p.x - edge->right) <= 0.5 ||
+                std::abs(p.y - edge->top) <= 0.5 || std::abs(p.y - edge->bottom) <= 0.5);
+    };
+    const auto meet = [&](XY a, XY b) {
+        const double g = Gap(a, b);
+        return g <= kTouching || (g <= gap && !on_edge(a) && !on_edge(b));
+    };
     std::vector<NamedLine> out;
     std::vector<bool> used(lines.size(), false);
     std::map<std::string, std::vector<std::size_t>> by_name;
@@ -169,17 +180,21 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap) {
                 if (used[j] || lines[j].points.empty())
                     continue;
                 Polyline& p = lines[j].points;
-                if (Gap(chain.points.back(), p.back()) <= gap)
+                if (meet(chain.points.back(), p.back()))
                     std::reverse(p.begin(), p.end());
-                if (Gap(chain.points.back(), p.front()) <= gap) {
-                    chain.points.insert(chain.points.end(), p.begin() + 1, p.end());
+                if (meet(chain.points.back(), p.front())) {
+                    // A shared point is kept once; across a gap both ends stay.
+                    const bool shared = Gap(chain.points.back(), p.front()) <= kTouching;
+                    chain.points.insert(chain.points.end(), p.begin() + (shared ? 1 : 0), p.end());
                 } else {
-                    if (Gap(chain.points.front(), p.front()) <= gap) {
+                    if (meet(chain.points.front(), p.front())) {
                         std::reverse(p.begin(), p.end());
                     }
-                    if (Gap(chain.points.front(), p.back()) > gap)
+                    if (!meet(chain.points.front(), p.back()))
                         continue;
-                    chain.points.insert(chain.points.begin(), p.begin(), p.end() - 1);
+                    const bool shared = Gap(chain.points.front(), p.back()) <= kTouching;
+                    chain.points.insert(chain.points.begin(), p.begin(),
+                                        p.end() - (shared ? 1 : 0));
                 }
                 used[j] = true;
                 grew = true;

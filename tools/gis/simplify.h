@@ -33,9 +33,14 @@ struct NamedLine {
     Polyline points;
 };
 
+// Ends closer than this touch.
+inline constexpr double kTouching = 0.5;
+
 // Joins lines of equal name whose ends meet (within `gap` world units) into longer lines,
-// turning a line round where needed. The order of first appearance is kept.
-std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap);
+// turning a line round where needed. The order of first appearance is kept. With `edge`, ends
+// on the edge of that box (where a line was cut off) join only ends that touch them.
+std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap,
+                                 const Box* edge = nullptr);
 
 // The records one set of lines makes, ready for a record file.
 struct ShapedRecord {
