@@ -1,6 +1,7 @@
 #pragma once
 // The commands of tvx. Each takes its own arguments (without the command word), writes its
-// results to `out` and its problems to `err`, and returns the process exit status.
+// results to `out` and its problems to `err`, and returns the process exit status: 0 on
+// success, 1 on a failure, 2 on a usage error. Each prints its help for --help or -h.
 
 #include <ostream>
 #include <span>
@@ -9,11 +10,12 @@
 using Args = std::span<const std::string_view>;
 
 int RunHelp(Args args, std::ostream& out, std::ostream& err);
-// tvx dump FILE [--single|--multi]: one line per record of a record file (multi-point unless
-// --single): offset, deletion mark, name, texts, linked map code and points.
+// tvx dump FILE: one line per record of a record file (of the type its map setup file gives,
+// or --single / --multi): offset, deletion mark, name, texts, linked map code and points.
 int RunDump(Args args, std::ostream& out, std::ostream& err);
-// tvx check CODE: checks every record file of the map in the working directory against the
-// format rules; one line per problem with file and offset, status 1 when there is any.
+// tvx check CODE: checks every record file of the map (in --dir or the working directory)
+// against the format rules; one line per problem with file and offset, status 1 when there is
+// any.
 int RunCheck(Args args, std::ostream& out, std::ostream& err);
 // Makes a map from vector sources (tools/import.cpp).
 int RunImport(Args args, std::ostream& out, std::ostream& err);

@@ -1,12 +1,34 @@
-// tvx dump FILE [--single|--multi]: one line per record of a record file.
+// tvx dump FILE: one line per record of a record file, of the type its map gives it.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "tools/commands.h"
+#include "tools/inputfile.h"
+#include "tools/mapdir.h"
+#include "tools/mapsetup.h"
 
 namespace {
+
+const char* const kDumpHelp =
+    R"(usage: tvx dump FILE [--single|--multi] [--dir DIR]
+
+Lists every record of the record file FILE, one line each: its offset, live or
+deleted, the name, for single-point records the three texts and the linked map
+code, and the points with their tags. Bytes that are not printable UTF-8 are
+shown as \xNN. A file named CODE<N>.fil is read as database N of the map CODE,
+single-point or multi-point as the map setup file CODE.ini beside it says
+(without one: multi-point); --single or --multi reads it as the type given.
+
+Options:
+  --single, --multi  the record type, whatever the setup file says
+  --dir DIR          the folder FILE is in (default: the working directory)
+)";
 
 // The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
 std::size_t Utf8Sequence(std::span<const std::byte> text) {
@@ -84,43 +106,81 @@ void DumpRecord(std::ostream& out, std::uint64_t offset, const mapdata::RecordLa
     out << '\n';
 }
 
+// The type of the record file at `path` as its map reads it: a file named CODE<N>.fil is
+// database N of the map CODE, typed by CODE.ini beside it (a setup file that is no regular file
+// is not read). A name of two readings ("ab12.fil": database 2 of ab1, or database 12 of ab)
+// takes the one whose setup file is there, the one-digit number first. Without a setup file:
+// multi-point.
+mapdata::RecordType TypeFromSetup(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::string stem = file.filename().string();
+    if (stem.size() < 5 || stem.substr(stem.size() - 4) != ".fil")
+        return mapdata::RecordType::MultiPoint;
+    stem.resize(stem.size() - 4);
+    for (std::size_t digits = 1; digits <= 2 && digits < stem.size(); ++digits) {
+        const std::string code = stem.substr(0, stem.size() - digits);
+        const std::string number = stem.substr(stem.size() - digits);
+        if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            break;
+        const int db = std::stoi(number);
+        if ((digits == 2 && number[0] == '0') || db >= kDatabaseCount ||
+            !mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
+            continue;
+        }
+        const std::string setup = (file.parent_path() / mapdata::SetupFileName(code)).string();
+        if (tvx::KindOf(setup) == tvx::PathKind::Regular)
+            return ReadDatabaseTypes(setup)[static_cast<std::size_t>(db)];
+    }
+    return mapdata::RecordType::MultiPoint;
+}
+
 }  // namespace
 
 int RunDump(Args args, std::ostream& out, std::ostream& err) {
-    std::string_view path;
-    auto type = mapdata::RecordType::MultiPoint;
-    bool usable = true;
-    for (const std::string_view arg : args) {
+    if (tvx::AsksForHelp(args)) {
+        out << kDumpHelp;
+        return 0;
+    }
+    std::string path;
+    std::string dir = ".";
+    std::optional<mapdata::RecordType> type;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (arg == "--single") {
             type = mapdata::RecordType::SinglePoint;
         } else if (arg == "--multi") {
             type = mapdata::RecordType::MultiPoint;
+        } else if (arg == "--dir" && i + 1 < args.size()) {
+            dir = std::string(args[++i]);
+        } else if (!path.empty() || arg.empty() || arg.starts_with("-")) {
+            err << "tvx dump: unexpected " << arg << " (see tvx dump --help)\n";
+            return 2;
         } else {
-            usable = usable && path.empty() && !arg.empty() && !arg.starts_with("--");
-            path = arg;
+            path = std::string(arg);
         }
     }
-    if (!usable || path.empty()) {
-        err << "usage: tvx dump FILE [--single|--multi]\n";
+    if (path.empty()) {
+        err << "tvx dump: give FILE (see tvx dump --help)\n";
         return 2;
     }
-    const mapdata::FileBytes file = mapdata::ReadWholeFile(path);
-    if (file.error != mapdata::RecordError::None) {
-        err << "tvx dump: " << path
-            << (file.error == mapdata::RecordError::Memory ? ": too large to read\n"
-                                                           : ": cannot be read\n");
+    path = tvx::JoinPath(dir, path);
+    std::string error;
+    const auto bytes = tvx::ReadRecordFileBytes(path, error);
+    if (!bytes) {
+        err << "tvx dump: " << error << '\n';
         return 1;
     }
-    std::span<const std::byte> rest(file.bytes);
+    const mapdata::RecordType read_as = type ? *type : TypeFromSetup(path);
+    std::span<const std::byte> rest(*bytes);
     std::uint64_t offset = 0;
     while (!rest.empty()) {
-        const mapdata::RecordLayout record = mapdata::SplitRecord(rest, type);
+        const mapdata::RecordLayout record = mapdata::SplitRecord(rest, read_as);
         if (!record.complete()) {
             out << offset << " incomplete: " << rest.size()
                 << " bytes after the last complete record\n";
             break;
         }
-        DumpRecord(out, offset, record, type, rest[0] == mapdata::kDeletionMark);
+        DumpRecord(out, offset, record, read_as, rest[0] == mapdata::kDeletionMark);
         offset += record.length;
         rest = rest.subspan(record.length);
     }

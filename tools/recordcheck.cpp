@@ -69,28 +69,74 @@ void CheckPoints(const mapdata::RecordLayout& record, std::uint64_t at,
     }
 }
 
+void CheckRecord(const mapdata::RecordLayout& record, mapdata::RecordType type, std::uint64_t at,
+                 std::vector<FormatProblem>& problems) {
+    if (record.length > kMaxRecordBytes) {
+        problems.push_back({at, "record of " + std::to_string(record.length) +
+                                    " bytes, more than " + std::to_string(kMaxRecordBytes)});
+    }
+    CheckTexts(record, mapdata::FieldCount(type) - 1, at, problems);
+    CheckPoints(record, at, problems);
+}
+
+FormatProblem Leftover(std::uint64_t at, std::size_t bytes) {
+    return {at, std::to_string(bytes) + " bytes after the last complete record"};
+}
+
 }  // namespace
 
 std::vector<FormatProblem> CheckRecordBytes(std::span<const std::byte> bytes,
                                             mapdata::RecordType type) {
     std::vector<FormatProblem> problems;
-    const int text_fields = mapdata::FieldCount(type) - 1;
     std::uint64_t at = 0;
     while (!bytes.empty()) {
         const mapdata::RecordLayout record = mapdata::SplitRecord(bytes, type);
         if (!record.complete()) {
-            problems.push_back(
-                {at, std::to_string(bytes.size()) + " bytes after the last complete record"});
+            problems.push_back(Leftover(at, bytes.size()));
             break;
         }
-        if (record.length > kMaxRecordBytes) {
-            problems.push_back({at, "record of " + std::to_string(record.length) +
-                                        " bytes, more than " + std::to_string(kMaxRecordBytes)});
-        }
-        CheckTexts(record, text_fields, at, problems);
-        CheckPoints(record, at, problems);
+        CheckRecord(record, type, at, problems);
         at += record.length;
         bytes = bytes.subspan(record.length);
+    }
+    return problems;
+}
+
+std::vector<FormatProblem> CheckRecordStream(tvx::InputFile& file, mapdata::RecordType type,
+                                             std::string& read_error) {
+    constexpr std::size_t kChunkBytes = 256 * 1024;
+    std::vector<FormatProblem> problems;
+    std::vector<std::byte> buffer;
+    std::uint64_t at = 0;  // the file offset of buffer[0]
+    bool end = false;
+    while (!end) {
+        const std::size_t kept = buffer.size();
+        buffer.resize(kept + kChunkBytes);
+        const std::int64_t n = file.Read(std::span(buffer).subspan(kept));
+        if (n < 0) {
+            read_error = "cannot be read";
+            return problems;
+        }
+        buffer.resize(kept + static_cast<std::size_t>(n));
+        end = n == 0;
+        std::span<const std::byte> rest(buffer);
+        while (!rest.empty()) {
+            const mapdata::RecordLayout record = mapdata::SplitRecord(rest, type);
+            if (!record.complete())
+                break;
+            CheckRecord(record, type, at, problems);
+            at += record.length;
+            rest = rest.subspan(record.length);
+        }
+        if (end && !rest.empty()) {
+            problems.push_back(Leftover(at, rest.size()));
+        } else if (rest.size() > kMaxPendingRecordBytes) {
+            problems.push_back({at, "no end of record within " +
+                                        std::to_string(kMaxPendingRecordBytes) +
+                                        " bytes; the rest of the file is not checked"});
+            return problems;
+        }
+        buffer.erase(buffer.begin(), buffer.end() - static_cast<std::ptrdiff_t>(rest.size()));
     }
     return problems;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mapdata/record.h"
+#include "tools/inputfile.h"
 
 struct FormatProblem {
     std::uint64_t offset = 0;  // where in the file: the record's first byte, or the stray bytes
@@ -21,6 +22,15 @@ struct FormatProblem {
 // high byte is 0x7C or more, bytes after the last complete record.
 std::vector<FormatProblem> CheckRecordBytes(std::span<const std::byte> bytes,
                                             mapdata::RecordType type);
+
+// The longest record CheckRecordStream waits for the end of; far above the format's 2000 bytes.
+inline constexpr std::size_t kMaxPendingRecordBytes = 1024 * 1024;
+
+// The same rules over an open record file, read in pieces: the memory it takes does not grow
+// with the file. A record without an end within kMaxPendingRecordBytes is a problem that ends
+// the check. `read_error` is set when the file cannot be read to its end.
+std::vector<FormatProblem> CheckRecordStream(tvx::InputFile& file, mapdata::RecordType type,
+                                             std::string& read_error);
 
 // The road file at `path` as the road loader reads it: a problem when it holds more than
 // 18299 points, which the program refuses.

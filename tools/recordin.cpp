@@ -1,17 +1,17 @@
 #include "tools/recordin.h"
 
+#include "tools/inputfile.h"
+
 namespace tvx {
 
 std::optional<std::vector<OutRecord>> ReadRecordFileWhole(std::string_view path,
                                                           mapdata::RecordType type,
                                                           std::string& error) {
-    const mapdata::FileBytes file = mapdata::ReadWholeFile(path);
-    if (file.error != mapdata::RecordError::None) {
-        error = "cannot read " + std::string(path);
+    const auto bytes = ReadRecordFileBytes(path, error);
+    if (!bytes)
         return std::nullopt;
-    }
     std::vector<OutRecord> records;
-    std::span<const std::byte> rest(file.bytes);
+    std::span<const std::byte> rest(*bytes);
     RecordBuffer buffer;
     while (!rest.empty()) {
         const mapdata::RecordLayout layout = mapdata::SplitRecord(rest, type);

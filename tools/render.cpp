@@ -12,9 +12,10 @@
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
 #include "platform/application.h"
-#include "platform/imagefile.h"
 #include "shell/report.h"
 #include "tools/commands.h"
+#include "tools/mapdir.h"
+#include "tools/pngwrite.h"
 #include "tools/rendermap.h"
 
 namespace tvx {
@@ -26,8 +27,15 @@ const char* const kRenderHelp =
 Draws the whole map CODE as Terravex shows it, with the program's own drawing:
 the painted picture or the road network, then every database from 1 to 24 that
 has a record file, each as a query choosing all of its records draws it (in its
-symbol and colour). FILE ending in .png gives a PNG picture, .bmp a 24-bit
-bitmap file (which can serve as the painted picture CODEmap.bmp of a map).
+symbol and colour). A map of databases only is drawn on white. FILE ending in
+.png gives a PNG picture, .bmp a 24-bit bitmap file (which can serve as the
+painted picture CODEmap.bmp of a map).
+
+A vector map of width W and height H (in CODE.ini) is drawn (W + 10) / N by
+(H + 10) / N pixels at zoom N: Terravex shows the map 10 world units wider and
+higher than its size, room for the symbols and names of the items at its right
+and bottom edges, and tvx render draws what Terravex shows. A painted map is
+drawn at the size of its picture divided by N.
 
 Options:
   --out FILE        the picture to write (.png or .bmp)
@@ -203,7 +211,7 @@ bool StartTextEngine() {
 }
 
 bool WritePicture(const platform::Surface& picture, const std::string& path, Format format) {
-    return format == Format::Png ? platform::SavePng(picture, path)
+    return format == Format::Png ? WritePngFile(path, picture)
                                  : mapdata::WriteBitmapFile(path, picture);
 }
 
@@ -211,11 +219,9 @@ bool WritePicture(const platform::Surface& picture, const std::string& path, For
 }  // namespace tvx
 
 int RunRender(Args args, std::ostream& out, std::ostream& err) {
-    for (const std::string_view a : args) {
-        if (a == "--help" || a == "-h") {
-            out << tvx::kRenderHelp;
-            return 0;
-        }
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kRenderHelp;
+        return 0;
     }
     tvx::RenderArgs parsed;
     std::string error;

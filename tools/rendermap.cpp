@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "databases/overlayfile.h"
 #include "mapdata/dib.h"
@@ -110,14 +112,22 @@ void DrawEntries(platform::Surface& picture, std::vector<SelectionEntry> entries
 }  // namespace
 
 std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string& error) {
-    ResetProgramState();
-    App().map_code = request.code;
+    // A map is its setup file or its road file; one of databases only is drawn on white.
+    const std::string setup = mapdata::SetupFileName(request.code);
     const std::string roads = mapdata::RecordFileName(request.code, 0);
-    if (!platform::FileExists(roads)) {
-        error = "no map '" + request.code + "' here (no " + roads + ")";
+    if (!platform::FileExists(setup) && !platform::FileExists(roads)) {
+        error = "no map '" + request.code + "' here (no " + setup + " or " + roads + ")";
         return std::nullopt;
     }
+    ResetProgramState();
+    App().map_code = request.code;
+    // The program's road loader makes a missing road file, empty, for the roads to come; tvx
+    // render leaves the map's folder as it found it.
+    const bool had_roads = platform::FileExists(roads);
     ReadMapSetup(0);
+    std::error_code ec;
+    if (!had_roads && std::filesystem::file_size(roads, ec) == 0 && !ec)
+        platform::DeleteFile(roads);
     Session().zoom = std::clamp(request.zoom, 1, 5);
     Opts().show_names = request.names;
 

@@ -6,35 +6,40 @@
 
 #include "mapdata/record.h"
 #include "tools/commands.h"
+#include "tools/mapdir.h"
 #include "tools/recordin.h"
 #include "tools/recordout.h"
 
 namespace {
 
 const char* const kShrinkHelp =
-    R"(usage: tvx shrink FILE OUT --by N [--single|--multi]
+    R"(usage: tvx shrink FILE OUT --by N [--single|--multi] [--dir DIR]
 
 Copies the record file FILE (multi-point unless --single) to OUT with every
 coordinate divided by N (1 to 5), truncating toward zero as the map drawing
 does: the records then lie where a picture drawn by tvx render --zoom N shows
 them. Names, texts and linked map codes stay; deleted records are left out.
+With --dir DIR, FILE and OUT are in the folder DIR.
 )";
 
 }  // namespace
 
 int RunShrink(Args args, std::ostream& out, std::ostream& err) {
+    if (tvx::AsksForHelp(args)) {
+        out << kShrinkHelp;
+        return 0;
+    }
     std::string in, target;
+    std::string dir = ".";
     int by = 0;
     mapdata::RecordType type = mapdata::RecordType::MultiPoint;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kShrinkHelp;
-            return 0;
-        }
         if (a == "--single" || a == "--multi") {
             type = a == "--single" ? mapdata::RecordType::SinglePoint
                                    : mapdata::RecordType::MultiPoint;
+        } else if (a == "--dir" && i + 1 < args.size()) {
+            dir = std::string(args[++i]);
         } else if (a == "--by" && i + 1 < args.size()) {
             const std::string_view v = args[++i];
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), by);
@@ -42,9 +47,9 @@ int RunShrink(Args args, std::ostream& out, std::ostream& err) {
                 err << "tvx shrink: --by takes 1 to 5: " << v << '\n';
                 return 2;
             }
-        } else if (in.empty() && !a.starts_with("--")) {
+        } else if (in.empty() && !a.empty() && !a.starts_with("-")) {
             in = std::string(a);
-        } else if (target.empty() && !a.starts_with("--")) {
+        } else if (target.empty() && !a.empty() && !a.starts_with("-")) {
             target = std::string(a);
         } else {
             err << "tvx shrink: unexpected " << a << " (see tvx shrink --help)\n";
@@ -55,6 +60,8 @@ int RunShrink(Args args, std::ostream& out, std::ostream& err) {
         err << "tvx shrink: give FILE, OUT and --by N (see tvx shrink --help)\n";
         return 2;
     }
+    in = tvx::JoinPath(dir, in);
+    target = tvx::JoinPath(dir, target);
     std::string error;
     auto records = tvx::ReadRecordFileWhole(in, type, error);
     if (!records) {

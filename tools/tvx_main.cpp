@@ -1,10 +1,12 @@
-// tvx: the command-line tool for people who prepare maps. Dispatches to one command.
-#include <array>
+// tvx: the command-line tool for people who prepare maps. Runs the commands that read only the
+// program's own files itself; the commands on GIS sources run in tvx-gis, the helper beside it,
+// so that GDAL and PROJ are loaded only for them.
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "tools/commands.h"
+#include "tools/dispatch.h"
 #include "tools/reporter.h"
 
 // Under the sanitizers: the caches the system's font libraries keep until the process ends are
@@ -14,36 +16,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libdbus-1.so\n";
 }
 
-namespace {
-
-struct Command {
-    std::string_view name;
-    int (*run)(Args, std::ostream&, std::ostream&);
-};
-
-// One row per command; keep them in the order `tvx help` lists them.
-constexpr std::array kCommands{
-    Command{"help", RunHelp},     Command{"dump", RunDump},     Command{"check", RunCheck},
-    Command{"import", RunImport}, Command{"index", RunIndex},   Command{"export", RunExport},
-    Command{"render", RunRender}, Command{"shrink", RunShrink},
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        RunHelp({}, std::cerr, std::cerr);
-        return 2;
-    }
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
     // A fatal error of the shared readers and writers goes to stderr and fails the command.
     ToolReporter reporter(std::cerr);
-    for (const Command& c : kCommands) {
-        if (c.name != args.front())
-            continue;
-        const int status = c.run(Args(args).subspan(1), std::cout, std::cerr);
-        return status == 0 && reporter.failed() ? 1 : status;
-    }
-    std::cerr << "tvx: unknown command '" << args.front() << "' (see tvx help)\n";
-    return 2;
+    const int status = tvx::RunTvx(args, argv, std::cout, std::cerr);
+    return status == 0 && reporter.failed() ? 1 : status;
 }

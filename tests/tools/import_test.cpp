@@ -442,6 +442,62 @@ TEST(Import, AFailingSourceWritesNoFile) {
     EXPECT_NE(run.err.find("no attribute title (attributes: name)"), std::string::npos) << run.err;
 }
 
+// An OpenStreetMap file's first layer is its points: without --layer, the road file and line
+// databases read its lines and single-point databases its points, and tvx says which it read.
+TEST(Import, AnOpenStreetMapSourceIsReadFromTheLayerThatFits) {
+    TempDir dir;
+    WriteText(dir.File("town.osm"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="test">
+  <node id="1" version="1" lat="50.0" lon="10.0"/>
+  <node id="2" version="1" lat="50.001" lon="10.01"/>
+  <node id="3" version="1" lat="50.0005" lon="10.005"><tag k="name" v="Mill"/></node>
+  <way id="10" version="1">
+    <nd ref="1"/><nd ref="2"/><tag k="highway" v="residential"/><tag k="name" v="Elm Street"/>
+  </way>
+</osm>
+)");
+    const std::string osm = dir.File("town.osm");
+    const auto run = RunTool(RunImport, {"tw",      "--dir",   dir.path().string(),
+                                         "--proj",  kProj,     "--scale",
+                                         "1",       "--roads", osm,
+                                         "--label", "name",    "--db",
+                                         "1",       osm,       "--label",
+                                         "name",    "--db",    "2",
+                                         osm,       "--type",  "multi",
+                                         "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("reading " + osm + " layer lines\nreading " + osm +
+                           " layer points\nreading " + osm + " layer lines\n"),
+              std::string::npos)
+        << run.err;
+    const auto roads = Records(dir, "tw0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(roads.size(), 1u);
+    EXPECT_EQ(roads[0].name, "Elm Street");
+    const auto places = Records(dir, "tw1.fil", mapdata::RecordType::SinglePoint);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].name, "Mill");
+    EXPECT_EQ(Records(dir, "tw2.fil", mapdata::RecordType::MultiPoint).size(), 1u);
+}
+
+TEST(Import, AScaleOutOfRangeIsNamedPerUnitInTheSingular) {
+    // A scale below 1 makes the unit grow instead (AUnitTooShortForAWholeScaleGrowsByTens); one
+    // above 30000 is refused: a road of under a metre on a map 31000 units wide.
+    TempDir dir;
+    WriteText(dir.File("tiny.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(0.1, 0.04)})}));
+    for (const auto& [unit, per] :
+         {std::pair{"metres", "per metre,"}, std::pair{"feet", "per foot,"},
+          std::pair{"yards", "per yard,"}}) {
+        const auto run =
+            RunTool(RunImport, {"wd", "--dir", dir.path().string(), "--proj", kProj, "--unit", unit,
+                                "--width", "31000", "--height", "31000", "--roads",
+                                dir.File("tiny.geojson"), "--label", "name"});
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.err.find(std::string("world units ") + per), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("above 30000"), std::string::npos) << run.err;
+    }
+}
+
 TEST(Export, PointsComeBackWithTheirTexts) {
     TempDir dir;
     std::vector<std::string> features;

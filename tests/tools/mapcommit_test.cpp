@@ -172,7 +172,7 @@ TEST(Reimport, AWriteFailureAtAnyByteLeavesTheOldMap) {
 
 TEST(Reimport, AKillAtAnyMomentLeavesTheOldMapOrTheNewOne) {
     Maps maps;
-    std::vector<std::string> words{TVX_EXECUTABLE, "import"};
+    std::vector<std::string> words{TVX_PROGRAM, "import"};
     words.insert(words.end(), maps.new_args.begin(), maps.new_args.end());
     std::vector<char*> argv;
     for (auto& w : words)

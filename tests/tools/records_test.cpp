@@ -119,7 +119,7 @@ TEST_F(TvxRecords, DumpRefusesBadArguments) {
     EXPECT_EQ(Tvx(RunDump, {"--bogus", "a"}).status, 2);
     const Outcome missing = Tvx(RunDump, {"none.fil"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "tvx dump: none.fil: cannot be read\n");
+    EXPECT_EQ(missing.err, "tvx dump: cannot open none.fil: No such file or directory\n");
 }
 
 TEST_F(TvxRecords, CheckPassesAWellFormedMap) {
@@ -195,7 +195,7 @@ TEST_F(TvxRecords, CheckRefusesCodesAndMissingMaps) {
     EXPECT_EQ(Tvx(RunCheck, {}).status, 2);
     EXPECT_EQ(Tvx(RunCheck, {"../x"}).status, 2);
     const Outcome none = Tvx(RunCheck, {"zz"});
-    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "tvx check: no record files of map 'zz' here\n");
 }
 

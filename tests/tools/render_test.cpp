@@ -81,6 +81,22 @@ TEST_F(TvxRender, DrawsRoadsAndSymbolsAtTheZoomFactor) {
     }
 }
 
+// A map of databases only: drawn on white at the size its setup file gives, the symbols in
+// place; without its setup file either there is no map.
+TEST_F(TvxRender, AMapWithoutRoadsIsDrawnWithItsDatabases) {
+    std::filesystem::remove("ab0.fil");
+    const auto picture = Render({});
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (platform::Size{40, 30}));
+    EXPECT_TRUE(AllOf(*picture, {8, 14, 13, 19}, kSites));
+    EXPECT_TRUE(AllOf(*picture, {0, 0, 40, 14}, kWhite));
+    EXPECT_FALSE(std::filesystem::exists("ab0.fil"));  // the folder is left as it was
+    std::filesystem::remove("ab.ini");
+    const CommandRun none = RunTool(RunRender, {"ab", "--out", "none.png"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "tvx render: no map 'ab' here (no ab.ini or ab0.fil)\n");
+}
+
 TEST_F(TvxRender, DatabasesCanBeLeftOutAndNamesShown) {
     const auto bare = Render({"--db", "none"});
     ASSERT_TRUE(bare);

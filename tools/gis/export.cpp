@@ -121,14 +121,14 @@ std::optional<std::string> ToGeoJson(const std::vector<OutRecord>& records, bool
 }  // namespace tvx
 
 int RunExport(Args args, std::ostream& out, std::ostream& err) {
+    if (tvx::AsksForHelp(args)) {
+        out << tvx::kExportHelp;
+        return 0;
+    }
     std::string code, dir = ".", target;
     int db = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << tvx::kExportHelp;
-            return 0;
-        }
         if ((a == "--out" || a == "--dir") && i + 1 < args.size()) {
             (a == "--out" ? target : dir) = std::string(args[++i]);
         } else if (code.empty()) {

@@ -262,7 +262,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     out << setup_file << ": " << setup.name << ", " << setup.width << " x " << setup.height
         << " world units, scale " << setup.scale << " (world units per unit, the unit "
         << setup.unit << ")";
-    if (placement->fill < 1 - 1e-9) {
+    if (placement->fill < 0.995) {
         out << "; the region fills " << std::lround(placement->fill * 100)
             << " % of the size asked for, so that the scale is whole";
     }

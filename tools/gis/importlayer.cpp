@@ -104,9 +104,9 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
             return std::nullopt;
         shorts = std::move(*loaded);
     }
-    err << "reading " << layer.source.path
-        << (layer.source.layer.empty() ? "" : " layer " + layer.source.layer) << "\n";
-    auto data = ReadSource(layer.source, fields, err, error);
+    SourceRequest source = layer.source;
+    source.osm_layer = layer.kind == LayerKind::SinglePoint ? "points" : "lines";
+    auto data = ReadSource(source, fields, err, error);
     if (!data)
         return std::nullopt;
 

@@ -4,8 +4,34 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace tvx {
+
+namespace {
+
+// A unit's name after "per": "world units per metre", "per foot"; other names stay as given.
+std::string UnitSingular(const std::string& unit) {
+    static constexpr std::pair<std::string_view, std::string_view> kPlurals[] = {
+        {"metres", "metre"},
+        {"meters", "meter"},
+        {"kilometres", "kilometre"},
+        {"kilometers", "kilometer"},
+        {"miles", "mile"},
+        {"nautical miles", "nautical mile"},
+        {"feet", "foot"},
+        {"yards", "yard"},
+    };
+    for (const auto& [plural, singular] : kPlurals) {
+        if (unit == plural)
+            return std::string(singular);
+    }
+    return unit;
+}
+
+}  // namespace
 
 void AddToExtent(const std::vector<Draft>& drafts, Extent& extent) {
     for (const Draft& d : drafts) {
@@ -112,7 +138,7 @@ std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& regio
         }
         if (!(exact >= 1 && exact < kMaxScale + 1) || p.unit.size() > kUnitBytes) {
             std::ostringstream s;
-            s << "the scale would be " << exact << " world units per " << plan.unit
+            s << "the scale would be " << exact << " world units per " << UnitSingular(plan.unit)
               << (exact < 1 ? ", below 1: make the map larger or the unit longer"
                             : ", above " + std::to_string(kMaxScale) +
                                   ": make the map smaller or the unit shorter");

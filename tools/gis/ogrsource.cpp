@@ -1,5 +1,11 @@
 #include "tools/gis/ogrsource.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal_priv.h>
@@ -194,9 +200,15 @@ std::optional<SourceData> ReadSource(const SourceRequest& request,
     Dataset ds(GDALDataset::Open(request.path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
                                  option_ptrs.data(), nullptr));
     if (!ds) {
-        error = "cannot open " + request.path + ": " + LastGdalError("not a vector source");
+        // A file that is not there is named as such, not as one GDAL cannot read.
+        struct stat st {};
+        const bool missing = ::stat(request.path.c_str(), &st) != 0;
+        error =
+            "cannot open " + request.path + ": " +
+            (missing ? std::string(std::strerror(errno)) : LastGdalError("not a vector source"));
         return std::nullopt;
     }
+    const bool osm = std::string_view(ds->GetDriverName()) == "OSM";
 
     OGRLayer* layer = nullptr;
     std::unique_ptr<OGRLayer, std::function<void(OGRLayer*)>> result_set(
@@ -218,12 +230,20 @@ std::optional<SourceData> ReadSource(const SourceRequest& request,
             error += ")";
             return std::nullopt;
         }
+    } else if (osm && !request.osm_layer.empty() &&
+               ds->GetLayerByName(request.osm_layer.c_str()) != nullptr) {
+        layer = ds->GetLayerByName(request.osm_layer.c_str());
     } else {
         if (ds->GetLayerCount() < 1) {
             error = request.path + " has no layers";
             return std::nullopt;
         }
         layer = ds->GetLayer(0);
+    }
+    if (request.sql.empty()) {
+        progress << "reading " << request.path << " layer " << layer->GetName() << "\n";
+    } else {
+        progress << "reading " << request.path << " through a statement\n";
     }
     if (!request.where.empty() && layer->SetAttributeFilter(request.where.c_str()) != OGRERR_NONE) {
         error = "the filter failed: " + LastGdalError(request.where);

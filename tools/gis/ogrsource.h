@@ -22,6 +22,9 @@ struct SourceRequest {
     std::string sql;                        // a statement whose result is read instead of a layer
     std::string dialect;                    // of the statement: "" (OGR SQL) or "SQLITE"
     std::vector<std::string> open_options;  // KEY=VALUE, for the driver
+    // The layer read from an OpenStreetMap file when neither `layer` nor `sql` is given (its
+    // first layer, "points", rarely holds what a line layer wants).
+    std::string osm_layer;
 };
 
 struct SourceFeature {
@@ -43,7 +46,8 @@ inline constexpr std::size_t kMaxSourceVertices = 20'000'000;
 
 // Reads every feature of the source. `fields` names the attributes wanted; a name the layer
 // lacks is an error that lists the attributes it has, unless the layer keeps further tags in
-// "other_tags" (OpenStreetMap), where it is looked up. Progress lines go to `progress`.
+// "other_tags" (OpenStreetMap), where it is looked up. Progress lines go to `progress`, the
+// first of them naming the layer read.
 std::optional<SourceData> ReadSource(const SourceRequest& request,
                                      std::span<const std::string> fields, std::ostream& progress,
                                      std::string& error);
