@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "shell/report.h"
 #include "tools/commands.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/pngwrite.h"
 #include "tools/rendermap.h"
@@ -248,6 +249,11 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
     if (!parsed.dir.empty() && !here.Enter(parsed.dir, ec)) {
         err << "tvx render: cannot read the map in " << parsed.dir.string() << ": " << ec.message()
             << '\n';
+        return 1;
+    }
+    // A replacement of the map's files that a killed tvx left half done is finished first.
+    if (!tvx::FinishPendingCommit(".", parsed.request.code, error)) {
+        err << "tvx render: " << error << '\n';
         return 1;
     }
     tvx::RenderReporter reporter(err);

@@ -15,6 +15,7 @@
 #include "tools/commands.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
 
@@ -153,6 +154,11 @@ int RunExport(Args args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     std::string error;
+    // A replacement of the map's files that a killed tvx left half done is finished first.
+    if (!tvx::FinishPendingCommit(dir, code, error)) {
+        err << "tvx export: " << error << "\n";
+        return 1;
+    }
     const std::string setup = tvx::JoinPath(dir, mapdata::SetupFileName(code));
     auto projection = tvx::LoadProjection(setup, error);
     if (!projection) {
