@@ -230,10 +230,13 @@ bool MapCommit::Commit(std::string& error) {
         if (std::find(puts_.begin(), puts_.end(), f) == puts_.end())
             j.removes.push_back(f);
     }
-    // The new files are whole on the disk before the journal says to use them.
+    // The new files are whole on the disk before the journal says to use them, and each keeps
+    // the permissions of the file it replaces.
     bool synced = true;
     for (const auto& f : puts_) {
-        auto file = platform::File::Open(JoinPath(staging_, f), platform::FileMode::Read);
+        const std::string staged = JoinPath(staging_, f);
+        platform::CopyPermissions(JoinPath(dir_, f), staged);
+        auto file = platform::File::Open(staged, platform::FileMode::Read);
         synced = file && file->Sync() && synced;
     }
     const std::string journal = JoinPath(dir_, JournalName(code_));

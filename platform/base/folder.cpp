@@ -73,6 +73,12 @@ bool EntryExists(std::string_view path) {
     return ::lstat(std::string(path).c_str(), &st) == 0;
 }
 
+void CopyPermissions(std::string_view from, std::string_view to) {
+    struct stat st {};
+    if (::lstat(std::string(from).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::chmod(std::string(to).c_str(), st.st_mode & 07777);
+}
+
 bool SyncFolder(std::string_view dir) {
     const int fd =
         ::open(std::string(dir.empty() ? "." : dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -30,6 +30,9 @@ bool RemoveEntry(std::string_view path);
 // True when `path` names an entry of any kind, a dangling link included.
 bool EntryExists(std::string_view path);
 
+// Gives `to` the permission bits of the regular file `from`; nothing when `from` is none.
+void CopyPermissions(std::string_view from, std::string_view to);
+
 // Forces the folder's entries (names made, renamed or removed) to the disk.
 bool SyncFolder(std::string_view dir);
 

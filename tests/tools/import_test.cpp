@@ -388,6 +388,45 @@ TEST(Import, AUnitTooShortForAWholeScaleGrowsByTens) {
     EXPECT_NEAR(p.back().x - p.front().x, 80, 1);
 }
 
+TEST(Import, UnitNamesMayCarryACount) {
+    struct Case {
+        const char* unit;
+        double metres;  // 0: not a unit
+    } cases[] = {{"km", 1000},
+                 {"100 km", 100000},
+                 {"100 feet", 30.48},
+                 {"2.5 miles", 4023.36},
+                 {"10  Miles", 16093.44},
+                 {"0 km", 0},
+                 {"-5 km", 0},
+                 {"100 ", 0},
+                 {"100", 0},
+                 {"1e400 km", 0},
+                 {"x km", 0},
+                 {"100 furlongs", 0}};
+    for (const Case& c : cases) {
+        const auto m = tvx::MetresPerUnitName(c.unit);
+        if (c.metres == 0) {
+            EXPECT_FALSE(m) << c.unit;
+        } else {
+            ASSERT_TRUE(m) << c.unit;
+            EXPECT_NEAR(*m, c.metres, 1e-9 * c.metres) << c.unit;
+        }
+    }
+}
+
+TEST(Import, OpenStreetMapTagsAreReadFromTheirHstoreText) {
+    const std::string tags =
+        R"("addr:street"=>"Richard-Wagner-Straße","note"=>"say \"hi\", \\ ok","k"=>"")";
+    EXPECT_EQ(tvx::TagValue(tags, "addr:street"), "Richard-Wagner-Straße");
+    EXPECT_EQ(tvx::TagValue(tags, "note"), R"(say "hi", \ ok)");
+    EXPECT_EQ(tvx::TagValue(tags, "k"), "");
+    EXPECT_EQ(tvx::TagValue(tags, "addr"), std::nullopt);
+    // Broken texts end the search without reading past their end.
+    for (const char* broken : {R"("a"=>"unclosed)", R"("a"=)", R"("a")", R"(")", "", "a=>b"})
+        EXPECT_EQ(tvx::TagValue(broken, "a"), std::nullopt) << broken;
+}
+
 TEST(Import, TheCatalogueEntryIsAddedOnce) {
     TempDir dir;
     WriteText(dir.File("c.geojson"),

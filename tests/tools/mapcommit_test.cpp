@@ -126,6 +126,17 @@ TEST(Reimport, AnExistingMapIsReplacedOnlyWithOverwrite) {
     ExpectNothingLeftOver(maps.dir);
 }
 
+TEST(Reimport, ReplacedFilesKeepTheirPermissions) {
+    Maps maps;
+    namespace fs = std::filesystem;
+    fs::permissions(maps.dir.File("tt0.fil"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto run = RunTool(RunImport, maps.new_args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fs::status(maps.dir.File("tt0.fil")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(Reimport, APlantedLinkIsReplacedNotWrittenThrough) {
     Maps maps;
     TempDir elsewhere;
