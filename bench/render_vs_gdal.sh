@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tvx=${1:-}
-runs=${2:-40}
+runs=${2:-60}
 if [[ -z "$tvx" ]]; then
   "$root/scripts/build.sh" release >/dev/null
   tvx="$root/build/release/tools/tvx"

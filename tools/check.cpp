@@ -19,7 +19,7 @@ Checks every record file of the map CODE (the road file CODE0.fil and the
 databases CODE1.fil to CODE24.fil, each of the type its map setup file CODE.ini
 gives) against the format rules: records of at most 2000 bytes and 200 points,
 no "|" or zero byte in a name or text, no empty name, whole points with 'M'
-first and 'L' after, coordinates below 31744, no bytes after the last record,
+first and 'L' after, coordinates from 0 to 31743, no bytes after the last record,
 and at most 18299 points in the road file. One line per problem with the file
 and the offset; a file longer than a record file can be, or one that is not a
 regular file (a pipe, a folder), is reported without being read.

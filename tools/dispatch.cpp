@@ -14,6 +14,7 @@ namespace tvx {
 
 namespace {
 
+// Every command, in the order `tvx --help` lists them.
 constexpr std::array kCommands{
     CommandEntry{"dump", RunDump},     CommandEntry{"check", RunCheck},
     CommandEntry{"import", nullptr},   CommandEntry{"index", nullptr},
@@ -41,10 +42,6 @@ int RunInHelper(char** argv, std::ostream& err) {
 }
 
 }  // namespace
-
-std::span<const CommandEntry> Commands() {
-    return kCommands;
-}
 
 const CommandEntry* FindCommand(std::string_view name) {
     for (const CommandEntry& c : kCommands) {

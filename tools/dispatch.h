@@ -18,8 +18,7 @@ struct CommandEntry {
     int (*run)(Args, std::ostream&, std::ostream&);
 };
 
-// Every command, in the order `tvx --help` lists them.
-std::span<const CommandEntry> Commands();
+// The command of that name, or null.
 const CommandEntry* FindCommand(std::string_view name);
 
 // Runs the command line `args` (without the program name). A command of the GIS helper replaces

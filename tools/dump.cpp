@@ -1,5 +1,5 @@
 // tvx dump FILE: one line per record of a record file, of the type its map gives it.
-#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -120,9 +120,10 @@ mapdata::RecordType TypeFromSetup(const std::string& path) {
     for (std::size_t digits = 1; digits <= 2 && digits < stem.size(); ++digits) {
         const std::string code = stem.substr(0, stem.size() - digits);
         const std::string number = stem.substr(stem.size() - digits);
-        if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        int db = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), db);
+        if (ec != std::errc() || end != number.data() + number.size() || number[0] == '-')
             break;
-        const int db = std::stoi(number);
         if ((digits == 2 && number[0] == '0') || db >= kDatabaseCount ||
             !mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
             continue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/base/file.h"
 
@@ -35,23 +36,6 @@ void PutChunk(std::vector<std::byte>& out, const char (&type)[5], std::span<cons
 // The picture's colours when there are at most 256, in order of first appearance.
 class Palette {
 public:
-    // The colours of the surface, or nothing when it has more than kMaxPalette.
-    static std::optional<Palette> Of(const platform::Surface& surface) {
-        Palette palette;
-        // Runs of one colour are the rule: the table is asked only where the colour changes.
-        std::optional<std::uint32_t> last;
-        for (int y = 0; y < surface.height(); ++y) {
-            for (const std::uint32_t p : surface.Row(y)) {
-                if (p == last)
-                    continue;
-                if (!palette.Find(p, true))
-                    return std::nullopt;
-                last = p;
-            }
-        }
-        return palette;
-    }
-
     // The index of a colour; with `add`, a colour not yet known is added while there is room.
     std::optional<std::uint8_t> Find(std::uint32_t pixel, bool add = false) {
         const std::uint32_t rgb = pixel & 0xFFFFFFu;
@@ -131,44 +115,53 @@ private:
 
 }  // namespace
 
-std::vector<std::byte> EncodePng(const platform::Surface& surface) {
-    if (surface.width() <= 0 || surface.height() <= 0)
-        return {};
-    std::optional<Palette> palette = Palette::Of(surface);
+namespace {
+
+// The file for the surface, with a palette or in RGB; empty when it cannot be written so, and a
+// palette that overflows gives nothing.
+std::optional<std::vector<std::byte>> Encode(const platform::Surface& surface, bool with_palette) {
     const std::size_t width = static_cast<std::size_t>(surface.width());
-    const std::size_t samples = palette ? width : 3 * width;
+    const std::size_t samples = with_palette ? width : 3 * width;
     if ((1 + std::uint64_t(samples)) * std::uint64_t(surface.height()) > kMaxChunkBytes)
-        return {};
+        return std::vector<std::byte>{};
 
     // Each row: the filter byte 2 ("Up"), then each sample minus the one above it.
     RowDeflater deflater;
+    Palette palette;
     std::vector<std::uint8_t> line(1 + samples);
+    std::vector<std::uint8_t> current(samples);
     std::vector<std::uint8_t> above(samples, 0);
     line[0] = 2;
+    // The colour of the run the last pixel belonged to, and its palette index.
+    std::optional<std::uint32_t> run_colour;
+    std::uint8_t run_index = 0;
     for (int y = 0; y < surface.height(); ++y) {
         const std::span<const std::uint32_t> row = surface.Row(y);
-        std::uint8_t* sample = line.data() + 1;
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
-            if (palette) {
-                const std::uint8_t index = *palette->Find(p);
-                sample[x] = static_cast<std::uint8_t>(index - above[x]);
-                above[x] = index;
+            if (!with_palette) {
+                current[3 * x] = static_cast<std::uint8_t>(p >> 16);
+                current[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+                current[3 * x + 2] = static_cast<std::uint8_t>(p);
                 continue;
             }
-            const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(p >> 16),
-                                                  static_cast<std::uint8_t>(p >> 8),
-                                                  static_cast<std::uint8_t>(p)};
-            for (std::size_t c = 0; c < 3; ++c) {
-                sample[3 * x + c] = static_cast<std::uint8_t>(rgb[c] - above[3 * x + c]);
-                above[3 * x + c] = rgb[c];
+            if (p != run_colour) {
+                const auto index = palette.Find(p, true);
+                if (!index)
+                    return std::nullopt;
+                run_colour = p;
+                run_index = *index;
             }
+            current[x] = run_index;
         }
+        for (std::size_t i = 0; i < samples; ++i)
+            line[1 + i] = static_cast<std::uint8_t>(current[i] - above[i]);
+        std::swap(current, above);
         if (!deflater.Add(line, y + 1 == surface.height()))
-            return {};
+            return std::vector<std::byte>{};
     }
     if (deflater.bytes().size() > kMaxChunkBytes)
-        return {};
+        return std::vector<std::byte>{};
 
     std::vector<std::byte> out;
     out.reserve(deflater.bytes().size() + 1024);
@@ -180,16 +173,27 @@ std::vector<std::byte> EncodePng(const platform::Surface& surface) {
     PutU32(header, static_cast<std::uint32_t>(surface.height()));
     // 8 bits a sample, colour type 3 (palette) or 2 (RGB), deflate, adaptive filtering, no
     // interlace.
-    const std::array<std::uint8_t, 5> format{8, static_cast<std::uint8_t>(palette ? 3 : 2), 0, 0,
-                                             0};
+    const std::array<std::uint8_t, 5> format{8, static_cast<std::uint8_t>(with_palette ? 3 : 2), 0,
+                                             0, 0};
     for (const std::uint8_t c : format)
         header.push_back(static_cast<std::byte>(c));
     PutChunk(out, "IHDR", header);
-    if (palette)
-        PutChunk(out, "PLTE", palette->Entries());
+    if (with_palette)
+        PutChunk(out, "PLTE", palette.Entries());
     PutChunk(out, "IDAT", deflater.bytes());
     PutChunk(out, "IEND", {});
     return out;
+}
+
+}  // namespace
+
+std::vector<std::byte> EncodePng(const platform::Surface& surface) {
+    if (surface.width() <= 0 || surface.height() <= 0)
+        return {};
+    // A map picture rarely has more than 256 colours; one that has is written again in RGB.
+    if (auto with_palette = Encode(surface, true))
+        return std::move(*with_palette);
+    return Encode(surface, false).value_or(std::vector<std::byte>{});
 }
 
 bool WritePngFile(std::string_view path, const platform::Surface& surface) {

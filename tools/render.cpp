@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "shell/report.h"
 #include "tools/commands.h"
+#include "tools/inputfile.h"
 #include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/pngwrite.h"
@@ -234,6 +235,11 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path target = std::filesystem::absolute(parsed.out, ec);
     if (!parsed.overlay.empty()) {
         const std::filesystem::path overlay = std::filesystem::absolute(parsed.overlay, ec);
+        // Named as missing when it is, and never waited on when it is a pipe.
+        if (!tvx::InputFile::Open(overlay.string(), error)) {
+            err << "tvx render: " << error << '\n';
+            return 1;
+        }
         parsed.request.overlay =
             overlay::ReadOverlayFile(overlay.string(), overlay::Tail::Refuse, error);
         if (!parsed.request.overlay) {

@@ -126,6 +126,10 @@ TEST(TvxConventions, AMissingFileIsNamedAsMissingAndFails) {
         {{"import", "cd", "--proj", kProj, "--scale", "1", "--roads", none, "--label", "name"},
          none},
         {{"index", "ab", "--dir", maps, "--numbers", none}, none},
+        {{"index", "cd", "--dir", maps}, maps + "/cd0.fil"},
+        {{"export", "cd", "1", "--out", "x.geojson", "--dir", maps}, maps + "/cd.ini"},
+        {{"render", "ab", "--dir", maps, "--out", "x.png", "--overlay", "none.ovl"},
+         dir.File("none.ovl")},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunProgram(kTvx, c.words, dir.path().string());

@@ -24,7 +24,8 @@ struct ProgramRun {
     std::string err;
 };
 
-// `words` after the program name; stdout and stderr go through files in `scratch`.
+// `words` after the program name, run in the folder `scratch`, where stdout and stderr go
+// through files.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& words,
                              const std::string& scratch,
                              std::chrono::seconds limit = std::chrono::seconds(60)) {
@@ -36,6 +37,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, scratch.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);

@@ -138,6 +138,8 @@ TEST_F(TvxRecordFiles, DumpTakesTheRecordTypeFromTheSetupFile) {
     WriteFile("ab1.fil", site);
     WriteFile("ab3.fil", Road("Line", {{1, 2}, {3, 4}}));
     WriteFile("xy1.fil", site);  // no xy.ini: multi-point
+    WriteFile("b.ini", "[dbtype]\ntype1=0\n");
+    WriteFile("b-1.fil", site);
     std::filesystem::create_directory("sub");
     WriteFile("sub/ab.ini", "[dbtype]\ntype12=0\n");
     WriteFile("sub/ab12.fil", site);
@@ -154,6 +156,8 @@ TEST_F(TvxRecordFiles, DumpTakesTheRecordTypeFromTheSetupFile) {
         // ab12.fil could be database 2 of ab1: there is no ab1.ini, so it is database 12 of ab.
         {{"ab12.fil", "--dir", "sub"}, as_single},
         {{dir_.File("ab1.fil")}, as_single},
+        // No database number: "b-1.fil" is no record file of a map b.
+        {{"b-1.fil"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));

@@ -15,6 +15,7 @@
 #include "tools/commands.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
+#include "tools/inputfile.h"
 #include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
@@ -160,6 +161,10 @@ int RunExport(Args args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const std::string setup = tvx::JoinPath(dir, mapdata::SetupFileName(code));
+    if (!tvx::InputFile::Open(setup, error)) {
+        err << "tvx export: " << error << "\n";
+        return 1;
+    }
     auto projection = tvx::LoadProjection(setup, error);
     if (!projection) {
         err << "tvx export: " << error << "\n";

@@ -63,7 +63,8 @@ A layer starts with one of:
   --roads SOURCE    the road file: lines (or polygon outlines) of the source
   --db N SOURCE     database N (1 to 24)
 and takes these options until the next layer:
-  --layer NAME      the source's layer (default: its first)
+  --layer NAME      the source's layer (default: its first; of an OpenStreetMap
+                    file: lines, or points for a single-point database)
   --where EXPR      keeps the features that pass an attribute filter (OGR SQL)
   --sql STATEMENT   reads the result of a statement instead of a layer
   --dialect D       the statement's dialect: OGRSQL (default) or SQLITE

@@ -15,6 +15,7 @@
 #include "tools/gis/indexbuild.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
+#include "tools/inputfile.h"
 #include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
@@ -235,8 +236,8 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     auto commit = MapCommit::Begin(plan.dir, plan.code, error);
     if (!commit)
         return fail(error);
-    if (!platform::FileExists(road_path))
-        return fail("no road file " + road_path);
+    if (!InputFile::Open(road_path, error))
+        return fail(error);
     auto roads = ReadRecordFileWhole(road_path, mapdata::RecordType::MultiPoint, error);
     if (!roads)
         return fail(error);
