@@ -211,7 +211,7 @@ TEST(Reimport, AKillAtAnyMomentLeavesTheOldMapOrTheNewOne) {
     std::mt19937 random(14);
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10);
-    int olds = 0, news = 0, runs = 0;
+    int olds = 0, news = 0, runs = 0, finished = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (runs < 200 && std::chrono::steady_clock::now() < deadline) {
         Restore(maps.dir, "tt", maps.old_map);
@@ -221,6 +221,7 @@ TEST(Reimport, AKillAtAnyMomentLeavesTheOldMapOrTheNewOne) {
         waitpid(pid, &status, 0);
         ++runs;
         // The next tvx run on the folder finishes what the killed one began.
+        finished += std::filesystem::exists(maps.dir.File("tt.tvx-commit")) ? 1 : 0;
         std::string error;
         ASSERT_TRUE(tvx::FinishPendingCommit(maps.dir.path().string(), "tt", error)) << error;
         const MapFiles now = Snapshot(maps.dir, "tt");
@@ -235,7 +236,8 @@ TEST(Reimport, AKillAtAnyMomentLeavesTheOldMapOrTheNewOne) {
     EXPECT_GE(runs, 20);
     EXPECT_GT(olds, 0);
     EXPECT_GT(news, 0);
-    std::printf("%d kills: %d left the old map, %d the new\n", runs, olds, news);
+    std::printf("%d kills: %d left the old map, %d the new (%d of them finished by the next run)\n",
+                runs, olds, news, finished);
 }
 
 TEST(Reimport, AJournalLeftByAKilledRunIsFinishedFromWhereItStopped) {
