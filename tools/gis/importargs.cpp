@@ -57,7 +57,8 @@ Map options:
                     files replace the old ones in one step: a failure or a kill
                     leaves the old map or the new one, never a mix
   --catalogue NAME  adds "NAME:CODE" to the catalogue guide.ini in the folder
-                    (replacing an entry of the same code), so Change Map lists it
+                    (made when missing; an entry already there is not added
+                    again), so Change Map lists the map
 
 A layer starts with one of:
   --roads SOURCE    the road file: lines (or polygon outlines) of the source
@@ -94,7 +95,8 @@ polygon's interior for other geometries). Line and polygon layers become
 lines: clipped to the map, simplified (Douglas-Peucker in world units) until
 the road file holds at most 18299 points and a database 18300, and split into
 records of at most 200 points of the same name. Names and texts are cut to 19
-bytes on a character boundary, "|" becomes "/", and coordinates stay within
+bytes on a character boundary, "|" becomes "/", a name loses a leading "!"
+(the mark of a deleted record), and coordinates stay within
 0 to 31743. The projection and fit are kept in the section [tvx] of CODE.ini,
 which tvx export and tvx index read and Terravex ignores.
 
