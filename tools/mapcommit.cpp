@@ -110,7 +110,9 @@ bool FinishLocked(const std::string& dir, std::string_view code, std::string& er
             }
         }
         const auto parsed = ParseJournal(code, text);
-        if (!parsed) {
+        // Its new files lie in a folder of this program's, never behind a link.
+        if (!parsed || (platform::EntryExists(JoinPath(dir, parsed->staging)) &&
+                        !platform::IsRealFolder(JoinPath(dir, parsed->staging)))) {
             error = journal + " is not a journal of tvx: move it away by hand";
             return false;
         }

@@ -68,6 +68,11 @@ bool RemoveEntry(std::string_view path) {
     return ::unlink(std::string(path).c_str()) == 0 || errno == ENOENT;
 }
 
+bool IsRealFolder(std::string_view path) {
+    struct stat st {};
+    return ::lstat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool EntryExists(std::string_view path) {
     struct stat st {};
     return ::lstat(std::string(path).c_str(), &st) == 0;

@@ -27,6 +27,9 @@ bool RenameEntry(std::string_view from, std::string_view to);
 // Removes the entry `path` (a link is removed, not followed); true also when there is none.
 bool RemoveEntry(std::string_view path);
 
+// True when `path` is a folder itself, not a link to one.
+bool IsRealFolder(std::string_view path);
+
 // True when `path` names an entry of any kind, a dangling link included.
 bool EntryExists(std::string_view path);
 

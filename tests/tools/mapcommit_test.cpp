@@ -281,6 +281,16 @@ TEST(Reimport, AJournalThatIsNoneOfOursIsNotFollowed) {
         EXPECT_EQ(Snapshot(maps.dir, "tt"), maps.old_map);
         EXPECT_TRUE(std::filesystem::exists(maps.dir.File("notes.txt")));
     }
+    // A journal naming a folder that is a link elsewhere: nothing is taken from there.
+    TempDir elsewhere;
+    WriteText(elsewhere.File("tt0.fil"), "planted");
+    std::filesystem::create_directory_symlink(elsewhere.path(), maps.dir.File(".tt.tvx-abcdef"));
+    WriteText(maps.dir.File("tt.tvx-commit"),
+              "tvx map commit 1\nstaging .tt.tvx-abcdef\nput tt0.fil\nend\n");
+    std::string error;
+    EXPECT_FALSE(tvx::FinishPendingCommit(maps.dir.path().string(), "tt", error));
+    EXPECT_EQ(Snapshot(maps.dir, "tt"), maps.old_map);
+    EXPECT_EQ(ReadText(elsewhere.File("tt0.fil")), "planted");
 }
 
 TEST(MapFiles, TheFilesOfAMapAreKnownByName) {
