@@ -36,12 +36,24 @@ std::optional<FileText> ReadFileText(std::string_view path, std::size_t limit) {
     return out;
 }
 
+// Blanks and line breaks around an entry are no part of it: an editor ends the file with a
+// line break, and entries are often written one a line.
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 Entry MakeEntry(std::string_view entry) {
+    entry = Trimmed(entry);
     Entry out;
     const std::size_t first_colon = entry.find(':');
     out.name = std::string(mapdata::CutUtf8(entry.substr(0, first_colon), kMaxNameBytes));
+    out.name = std::string(Trimmed(out.name));
     if (first_colon != std::string_view::npos)
-        out.code = std::string(entry.substr(entry.rfind(':') + 1));
+        out.code = std::string(Trimmed(entry.substr(entry.rfind(':') + 1)));
     return out;
 }
 
@@ -92,7 +104,8 @@ AppendResult AppendEntry(std::string_view path, std::string_view name, std::stri
     auto file = ReadFileText(path, kMaxCatalogueBytes);
     if (!file || !file->whole)
         return AppendResult::NoCatalogue;
-    std::string text = std::move(file->text);
+    // A line break that ends the file would otherwise end up inside the new entry's name.
+    std::string text(Trimmed(file->text));
     text += ',';
     text += name;
     text += ':';

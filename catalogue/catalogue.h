@@ -28,7 +28,8 @@ struct Entry {
 };
 
 // Splits catalogue text into its entries: text up to the first zero byte; "," ends an entry,
-// the first ":" of an entry ends its name and the last one starts its code. At most
+// the first ":" of an entry ends its name and the last one starts its code; blanks and line
+// breaks around an entry, its name and its code are no part of them. At most
 // kMaxEntries entries; an empty text is one entry with an empty name and no code.
 std::vector<Entry> ParseCatalogue(std::string_view text);
 
@@ -47,7 +48,8 @@ bool FitsInEntry(std::string_view text);
 
 enum class AppendResult { Appended, NoCatalogue, WriteFailed };
 
-// Adds "," name ":" code at the end of the catalogue at `path`. The file is read whole and
+// Adds "," name ":" code at the end of the catalogue at `path` (after any blanks and line
+// breaks that ended it, which go). The file is read whole and
 // written anew beside the old one, so a failure leaves the old catalogue as it was. NoCatalogue
 // when the file is missing, unreadable or larger than kMaxCatalogueBytes.
 AppendResult AppendEntry(std::string_view path, std::string_view name, std::string_view code);

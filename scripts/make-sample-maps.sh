@@ -16,12 +16,13 @@ cd "$out"
 rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx usp.ini usp[0-9]*.fil uspmap.bmp
 
 # usc, "United States": the 48 contiguous states and the District of Columbia in an Albers
-# equal-area projection, one world unit a mile; the outlines of the neighbouring countries
-# around them. Alaska, Hawaii and the territories are left out.
+# equal-area projection, one world unit a mile (the distance unit 100 miles, 100 world units:
+# the scale bar is 50 pixels at the opening zoom factor 2); the outlines of the neighbouring
+# countries around them. Alaska, Hawaii and the territories are left out.
 not_contiguous="'02','15','60','66','69','72','78'"
 feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 'state capital'
   WHEN 'PPLA2' THEN 'county seat' ELSE 'city' END"
-"$tvx" import usc --name "United States" --unit miles --scale 1 --zoom 2 \
+"$tvx" import usc --name "United States" --unit "100 miles" --scale 100 --zoom 2 \
   --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
   --roads "$src/states-10m.json" --layer states --where "id NOT IN ($not_contiguous)" \
     --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" --color 96,96,96 \
@@ -41,15 +42,16 @@ feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 
     --type multi --label name --title Neighbours --color 150,150,150
 
 # oak, "West Oakland": the OpenStreetMap extract in a transverse Mercator projection centred on
-# it, one world unit a foot.
+# it, one world unit a foot (the distance unit 100 feet, 100 world units: the scale bar is 100
+# pixels at the opening zoom factor 1).
 osm="$src/west-oakland.osm"
 tag() { echo "hstore_get_value(other_tags, '$1')"; }
 address="TRIM(COALESCE($(tag addr:housenumber), '') || ' ' || COALESCE($(tag addr:street), ''))"
-"$tvx" import oak --name "West Oakland" --unit feet --scale 1 \
+"$tvx" import oak --name "West Oakland" --unit "100 feet" --scale 100 \
   --fit=-122.30258,37.80615,-122.29825,37.80914 \
   --proj "+proj=tmerc +lat_0=37.8076 +lon_0=-122.3004 +k=1 +datum=WGS84 +units=m" \
   --roads "$osm" --layer lines --where "highway IS NOT NULL AND name IS NOT NULL" \
-    --label name --title Streets --color 64,64,64 \
+    --label name --title Streets --color 64,64,64 --join-gap 200 \
   --db 1 "$osm" --dialect SQLITE \
     --sql "SELECT name, COALESCE($(tag amenity), $(tag shop), $(tag tourism), $(tag leisure),
                   $(tag disused:amenity), $(tag public_transport)) AS kind,
@@ -64,13 +66,13 @@ address="TRIM(COALESCE($(tag addr:housenumber), '') || ' ' || COALESCE($(tag add
     --type multi --label name --title "Bus Routes" --color 255,128,0
 
 # The address index of oak: the house numbers OpenStreetMap has, and elsewhere 100 numbers for
-# every 300 feet from 100 at each street's last point.
+# every 300 feet (3 units of 100 feet) from 100 at each street's last point.
 numbers="SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street, GEOMETRY
   FROM points WHERE number IS NOT NULL
   UNION ALL
   SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street, GEOMETRY
   FROM multipolygons WHERE number IS NOT NULL"
-"$tvx" index oak --first 100 --per-block 100 --block 300 \
+"$tvx" index oak --first 100 --per-block 100 --block 3 \
   --numbers "$osm" --dialect SQLITE --sql "$numbers" --number-attr number --street-attr street
 
 # usp, "US Painted Map": the state lines and neighbouring countries of usc drawn at zoom factor 2

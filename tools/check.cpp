@@ -5,6 +5,7 @@
 #include "mapdata/mapfiles.h"
 #include "tools/commands.h"
 #include "tools/inputfile.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/mapsetup.h"
 #include "tools/recordcheck.h"
@@ -99,6 +100,11 @@ int RunCheck(Args args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     const std::string& code = parsed.code;
+    // A replacement of the map's files that a killed tvx left half done is finished first.
+    if (!tvx::FinishPendingCommit(parsed.dir, code, error)) {
+        err << "tvx check: " << error << '\n';
+        return 1;
+    }
     std::size_t problems = 0;
     // A setup file that is no regular file is not read (a pipe would never answer): the types
     // are then those of a map without one.

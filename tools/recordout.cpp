@@ -25,6 +25,13 @@ std::string FieldFit(std::string_view text, std::size_t capacity) {
     return cut;
 }
 
+std::string NameFit(std::string_view text, std::size_t capacity) {
+    const std::string whole = FieldFit(text, 1000);
+    const auto first = whole.find_first_not_of("! ");
+    return first == std::string::npos ? ""
+                                      : FieldFit(std::string_view(whole).substr(first), capacity);
+}
+
 bool WriteRecordFile(std::string_view path, mapdata::RecordType type,
                      std::span<const OutRecord> records, std::string& error) {
     platform::ReplacementFile file{path};

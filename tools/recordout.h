@@ -24,6 +24,10 @@ struct OutRecord {
 // the ends go, and the rest is cut to `capacity` bytes on a character boundary.
 std::string FieldFit(std::string_view text, std::size_t capacity);
 
+// A record's name made fit by FieldFit, without leading "!": the first byte of a record is its
+// deletion mark, so a name starting with "!" would read as a deleted record.
+std::string NameFit(std::string_view text, std::size_t capacity);
+
 // Replaces the file at `path` with the records; false with `error` set when a write failed.
 bool WriteRecordFile(std::string_view path, mapdata::RecordType type,
                      std::span<const OutRecord> records, std::string& error);

@@ -15,6 +15,7 @@
 #include "shell/report.h"
 #include "tools/commands.h"
 #include "tools/inputfile.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/pngwrite.h"
 #include "tools/rendermap.h"
@@ -254,6 +255,11 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
     if (!parsed.dir.empty() && !here.Enter(parsed.dir, ec)) {
         err << "tvx render: cannot read the map in " << parsed.dir.string() << ": " << ec.message()
             << '\n';
+        return 1;
+    }
+    // A replacement of the map's files that a killed tvx left half done is finished first.
+    if (!tvx::FinishPendingCommit(".", parsed.request.code, error)) {
+        err << "tvx render: " << error << '\n';
         return 1;
     }
     tvx::RenderReporter reporter(err);

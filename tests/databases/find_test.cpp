@@ -178,8 +178,9 @@ TEST(SampleAddressIndex, EveryRoadOfTheSampleMapIsReadWithoutDamage) {
     }
     const address::Match goss = address::LookUpAddress(index, "Goss Street", 161);
     ASSERT_EQ(goss.result, Lookup::Found);
-    EXPECT_EQ(goss.item, 1u);
-    EXPECT_EQ(goss.range, (RangeItem{160, 300, 161, 301}));
+    // The road has a point every few feet: 161 falls on its 113th segment.
+    EXPECT_EQ(goss.item, 113u);
+    EXPECT_EQ(goss.range, (RangeItem{161, 162, 161, 162}));
 }
 
 // ---- The dialog in the program ------------------------------------------------------------

@@ -58,9 +58,9 @@ TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
     for (int i = 0; i < 450; ++i)
         pts.push_back(LonLat(i * 7.0, (i % 2) * 11.0));
     WriteText(dir.File("long.geojson"), FeatureCollection({LineFeature("High Street", pts)}));
-    const auto run = RunTool(
-        RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
-                    "--scale", "1", "--roads", dir.File("long.geojson"), "--label", "name"});
+    const auto run = RunTool(RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj,
+                                         "--unit", "metres", "--scale", "1", "--spacing", "0",
+                                         "--roads", dir.File("long.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(records.size(), 3u);
@@ -229,6 +229,8 @@ TEST(Import, ExportGivesBackTheCoordinatesWithinAWorldUnit) {
                                    "yards",
                                    "--scale",
                                    "2",
+                                   "--spacing",
+                                   "0",
                                    "--roads",
                                    dir.File("rt.geojson"),
                                    "--label",
@@ -348,8 +350,8 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
               FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(1000, 500)})}));
     const auto run =
         RunTool(RunImport, {"ft", "--dir", dir.path().string(), "--proj", kProj, "--unit", "km",
-                            "--width", "1620", "--height", "1000", "--margin", "10", "--roads",
-                            dir.File("fit.geojson"), "--label", "name"});
+                            "--width", "1620", "--height", "1000", "--margin", "10", "--spacing",
+                            "0", "--roads", dir.File("fit.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string setup = dir.File("ft.ini");
     // 1000 m fill 1600 world units: 1600 world units a kilometre.
@@ -360,6 +362,100 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NEAR(records[0].points[0].x, 10, 1);
     EXPECT_NEAR(records[0].points[1].x, 1610, 1);
+}
+
+TEST(Import, AUnitTooShortForAWholeScaleGrowsByTens) {
+    // 200 km from west to east on a map 100 world units wide: in kilometres the scale would be
+    // 0.4, so the unit becomes 100 km at a scale of 40.
+    TempDir dir;
+    WriteText(
+        dir.File("far.geojson"),
+        FeatureCollection({LineFeature("Long Road", {LonLat(-100000, 0), LonLat(100000, 0)})}));
+    const auto run = RunTool(RunImport, {"fr", "--dir", dir.path().string(), "--proj", kProj,
+                                         "--unit", "km", "--width", "100", "--height", "100",
+                                         "--roads", dir.File("far.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string setup = dir.File("fr.ini");
+    EXPECT_EQ(platform::GetPrivateProfileString("setup", "unit", "", setup), "100 km");
+    EXPECT_EQ(platform::GetPrivateProfileInt("setup", "scale", -1, setup), 40);
+    EXPECT_NE(run.out.find("the unit is 100 km, since in km the scale would be below 1"),
+              std::string::npos)
+        << run.out;
+    const auto records = Records(dir, "fr0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_FALSE(records.empty());
+    const auto& p = records.front().points;
+    // 200 km are 2 units of 100 km, 80 world units.
+    EXPECT_NEAR(p.back().x - p.front().x, 80, 1);
+}
+
+TEST(Import, UnitNamesMayCarryACount) {
+    struct Case {
+        const char* unit;
+        double metres;  // 0: not a unit
+    } cases[] = {{"km", 1000},
+                 {"100 km", 100000},
+                 {"100 feet", 30.48},
+                 {"2.5 miles", 4023.36},
+                 {"10  Miles", 16093.44},
+                 {"0 km", 0},
+                 {"-5 km", 0},
+                 {"100 ", 0},
+                 {"100", 0},
+                 {"1e400 km", 0},
+                 {"x km", 0},
+                 {"100 furlongs", 0}};
+    for (const Case& c : cases) {
+        const auto m = tvx::MetresPerUnitName(c.unit);
+        if (c.metres == 0) {
+            EXPECT_FALSE(m) << c.unit;
+        } else {
+            ASSERT_TRUE(m) << c.unit;
+            EXPECT_NEAR(*m, c.metres, 1e-9 * c.metres) << c.unit;
+        }
+    }
+}
+
+TEST(Import, OpenStreetMapTagsAreReadFromTheirHstoreText) {
+    const std::string tags =
+        R"("addr:street"=>"Richard-Wagner-Straße","note"=>"say \"hi\", \\ ok","k"=>"")";
+    EXPECT_EQ(tvx::TagValue(tags, "addr:street"), "Richard-Wagner-Straße");
+    EXPECT_EQ(tvx::TagValue(tags, "note"), R"(say "hi", \ ok)");
+    EXPECT_EQ(tvx::TagValue(tags, "k"), "");
+    EXPECT_EQ(tvx::TagValue(tags, "addr"), std::nullopt);
+    // Broken texts end the search without reading past their end.
+    for (const char* broken : {R"("a"=>"unclosed)", R"("a"=)", R"("a")", R"(")", "", "a=>b"})
+        EXPECT_EQ(tvx::TagValue(broken, "a"), std::nullopt) << broken;
+}
+
+TEST(Import, TheCatalogueEntryIsAddedOnce) {
+    TempDir dir;
+    WriteText(dir.File("c.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
+    auto import = [&](const std::string& code, const std::string& name) {
+        return RunTool(RunImport, {code, "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                   "1", "--overwrite", "--catalogue", name, "--roads",
+                                   dir.File("c.geojson"), "--label", "name"});
+    };
+    // No catalogue yet: it is made.
+    auto run = import("ka", "Kirchberg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka");
+    // Written by hand with a line break at its end, as an editor leaves it.
+    WriteText(dir.File("guide.ini"), "Kirchberg:ka\n");
+    run = import("kb", "My Town");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka,My Town:kb");
+    run = import("kb", "My Town");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("has My Town:kb already"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka,My Town:kb");
+    for (const char* bad :
+         {"A,B", "A:B", "Line\nBreak", "0123456789012345678901234567890123456789"}) {
+        run = import("kc", bad);
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(run.err.find("--catalogue takes a name"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg:ka,My Town:kb");
 }
 
 TEST(Import, AFailingSourceWritesNoFile) {
@@ -422,19 +518,22 @@ TEST(Import, AnOpenStreetMapSourceIsReadFromTheLayerThatFits) {
     EXPECT_EQ(Records(dir, "tw2.fil", mapdata::RecordType::MultiPoint).size(), 1u);
 }
 
-TEST(Import, AScaleBelowOneIsNamedPerUnitInTheSingular) {
+TEST(Import, AScaleOutOfRangeIsNamedPerUnitInTheSingular) {
+    // A scale below 1 makes the unit grow instead (AUnitTooShortForAWholeScaleGrowsByTens); one
+    // above 30000 is refused: a road of under a metre on a map 31000 units wide.
     TempDir dir;
-    WriteText(dir.File("wide.geojson"),
-              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(90000, 40000)})}));
+    WriteText(dir.File("tiny.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(0.1, 0.04)})}));
     for (const auto& [unit, per] :
          {std::pair{"metres", "per metre,"}, std::pair{"feet", "per foot,"},
           std::pair{"yards", "per yard,"}}) {
         const auto run =
             RunTool(RunImport, {"wd", "--dir", dir.path().string(), "--proj", kProj, "--unit", unit,
-                                "--width", "100", "--height", "50", "--roads",
-                                dir.File("wide.geojson"), "--label", "name"});
-        EXPECT_EQ(run.status, 1);
+                                "--width", "31000", "--height", "31000", "--roads",
+                                dir.File("tiny.geojson"), "--label", "name"});
+        EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.err.find(std::string("world units ") + per), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("above 30000"), std::string::npos) << run.err;
     }
 }
 

@@ -97,18 +97,19 @@ TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
     EXPECT_FALSE(tvx::PlaceNumber(kStreet, items, 401, at));
 }
 
-TEST(AddressIndex, ShortSegmentsNeverHaveEqualEnds) {
-    // Segments of 1 and 2 units hold at most one number of a parity.
+TEST(AddressIndex, ShortSegmentsNeverHaveEqualEndsAndPlaceEachNumberWhereItIs) {
+    // Segments of 1 and 2 units hold at most one number of a parity; numbered one a unit from
+    // 10 at x = 50, number N lies at x = 60 - N: found within a step of its parity.
     const std::vector<WorldPoint> road{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {50, 0}};
-    for (const RangeItem& item : tvx::NumberRoad(road, {10, 1, 1})) {
+    const auto items = tvx::NumberRoad(road, {10, 1, 1});
+    for (const RangeItem& item : items) {
         EXPECT_NE(item.even_low, item.even_high);
         EXPECT_NE(item.odd_low, item.odd_high);
-        if (item.even_low <= item.even_high) {
-            EXPECT_EQ(item.even_low % 2, 0);
-        }
-        if (item.odd_low <= item.odd_high) {
-            EXPECT_EQ(item.odd_low % 2, 1);
-        }
+    }
+    for (int n = 10; n <= 60; ++n) {
+        WorldPoint at{};
+        ASSERT_TRUE(tvx::PlaceNumber(road, items, n, at)) << n;
+        EXPECT_NEAR(at.x, 60 - n, 2) << n;
     }
 }
 
@@ -175,7 +176,9 @@ TEST(AddressIndex, TheCommandIndexesTheFirstRecordOfEachName) {
     ASSERT_EQ(streets[1].items.size(), 1u);
     EXPECT_EQ(streets[1].items[0], (RangeItem{100, 300, 101, 299}));
     EXPECT_EQ(bytes.size(), (11 + 4 + 3 * 8) + (10 + 4 + 8));
-    EXPECT_NE(run.out.find("1 road records repeat"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Main Street\" has 2 road records; only the first is indexed"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
@@ -245,8 +248,8 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
     WriteText(dir.File("elm.osm"), kOsm);
     const std::string proj = "+proj=tmerc +lon_0=10 +lat_0=50 +datum=WGS84 +units=m";
     auto run = RunTool(RunImport, {"elm", "--dir", dir.path().string(), "--proj", proj, "--scale",
-                                   "1", "--roads", dir.File("elm.osm"), "--layer", "lines",
-                                   "--where", "highway IS NOT NULL", "--label", "name"});
+                                   "1", "--spacing", "0", "--roads", dir.File("elm.osm"), "--layer",
+                                   "lines", "--where", "highway IS NOT NULL", "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     run =
         RunTool(RunIndex, {"elm", "--dir", dir.path().string(), "--numbers", dir.File("elm.osm"),

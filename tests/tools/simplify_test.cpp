@@ -84,6 +84,21 @@ TEST(Simplify, JoinChainsPiecesOfOneNameWhateverTheirDirection) {
     EXPECT_EQ(joined[2].points, (Polyline{{50, 0}, {60, 0}}));
 }
 
+TEST(Simplify, AWiderGapJoinsBrokenPiecesButNotPiecesCutAtTheEdge) {
+    const tvx::Box map{0, 0, 100, 100};
+    std::vector<tvx::NamedLine> lines{
+        {"Chase", {{10, 50}, {40, 50}}},
+        {"Chase", {{55, 52}, {80, 52}}},     // 15 units on, across a crossing
+        {"Seventh", {{10, 90}, {30, 100}}},  // leaves the map at its bottom edge
+        {"Seventh", {{45, 100}, {60, 80}}},  // and comes back 15 units on
+    };
+    const auto joined = tvx::JoinLines(lines, 20, &map);
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(joined[0].points, (Polyline{{10, 50}, {40, 50}, {55, 52}, {80, 52}}));
+    EXPECT_EQ(joined[1].name, "Seventh");
+    EXPECT_EQ(joined[2].name, "Seventh");
+}
+
 TEST(Simplify, ShapeRaisesTheToleranceUntilThePointsFit) {
     std::vector<tvx::NamedLine> lines;
     for (int j = 0; j < 10; ++j) {

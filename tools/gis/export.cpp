@@ -16,6 +16,7 @@
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
 #include "tools/inputfile.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
 
@@ -154,6 +155,11 @@ int RunExport(Args args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     std::string error;
+    // A replacement of the map's files that a killed tvx left half done is finished first.
+    if (!tvx::FinishPendingCommit(dir, code, error)) {
+        err << "tvx export: " << error << "\n";
+        return 1;
+    }
     const std::string setup = tvx::JoinPath(dir, mapdata::SetupFileName(code));
     if (!tvx::InputFile::Open(setup, error)) {
         err << "tvx export: " << error << "\n";

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "catalogue/catalogue.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
+#include "platform/base/file.h"
 #include "tools/commands.h"
 #include "tools/gis/importlayer.h"
 #include "tools/gis/importplan.h"
@@ -13,6 +15,7 @@
 #include "tools/gis/projection.h"
 #include "tools/gis/setupwriter.h"
 #include "tools/gis/simplify.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/recordout.h"
 
@@ -28,12 +31,40 @@ struct LayerResult {
     std::size_t points = 0;
     std::size_t outside = 0;
     double tolerance = 0;
+    double spacing = 0;
+    std::size_t widened = 0;
     std::size_t dropped = 0;
 };
 
+// The catalogue entry of the new map: added unless guide.ini has it already.
+bool AddToCatalogue(const ImportPlan& plan, std::ostream& out, std::string& error) {
+    const std::string path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
+    const std::string& name = plan.catalogue;
+    if (!platform::FileExists(path)) {
+        if (!platform::ReplaceFileContents(path, name + ":" + plan.code)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        out << catalogue::kCatalogueFile << ": made with " << name << ":" << plan.code << "\n";
+        return true;
+    }
+    const auto entries = catalogue::ReadCatalogue(path);
+    if (entries && std::find(entries->begin(), entries->end(), catalogue::Entry{name, plan.code}) !=
+                       entries->end()) {
+        out << catalogue::kCatalogueFile << ": has " << name << ":" << plan.code << " already\n";
+        return true;
+    }
+    if (catalogue::AppendEntry(path, name, plan.code) != catalogue::AppendResult::Appended) {
+        error = "cannot add " + name + ":" + plan.code + " to " + path;
+        return false;
+    }
+    out << catalogue::kCatalogueFile << ": " << name << ":" << plan.code << " added\n";
+    return true;
+}
+
 std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>& drafts,
-                                      const Placement& placement, double tolerance,
-                                      std::string& error) {
+                                      const Placement& placement, double tolerance, double spacing,
+                                      double join_gap, std::string& error) {
     const Box box{0, 0, static_cast<double>(placement.width),
                   static_cast<double>(placement.height)};
     LayerResult result;
@@ -71,10 +102,14 @@ std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>
         if (!inside)
             ++result.outside;
     }
-    if (layer.join)
-        lines = JoinLines(std::move(lines), 0.5);
+    if (layer.join) {
+        // Touching ends first, so that a wider gap never takes a piece from its neighbour.
+        lines = JoinLines(std::move(lines), kTouching);
+        if (join_gap > kTouching)
+            lines = JoinLines(std::move(lines), join_gap, &box);
+    }
     const std::size_t limit = layer.kind == LayerKind::Roads ? kMaxRoadPoints : kMaxDatabasePoints;
-    Shaped shaped = ShapeLines(lines, limit, tolerance);
+    Shaped shaped = ShapeLines(lines, limit, tolerance, spacing);
     if (!shaped.fits) {
         error = "the lines of " + layer.source.path + " do not fit " + std::to_string(limit) +
                 " points even simplified";
@@ -82,6 +117,8 @@ std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>
     }
     result.points = shaped.points;
     result.tolerance = shaped.tolerance;
+    result.spacing = shaped.spacing;
+    result.widened = shaped.widened;
     result.dropped = shaped.dropped;
     for (auto& r : shaped.records)
         result.records.push_back({r.name, {}, "", std::move(r.points)});
@@ -94,6 +131,19 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
         err << "tvx import: " << why << "\n";
         return false;
     };
+    // The folder stays locked until the new map is in place; an old map is replaced only when
+    // asked to.
+    auto commit = MapCommit::Begin(plan.dir, plan.code, error);
+    if (!commit)
+        return fail(error);
+    const std::vector<std::string> old_files = FilesOfMap(plan.dir, plan.code);
+    if (!old_files.empty() && !plan.overwrite) {
+        std::string list;
+        for (const auto& f : old_files)
+            list += (list.empty() ? "" : ", ") + f;
+        return fail("map " + plan.code + " exists in " + (plan.dir.empty() ? "." : plan.dir) +
+                    " (" + list + "): give --overwrite to replace it");
+    }
     auto projection = Projection::Create(plan.projection, error);
     if (!projection)
         return fail(error);
@@ -131,7 +181,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
 
     MapSetup setup;
     setup.name = plan.name;
-    setup.unit = plan.unit;
+    setup.unit = placement->unit.empty() ? plan.unit : placement->unit;
     setup.scale = placement->scale;
     setup.width = placement->width;
     setup.height = placement->height;
@@ -139,8 +189,8 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     // Every layer is placed before any file is written, so a failure leaves the old map whole.
     std::vector<LayerResult> results;
     for (std::size_t i = 0; i < plan.layers.size(); ++i) {
-        auto placed =
-            PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan.tolerance, error);
+        auto placed = PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan.tolerance,
+                                 plan.spacing.value_or(3.0 * plan.zoom), plan.join_gap, error);
         if (!placed)
             return fail(error);
         results.push_back(std::move(*placed));
@@ -151,7 +201,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
         const auto type = layer.kind == LayerKind::SinglePoint ? mapdata::RecordType::SinglePoint
                                                                : mapdata::RecordType::MultiPoint;
         const std::string file = mapdata::RecordFileName(plan.code, layer.db);
-        if (!WriteRecordFile(JoinPath(plan.dir, file), type, placed->records, error)) {
+        if (!WriteRecordFile(commit->NewFile(file), type, placed->records, error)) {
             return fail(error);
         }
         out << file << ": " << placed->records.size() << " records, " << placed->points
@@ -161,6 +211,12 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
                 out << ", simplified with a tolerance of " << placed->tolerance << " world units";
             } else {
                 out << ", not simplified";
+            }
+            if (placed->spacing > 0)
+                out << ", a point at least every " << placed->spacing << " world units";
+            if (placed->widened > 0) {
+                out << " (" << placed->widened
+                    << " lines further apart, to keep each in as few records)";
             }
         }
         out << "\n";
@@ -190,23 +246,33 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     std::sort(setup.databases.begin(), setup.databases.end(),
               [](const SetupDatabase& a, const SetupDatabase& b) { return a.db < b.db; });
     const std::string setup_file = mapdata::SetupFileName(plan.code);
-    const std::string setup_path = JoinPath(plan.dir, setup_file);
-    // The setup and the projection are written beside the old file, then renamed over it.
-    const std::string setup_temp = setup_path + ".tvx~";
-    std::error_code ec;
-    if (!WriteMapSetup(setup_temp, setup) ||
-        !StoreProjection(setup_temp, *projection, placement->fit) ||
-        (std::filesystem::rename(setup_temp, setup_path, ec), ec)) {
-        std::filesystem::remove(setup_temp, ec);
-        return fail("cannot write " + setup_path);
+    const std::string setup_path = commit->NewFile(setup_file);
+    if (!WriteMapSetup(setup_path, setup) ||
+        !StoreProjection(setup_path, *projection, placement->fit)) {
+        return fail("cannot write " + JoinPath(plan.dir, setup_file));
+    }
+    for (const auto& f : old_files)
+        commit->Remove(f);
+    if (!commit->Commit(error))
+        return fail(error);
+    for (const auto& f : old_files) {
+        if (!platform::FileExists(JoinPath(plan.dir, f)))
+            out << f << ": removed (a file of the old map)\n";
     }
     out << setup_file << ": " << setup.name << ", " << setup.width << " x " << setup.height
         << " world units, scale " << setup.scale << " (world units per unit, the unit "
         << setup.unit << ")";
-    if (std::abs(placement->exact_scale - setup.scale) > 1e-9) {
-        out << " (rounded from " << placement->exact_scale << ")";
+    if (placement->fill < 0.995) {
+        out << "; the region fills " << std::lround(placement->fill * 100)
+            << " % of the size asked for, so that the scale is whole";
+    }
+    if (setup.unit != plan.unit) {
+        out << "; the unit is " << setup.unit << ", since in " << plan.unit
+            << " the scale would be below 1";
     }
     out << "\n";
+    if (!plan.catalogue.empty() && !AddToCatalogue(plan, out, error))
+        return fail(error);
     return true;
 }
 

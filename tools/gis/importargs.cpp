@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "tools/gis/importplan.h"
 #include "tools/mapdir.h"
 
@@ -22,20 +23,42 @@ Map options:
                     best an equal-area or conformal one centred on the region
   --name TEXT       the map's name (default: the code)
   --unit TEXT       the distance unit (default: metres); known: miles, feet,
-                    yards, km, metres, nautical miles
+                    yards, km, metres, nautical miles, each also with a count
+                    before it ("100 km", "10 miles")
   --unit-metres M   metres in one unit, for a unit of another name
   --scale N         world units per unit, a whole number; the map's width and
                     height follow from the region
   --width W --height H
-                    the map's size in world units; the scale follows, rounded
-                    to a whole number (the rounding is reported)
+                    the map's size in world units; the scale follows, the
+                    whole number that lets the region fit (so distances stay
+                    true); where that would be below 1, the unit becomes 10,
+                    100, ... of the unit given ("100 km"), which is reported
   --fit WHAT        the region that fills the map: roads (the default when there
                     is a road layer), all (every layer), or W,S,E,N in degrees
   --margin N        world units kept free around the region (default 10)
   --zoom N          the zoom factor the map opens with, 1 to 5 (default 1)
   --tolerance T     the first simplification tolerance in world units (default
                     0); it grows until the lines fit the record files' limits
+  --join-gap D      lines of one name whose ends lie up to D world units apart
+                    (away from the map's edge) are joined into one line, so a
+                    street broken at a crossing stays one record (default: only
+                    ends that touch); see --no-join
+  --spacing D       after simplifying, points are added along segments longer
+                    than D world units, so that a click anywhere on a drawn road
+                    names it (Terravex names a road within 2 pixels of a point;
+                    default: 3 x the zoom factor, widened until the file keeps
+                    within its point limit, and on a line that would otherwise
+                    need more records of 200 points; 0 adds none)
   --dir DIR         where the map's files go (default: the working directory)
+  --overwrite       replaces an existing map of the code: without it, tvx import
+                    refuses to write over one. Files of the old map that the new
+                    one does not have (databases, CODE.idx, overlays, the
+                    scratch file CODE25.fil, CODEmap.bmp) are removed. The new
+                    files replace the old ones in one step: a failure or a kill
+                    leaves the old map or the new one, never a mix
+  --catalogue NAME  adds "NAME:CODE" to the catalogue guide.ini in the folder
+                    (made when missing; an entry already there is not added
+                    again), so Change Map lists the map
 
 A layer starts with one of:
   --roads SOURCE    the road file: lines (or polygon outlines) of the source
@@ -72,7 +95,8 @@ polygon's interior for other geometries). Line and polygon layers become
 lines: clipped to the map, simplified (Douglas-Peucker in world units) until
 the road file holds at most 18299 points and a database 18300, and split into
 records of at most 200 points of the same name. Names and texts are cut to 19
-bytes on a character boundary, "|" becomes "/", and coordinates stay within
+bytes on a character boundary, "|" becomes "/", a name loses a leading "!"
+(the mark of a deleted record), and coordinates stay within
 0 to 31743. The projection and fit are kept in the section [tvx] of CODE.ini,
 which tvx export and tvx index read and Terravex ignores.
 
@@ -237,6 +261,28 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             if (!value(v))
                 return false;
             plan.dir = std::string(v);
+        } else if (opt == "--join-gap") {
+            if (!value(v))
+                return false;
+            if (!ParseDouble(v, plan.join_gap) || plan.join_gap < 0) {
+                error = "--join-gap takes a number of world units";
+                return false;
+            }
+        } else if (opt == "--overwrite") {
+            plan.overwrite = true;
+        } else if (opt == "--spacing") {
+            double d = 0;
+            if (!value(v))
+                return false;
+            if (!ParseDouble(v, d) || d < 0) {
+                error = "--spacing takes a number of world units (0: no points added)";
+                return false;
+            }
+            plan.spacing = d;
+        } else if (opt == "--catalogue" || opt == "--catalog") {
+            if (!value(v))
+                return false;
+            plan.catalogue = std::string(v);
         } else if (opt == "--fit") {
             if (!value(v))
                 return false;
@@ -364,6 +410,15 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
     }
     if (plan.name.empty())
         plan.name = plan.code;
+    if (!plan.catalogue.empty() &&
+        (!catalogue::FitsInEntry(plan.catalogue) ||
+         plan.catalogue.size() > catalogue::kMaxNameBytes ||
+         std::any_of(plan.catalogue.begin(), plan.catalogue.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; }))) {
+        error = "--catalogue takes a name of at most " + std::to_string(catalogue::kMaxNameBytes) +
+                " bytes without \",\", \":\" or line breaks";
+        return false;
+    }
     const bool has_roads = plan.layers.front().kind == LayerKind::Roads ||
                            std::any_of(plan.layers.begin(), plan.layers.end(),
                                        [](const LayerPlan& l) { return l.db == 0; });

@@ -50,13 +50,15 @@ std::string ValueOf(const FieldSource& f, const SourceFeature& feature,
                : "";
 }
 
-// A name that fits a record, its short form where the whole one does not.
-std::string FitName(const std::string& name, const std::map<std::string, std::string>& shorts) {
-    if (FieldFit(name, 1000).size() > kNameBytes) {
+// A name (or text, `fit` says which) that fits a record, its short form where the whole one
+// does not.
+std::string FitName(const std::string& name, const std::map<std::string, std::string>& shorts,
+                    std::string (*fit)(std::string_view, std::size_t) = NameFit) {
+    if (fit(name, 1000).size() > kNameBytes) {
         if (auto it = shorts.find(name); it != shorts.end())
-            return FieldFit(it->second, kNameBytes);
+            return fit(it->second, kNameBytes);
     }
-    return FieldFit(name, kNameBytes);
+    return fit(name, kNameBytes);
 }
 
 // The name of a boundary: the names of the polygons on either side, joined by "/", in
@@ -80,7 +82,7 @@ std::string BoundaryName(const std::vector<int>& owners, const std::vector<std::
     std::string whole = join(false);
     if (whole.size() > kNameBytes && !shorts.empty())
         whole = join(true);
-    return FieldFit(whole, kNameBytes);
+    return NameFit(whole, kNameBytes);
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
         Draft d;
         d.name = FitName(ValueOf(layer.label, f, fields), shorts);
         if (d.name.empty())
-            d.name = FieldFit(layer.unnamed, kNameBytes);
+            d.name = NameFit(layer.unnamed, kNameBytes);
         if (d.name.empty()) {
             ++out.unnamed;
             continue;
@@ -146,7 +148,7 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
         if (layer.kind == LayerKind::SinglePoint) {
             for (int i = 0; i < 3; ++i) {
                 d.texts[static_cast<std::size_t>(i)] =
-                    FitName(ValueOf(layer.texts[i], f, fields), shorts);
+                    FitName(ValueOf(layer.texts[i], f, fields), shorts, FieldFit);
             }
             d.link = FieldFit(ValueOf(layer.link, f, fields), kLinkBytes);
             if (!d.link.empty() && !mapdata::IsValidMapCode(d.link, kLinkBytes)) {

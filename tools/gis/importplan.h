@@ -60,6 +60,10 @@ struct ImportPlan {
     int margin = 10;
     int zoom = 1;
     double tolerance = 0;
+    std::optional<double> spacing;  // the most world units between points; default 3 x zoom
+    double join_gap = 0;            // world units across which lines of one name are joined
+    bool overwrite = false;         // an existing map of the code may be replaced
+    std::string catalogue;          // the map's name in guide.ini; empty: no entry
     std::vector<LayerPlan> layers;
 };
 

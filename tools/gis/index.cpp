@@ -11,12 +11,15 @@
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "tools/commands.h"
+#include "tools/gis/importlayer.h"
 #include "tools/gis/indexbuild.h"
 #include "tools/gis/ogrsource.h"
 #include "tools/gis/projection.h"
 #include "tools/inputfile.h"
+#include "tools/mapcommit.h"
 #include "tools/mapdir.h"
 #include "tools/recordin.h"
+#include "tools/recordout.h"
 
 namespace tvx {
 
@@ -28,9 +31,13 @@ const char* const kIndexHelp =
 Builds the address index CODE.idx of the map CODE from its road file CODE0.fil:
 one street record for each road name, with one range of even and one of odd
 house numbers for every segment of the first road record of that name (other
-records of the same name are not indexed; join a street into one record when
-importing). Numbers grow from a road's last point towards its first point, and
-Terravex puts even numbers on one side of the road and odd numbers on the other.
+records of the same name are not indexed: each such name is reported, so that
+it can be joined into one record or renamed when importing). Numbers grow from
+a road's last point towards its first point, and Terravex puts even numbers on
+one side of the road and odd numbers on the other. A road whose known numbers
+grow the other way is turned round in CODE0.fil (its points in reverse order,
+nothing else changed), so that every known number is found where it is; the
+road file and the index are replaced together.
 
 Options:
   --dir DIR          where the map's files are (default: the working directory)
@@ -38,16 +45,18 @@ Options:
                      (default 100)
   --per-block N      numbers for every block (default 100)
   --block LENGTH     a block's length in the map's unit (default 300)
-  --numbers SOURCE   house numbers from a point source (for OpenStreetMap: the
-                     points of addr:housenumber and addr:street, which are also
-                     the ends of its interpolation ways); a street with known
-                     numbers is numbered through them, the others by the rule
+  --numbers SOURCE   house numbers from a point source; an OpenStreetMap file
+                     (.osm, .pbf) is read as it is: its points and areas with
+                     addr:housenumber and addr:street (the ends of interpolation
+                     ways are such points). A street with known numbers is
+                     numbered through them, the others by the rule
   --layer NAME, --where EXPR, --sql STATEMENT, --dialect D, --oo KEY=VALUE
                      as for tvx import, for the --numbers source
   --number-attr A    the attribute holding the house number (default
                      addr:housenumber; its leading digits count)
   --street-attr A    the attribute holding the street's name (default
-                     addr:street), matched exactly with the road names
+                     addr:street), matched with the road names after cutting
+                     it to 19 bytes as tvx import cuts them
   --snap DISTANCE    how far in world units a number may lie from its street
                      (default 200)
 )";
@@ -155,6 +164,66 @@ std::pair<double, double> Locate(std::span<const WorldPoint> road,
     return {at, best};
 }
 
+// The sources of house numbers: an OpenStreetMap file read as it is gives its points and its
+// areas (buildings carry most addresses); any other source, or a layer or statement asked for,
+// is read as it is.
+std::vector<SourceRequest> NumberSources(const SourceRequest& request) {
+    if (!request.layer.empty() || !request.sql.empty() || !IsOpenStreetMapFile(request.path))
+        return {request};
+    SourceRequest points = request;
+    points.layer = "points";
+    SourceRequest areas = request;
+    areas.layer = "multipolygons";
+    return {points, areas};
+}
+
+// True when more known numbers agree with numbers growing from the road's first point to its
+// last than the other way round.
+bool GrowAlongTheRoad(std::span<const WorldPoint> road, std::span<const KnownNumber> numbers) {
+    const double length = DistancesFromEnd(road).front();
+    std::vector<KnownNumber> turned(numbers.begin(), numbers.end());
+    for (KnownNumber& n : turned)
+        n.distance = length - n.distance;
+    return AgreeingNumbers(turned) > AgreeingNumbers(numbers);
+}
+
+// Copies the road file at `path` to `to` with the points of the road records at the given
+// places (counting records that are not deleted) in reverse order; every byte else stays, so
+// every record keeps its offset and length.
+bool WriteTurnedRoads(const std::string& path, std::span<const std::size_t> turned,
+                      const std::string& to) {
+    const mapdata::FileBytes file = mapdata::ReadWholeFile(path);
+    if (file.error != mapdata::RecordError::None)
+        return false;
+    std::vector<std::byte> bytes = file.bytes;
+    std::size_t at = 0;
+    std::size_t place = 0;
+    while (at < bytes.size()) {
+        const auto rest = std::span<const std::byte>(bytes).subspan(at);
+        const mapdata::RecordLayout layout =
+            mapdata::SplitRecord(rest, mapdata::RecordType::MultiPoint);
+        if (!layout.complete())
+            break;
+        if (rest.front() != mapdata::kDeletionMark) {
+            if (std::find(turned.begin(), turned.end(), place) != turned.end()) {
+                // Each point's tag stays where it is; its four coordinate bytes move.
+                const std::size_t first =
+                    static_cast<std::size_t>(layout.point_list.data() - bytes.data());
+                const std::size_t count = layout.point_count();
+                for (std::size_t i = 0, j = count; i + 1 < j--; ++i) {
+                    std::swap_ranges(
+                        bytes.begin() + static_cast<std::ptrdiff_t>(first + i * 5 + 1),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(first + i * 5 + 5),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(first + j * 5 + 1));
+                }
+            }
+            ++place;
+        }
+        at += layout.length;
+    }
+    return platform::ReplaceFileContents(to, bytes);
+}
+
 int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     std::string error;
     auto fail = [&](const std::string& why) {
@@ -163,6 +232,10 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     };
     const std::string setup_path = JoinPath(plan.dir, mapdata::SetupFileName(plan.code));
     const std::string road_path = JoinPath(plan.dir, mapdata::RecordFileName(plan.code, 0));
+    // A replacement that a killed run left half done is finished before the road file is read.
+    auto commit = MapCommit::Begin(plan.dir, plan.code, error);
+    if (!commit)
+        return fail(error);
     if (!InputFile::Open(road_path, error))
         return fail(error);
     auto roads = ReadRecordFileWhole(road_path, mapdata::RecordType::MultiPoint, error);
@@ -175,7 +248,7 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     // The first road record of each name is the one indexed.
     std::map<std::string, std::size_t> streets;
     std::vector<std::string> order;
-    std::size_t repeats = 0;
+    std::map<std::string, std::size_t> repeats;  // road records of a name beyond the first
     std::size_t unusable = 0;
     for (std::size_t i = 0; i < roads->size(); ++i) {
         const OutRecord& r = (*roads)[i];
@@ -190,7 +263,7 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         if (streets.emplace(r.name, i).second) {
             order.push_back(r.name);
         } else {
-            ++repeats;
+            ++repeats[r.name];
         }
     }
 
@@ -201,14 +274,17 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         if (!projection)
             return fail(error);
         const std::string fields[] = {plan.number_attr, plan.street_attr};
-        SourceRequest numbers = plan.numbers;
-        numbers.osm_layer = "points";
-        auto data = ReadSource(numbers, fields, err, error);
-        if (!data)
-            return fail(error);
-        for (const SourceFeature& f : data->features) {
+        std::vector<SourceFeature> features;
+        for (const SourceRequest& request : NumberSources(plan.numbers)) {
+            auto data = ReadSource(request, fields, err, error);
+            if (!data)
+                return fail(error);
+            for (auto& f : data->features)
+                features.push_back(std::move(f));
+        }
+        for (const SourceFeature& f : features) {
             const auto number = HouseNumber(f.values[0]);
-            const auto street = streets.find(f.values[1]);
+            const auto street = streets.find(NameFit(f.values[1], kNameBytes));
             const auto projected = f.anchor ? projection->first.Forward(*f.anchor) : std::nullopt;
             if (!number || street == streets.end() || !projected) {
                 ++unplaced;
@@ -228,10 +304,20 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     std::vector<std::byte> bytes;
     std::size_t numbered = 0;
     std::size_t ignored = 0;
+    std::vector<std::size_t> turned;  // road records turned round, by their place in the file
     for (const std::string& name : order) {
-        const auto& road = (*roads)[streets[name]].points;
+        auto& road = (*roads)[streets[name]].points;
         std::vector<RangeItem> items;
         if (auto k = known.find(name); k != known.end()) {
+            // The index holds numbers that grow towards a road's first point only: a road whose
+            // numbers grow the other way is turned round.
+            if (GrowAlongTheRoad(road, k->second)) {
+                std::reverse(road.begin(), road.end());
+                const double length = DistancesFromEnd(road).front();
+                for (KnownNumber& n : k->second)
+                    n.distance = length - n.distance;
+                turned.push_back(streets[name]);
+            }
             std::size_t against = 0;
             items = RangesFromNumbers(road, k->second, rule, against);
             ignored += against;
@@ -242,14 +328,24 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         EncodeStreet(name, items, bytes);
     }
     const std::string file = mapdata::IndexFileName(plan.code);
-    if (!platform::ReplaceFileContents(JoinPath(plan.dir, file), bytes)) {
-        return fail("cannot write " + JoinPath(plan.dir, file));
+    const std::string road_file = mapdata::RecordFileName(plan.code, 0);
+    if (!turned.empty() && !WriteTurnedRoads(road_path, turned, commit->NewFile(road_file))) {
+        return fail("cannot write " + JoinPath(plan.dir, road_file));
     }
+    if (!platform::ReplaceFileContents(commit->NewFile(file), bytes))
+        return fail("cannot write " + JoinPath(plan.dir, file));
+    if (!commit->Commit(error))
+        return fail(error);
     out << file << ": " << order.size() << " streets, " << numbered
         << " of them through known house numbers, the others " << rule.per_block
         << " numbers a block of " << plan.block_units << " units from " << rule.first << "\n";
-    if (repeats > 0) {
-        out << "  " << repeats << " road records repeat an earlier name and are not indexed\n";
+    if (!turned.empty()) {
+        out << road_file << ": " << turned.size()
+            << " roads turned round, their house numbers growing towards the first point\n";
+    }
+    for (const auto& [name, count] : repeats) {
+        out << "  \"" << name << "\" has " << count + 1
+            << " road records; only the first is indexed (join or rename them)\n";
     }
     if (unusable > 0) {
         out << "  " << unusable << " road names with \"|\" are not indexed\n";

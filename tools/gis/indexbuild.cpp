@@ -22,15 +22,17 @@ std::pair<std::int16_t, std::int16_t> Range(double at_k, double at_before, bool 
         ++lo;
     if ((hi & 1) != parity)
         --hi;
-    if (lo > hi)
+    if (lo < hi)
+        return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
+    // A segment too short for two numbers of the parity (roads have points every few units
+    // where tvx import adds them): its range runs from the first whole number on it, so that
+    // it claims no number that lies on a later segment (the lookup takes the first item that
+    // holds a number, and the items run from the road's first point, the highest numbers,
+    // down), to at least one above it.
+    lo = std::max(0L, std::lround(std::ceil(at_k - 1e-9)));
+    hi = std::max(lo + 1, std::lround(std::ceil(at_before - 1e-9)));
+    if (hi > kMaxHouseNumber)
         return {1, 0};
-    // Equal ends would leave the placement nothing to divide by; the next number up belongs
-    // to the segment before, which is searched first, so widening is harmless.
-    if (lo == hi) {
-        if (hi + 2 > kMaxHouseNumber)
-            return {1, 0};
-        hi += 2;
-    }
     return {static_cast<std::int16_t>(lo), static_cast<std::int16_t>(hi)};
 }
 
@@ -85,6 +87,23 @@ std::vector<std::size_t> LongestRising(const std::vector<KnownNumber>& numbers) 
 }
 
 }  // namespace
+
+std::size_t AgreeingNumbers(std::span<const KnownNumber> numbers) {
+    std::vector<KnownNumber> sorted(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end(), [](const KnownNumber& a, const KnownNumber& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.number < b.number);
+    });
+    std::size_t agreeing = 0;
+    for (int parity = 0; parity < 2; ++parity) {
+        std::vector<KnownNumber> own;
+        for (const KnownNumber& n : sorted) {
+            if (n.number >= 0 && (n.number & 1) == parity)
+                own.push_back(n);
+        }
+        agreeing += LongestRising(own).size();
+    }
+    return agreeing;
+}
 
 std::vector<double> DistancesFromEnd(std::span<const WorldPoint> road) {
     std::vector<double> d(road.size(), 0.0);

@@ -54,6 +54,10 @@ std::vector<RangeItem> RangesFromNumbers(std::span<const WorldPoint> road,
                                          std::span<const KnownNumber> numbers,
                                          const NumberingRule& rule, std::size_t& ignored);
 
+// How many of the known numbers agree with numbers growing towards the road's first point (the
+// longest run of each parity that rises with the distance from the last point).
+std::size_t AgreeingNumbers(std::span<const KnownNumber> numbers);
+
 // The distance of every point of the road from its last point, along the road.
 std::vector<double> DistancesFromEnd(std::span<const WorldPoint> road);
 

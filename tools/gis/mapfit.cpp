@@ -1,6 +1,7 @@
 #include "tools/gis/mapfit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -72,6 +73,28 @@ std::optional<Placement> TooLarge(double width, double height, std::string& erro
     return std::nullopt;
 }
 
+// The unit `times` as long: "100 km" from "km", "1000 km" from "10 km".
+std::string UnitTimes(const std::string& unit, double times) {
+    double count = 1;
+    std::string_view name = unit;
+    if (const auto space = unit.find(' '); space != std::string::npos) {
+        const auto [end, ec] = std::from_chars(unit.data(), unit.data() + space, count);
+        if (ec == std::errc() && end == unit.data() + space && count > 0 &&
+            unit.find_first_not_of(' ', space) != std::string::npos) {
+            name = std::string_view(unit).substr(unit.find_first_not_of(' ', space));
+        } else {
+            count = 1;
+        }
+    }
+    std::ostringstream s;
+    s.precision(12);
+    s << count * times << " " << name;
+    return s.str();
+}
+
+// The unit's name in the map setup file has room for 19 bytes.
+constexpr std::size_t kUnitBytes = 19;
+
 }  // namespace
 
 std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& region,
@@ -84,7 +107,6 @@ std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& regio
     Placement p;
     if (plan.scale) {
         p.scale = *plan.scale;
-        p.exact_scale = *plan.scale;
         p.fit.k = *plan.scale * per_unit;
         // The size is worked out in floating point: a large region at a large scale goes far
         // beyond the range of int.
@@ -103,19 +125,29 @@ std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& regio
             error = "the margin leaves no room in the map";
             return std::nullopt;
         }
-        p.fit.k = std::min(inner_w / dx, inner_h / dy);
-        p.exact_scale = p.fit.k / per_unit;
-        if (!(p.exact_scale >= 0.5 && p.exact_scale < kMaxScale + 0.5)) {
+        const double largest_k = std::min(inner_w / dx, inner_h / dy);
+        double per = per_unit;
+        double exact = largest_k / per;
+        // A scale of at least 10 keeps what is lost to the whole number below a tenth.
+        for (double times = 10; exact < 1 && times <= 1e9; times *= 10) {
+            if (largest_k / (per_unit / times) >= 10) {
+                per = per_unit / times;
+                exact = largest_k / per;
+                p.unit = UnitTimes(plan.unit, times);
+            }
+        }
+        if (!(exact >= 1 && exact < kMaxScale + 1) || p.unit.size() > kUnitBytes) {
             std::ostringstream s;
-            s << "the scale would be " << p.exact_scale << " world units per "
-              << UnitSingular(plan.unit)
-              << (p.exact_scale < 0.5 ? ", below 1: make the map larger or the unit longer"
-                                      : ", above " + std::to_string(kMaxScale) +
-                                            ": make the map smaller or the unit shorter");
+            s << "the scale would be " << exact << " world units per " << UnitSingular(plan.unit)
+              << (exact < 1 ? ", below 1: make the map larger or the unit longer"
+                            : ", above " + std::to_string(kMaxScale) +
+                                  ": make the map smaller or the unit shorter");
             error = s.str();
             return std::nullopt;
         }
-        p.scale = static_cast<int>(std::lround(p.exact_scale));
+        p.scale = static_cast<int>(std::floor(exact + 1e-9));
+        p.fit.k = p.scale * per;
+        p.fill = p.fit.k / largest_k;
         if (p.width > kMaxCoordinate || p.height > kMaxCoordinate)
             return TooLarge(p.width, p.height, error);
     }

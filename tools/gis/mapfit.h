@@ -44,11 +44,14 @@ struct Placement {
     int width = 0;
     int height = 0;
     int scale = 1;
-    double exact_scale = 1;
+    double fill = 1;   // the region's share of the size asked for (--width/--height), at most 1
+    std::string unit;  // the unit, where it had to grow for a whole scale; else empty
 };
 
 // The fit, size and scale for the region: from --scale (exact; the size follows) or from
-// --width and --height (the scale follows, rounded; below 1 is an error). The region sits in
+// --width and --height (the scale follows: the whole number at which the region still fits,
+// and the projection uses that very scale, so distances stay true; where it would be below 1
+// the unit becomes 10, 100, ... of the unit given). The region sits in
 // the middle of the map, inside the margin; a map larger than the record files allow is an
 // error.
 std::optional<Placement> PlaceRegion(const ImportPlan& plan, const Extent& region,

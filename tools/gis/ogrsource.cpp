@@ -130,6 +130,50 @@ std::optional<XY> AnchorOf(const OGRGeometry* g, const SourceFeature& f) {
 
 }  // namespace
 
+std::optional<std::string> TagValue(std::string_view tags, std::string_view key) {
+    // "key"=>"value","key2"=>"value2", with \" and \\ inside the quotes.
+    auto quoted = [&](std::size_t& at, std::string& out) {
+        if (at >= tags.size() || tags[at] != '"')
+            return false;
+        out.clear();
+        for (++at; at < tags.size(); ++at) {
+            const char c = tags[at];
+            if (c == '"') {
+                ++at;
+                return true;
+            }
+            if (c == '\\' && at + 1 < tags.size())
+                ++at;
+            out += tags[at];
+        }
+        return false;
+    };
+    std::size_t at = 0;
+    std::string k, v;
+    while (at < tags.size()) {
+        while (at < tags.size() && (tags[at] == ' ' || tags[at] == ','))
+            ++at;
+        if (at >= tags.size() || !quoted(at, k))
+            break;
+        while (at < tags.size() && tags[at] == ' ')
+            ++at;
+        if (tags.substr(at, 2) != "=>")
+            break;
+        at += 2;
+        while (at < tags.size() && tags[at] == ' ')
+            ++at;
+        if (!quoted(at, v))
+            break;
+        if (k == key)
+            return v;
+    }
+    return std::nullopt;
+}
+
+bool IsOpenStreetMapFile(std::string_view path) {
+    return EndsWith(path, ".osm") || EndsWith(path, ".pbf");
+}
+
 void InitialiseGdal() {
     static const bool done = [] {
         GDALAllRegister();
@@ -207,9 +251,15 @@ std::optional<SourceData> ReadSource(const SourceRequest& request,
     }
 
     const OGRFeatureDefn* defn = layer->GetLayerDefn();
+    // OpenStreetMap's driver keeps the tags it has no column for in "other_tags".
+    const int other_tags = defn->GetFieldIndex("other_tags");
     std::vector<int> indexes;
     for (const std::string& name : fields) {
         const int i = defn->GetFieldIndex(name.c_str());
+        if (i < 0 && other_tags >= 0) {
+            indexes.push_back(-1);
+            continue;
+        }
         if (i < 0) {
             error = "the source has no attribute " + name + " (attributes:";
             for (int j = 0; j < defn->GetFieldCount(); ++j) {
@@ -243,7 +293,15 @@ std::optional<SourceData> ReadSource(const SourceRequest& request,
     std::size_t read = 0;
     for (auto& feature : *layer) {
         SourceFeature out;
-        for (int i : indexes) {
+        for (std::size_t n = 0; n < indexes.size(); ++n) {
+            const int i = indexes[n];
+            if (i < 0) {
+                const char* tags = feature->IsFieldSetAndNotNull(other_tags)
+                                       ? feature->GetFieldAsString(other_tags)
+                                       : "";
+                out.values.push_back(TagValue(tags, fields[n]).value_or(""));
+                continue;
+            }
             out.values.emplace_back(feature->IsFieldSetAndNotNull(i) ? feature->GetFieldAsString(i)
                                                                      : "");
         }

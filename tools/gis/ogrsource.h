@@ -8,6 +8,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/gis/geometry.h"
@@ -44,11 +45,18 @@ struct SourceData {
 inline constexpr std::size_t kMaxSourceVertices = 20'000'000;
 
 // Reads every feature of the source. `fields` names the attributes wanted; a name the layer
-// lacks is an error that lists the attributes it has. Progress lines go to `progress`, the
+// lacks is an error that lists the attributes it has, unless the layer keeps further tags in
+// "other_tags" (OpenStreetMap), where it is looked up. Progress lines go to `progress`, the
 // first of them naming the layer read.
 std::optional<SourceData> ReadSource(const SourceRequest& request,
                                      std::span<const std::string> fields, std::ostream& progress,
                                      std::string& error);
+
+// The value of `key` in an hstore text of tags ("key"=>"value",...); empty when it has none.
+std::optional<std::string> TagValue(std::string_view tags, std::string_view key);
+
+// True for an OpenStreetMap file (.osm, .pbf), whose driver reads points and areas as layers.
+bool IsOpenStreetMapFile(std::string_view path);
 
 // Makes sure GDAL's drivers are registered and its messages go to tvx, not to the terminal.
 void InitialiseGdal();

@@ -131,10 +131,24 @@ std::optional<double> MetresPerUnitName(std::string_view unit) {
         {"nautical miles", 1852},
         {"nm", 1852},
     };
+    // A count before the name: "100 km" is a unit of 100 kilometres.
+    double count = 1;
+    if (const auto space = unit.find(' ');
+        space != std::string_view::npos && unit.front() >= '0' && unit.front() <= '9') {
+        const auto [end, ec] = std::from_chars(unit.data(), unit.data() + space, count);
+        if (ec != std::errc() || end != unit.data() + space || !(count > 0) ||
+            !std::isfinite(count)) {
+            return std::nullopt;
+        }
+        const auto name = unit.find_first_not_of(' ', space);
+        if (name == std::string_view::npos)
+            return std::nullopt;
+        unit.remove_prefix(name);
+    }
     const std::string lowered = Lowered(unit);
     for (const Known& k : kKnown) {
         if (lowered == k.name)
-            return k.metres;
+            return count * k.metres;
     }
     return std::nullopt;
 }

@@ -52,7 +52,7 @@ struct Fit {
 };
 
 // The metres in one unit of a distance unit name ("miles", "feet", "yards", "km", "metres"...),
-// or empty when the name is not known.
+// with a count before it where one is given ("100 km"), or empty when the name is not known.
 std::optional<double> MetresPerUnitName(std::string_view unit);
 
 // Where the projection and fit are kept: a section of the map setup file that the program does

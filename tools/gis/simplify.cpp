@@ -151,7 +151,18 @@ std::vector<std::vector<WorldPoint>> SplitLine(std::span<const WorldPoint> line,
     return pieces;
 }
 
-std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap) {
+std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap, const Box* edge) {
+    // Ends that touch always meet; ends further apart only away from the map's edge, where a
+    // line was cut off rather than broken.
+    const auto on_edge = [edge](XY p) {
+        return edge != nullptr &&
+               (std::abs(p.x - edge->left) <= 0.5 || std::abs(p.x - edge->right) <= 0.5 ||
+                std::abs(p.y - edge->top) <= 0.5 || std::abs(p.y - edge->bottom) <= 0.5);
+    };
+    const auto meet = [&](XY a, XY b) {
+        const double g = Gap(a, b);
+        return g <= kTouching || (g <= gap && !on_edge(a) && !on_edge(b));
+    };
     std::vector<NamedLine> out;
     std::vector<bool> used(lines.size(), false);
     std::map<std::string, std::vector<std::size_t>> by_name;
@@ -169,17 +180,21 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap) {
                 if (used[j] || lines[j].points.empty())
                     continue;
                 Polyline& p = lines[j].points;
-                if (Gap(chain.points.back(), p.back()) <= gap)
+                if (meet(chain.points.back(), p.back()))
                     std::reverse(p.begin(), p.end());
-                if (Gap(chain.points.back(), p.front()) <= gap) {
-                    chain.points.insert(chain.points.end(), p.begin() + 1, p.end());
+                if (meet(chain.points.back(), p.front())) {
+                    // A shared point is kept once; across a gap both ends stay.
+                    const bool shared = Gap(chain.points.back(), p.front()) <= kTouching;
+                    chain.points.insert(chain.points.end(), p.begin() + (shared ? 1 : 0), p.end());
                 } else {
-                    if (Gap(chain.points.front(), p.front()) <= gap) {
+                    if (meet(chain.points.front(), p.front())) {
                         std::reverse(p.begin(), p.end());
                     }
-                    if (Gap(chain.points.front(), p.back()) > gap)
+                    if (!meet(chain.points.front(), p.back()))
                         continue;
-                    chain.points.insert(chain.points.begin(), p.begin(), p.end() - 1);
+                    const bool shared = Gap(chain.points.front(), p.back()) <= kTouching;
+                    chain.points.insert(chain.points.begin(), p.begin(),
+                                        p.end() - (shared ? 1 : 0));
                 }
                 used[j] = true;
                 grew = true;
@@ -190,28 +205,89 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap) {
     return out;
 }
 
-Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance) {
+namespace {
+
+// `line` with points added along every segment longer than `spacing` (0: none added), so that
+// no two neighbours lie further apart.
+std::vector<WorldPoint> Densify(std::span<const WorldPoint> line, double spacing) {
+    std::vector<WorldPoint> out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && spacing > 0) {
+            const XY a{static_cast<double>(line[i - 1].x), static_cast<double>(line[i - 1].y)};
+            const XY b{static_cast<double>(line[i].x), static_cast<double>(line[i].y)};
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const int steps = static_cast<int>(std::ceil(length / spacing - 1e-9));
+            for (int k = 1; k < steps; ++k) {
+                const WorldPoint w = {RoundCoordinate(Lerp(a, b, double(k) / steps).x),
+                                      RoundCoordinate(Lerp(a, b, double(k) / steps).y)};
+                if (!(out.back() == w))
+                    out.push_back(w);
+            }
+        }
+        if (out.empty() || !(out.back() == line[i]))
+            out.push_back(line[i]);
+    }
+    return out;
+}
+
+Shaped Shape(std::span<const NamedLine> lines, double tolerance, double spacing) {
+    Shaped shaped;
+    shaped.tolerance = tolerance;
+    shaped.spacing = spacing;
+    for (const NamedLine& line : lines) {
+        auto rounded = RoundLine(SimplifyLine(line.points, tolerance));
+        if (spacing > 0 && rounded.size() >= 2) {
+            // The added points never make a line take more records than it did: a street
+            // stays one record, which the address index needs.
+            const std::size_t records = rounded.size() <= kMaxRecordPoints
+                                            ? 1
+                                            : (rounded.size() - 2) / (kMaxRecordPoints - 1) + 1;
+            const std::size_t room = records * (kMaxRecordPoints - 1) + 1;
+            for (double s = spacing; s < kMaxSpacing; s *= 1.25) {
+                auto dense = Densify(rounded, s);
+                if (dense.size() <= room) {
+                    if (s > spacing)
+                        ++shaped.widened;
+                    rounded = std::move(dense);
+                    break;
+                }
+            }
+        }
+        if (rounded.size() < 2) {
+            ++shaped.dropped;
+            continue;
+        }
+        for (auto& piece : SplitLine(rounded)) {
+            shaped.points += piece.size();
+            shaped.records.push_back({line.name, std::move(piece)});
+        }
+    }
+    shaped.fits = true;
+    return shaped;
+}
+
+}  // namespace
+
+Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance,
+                  double spacing) {
     Shaped shaped;
     double t = std::max(0.0, tolerance);
     for (int attempt = 0; attempt < 80; ++attempt) {
-        shaped = Shaped{};
-        shaped.tolerance = t;
-        for (const NamedLine& line : lines) {
-            const auto rounded = RoundLine(SimplifyLine(line.points, t));
-            if (rounded.size() < 2) {
-                ++shaped.dropped;
-                continue;
-            }
-            for (auto& piece : SplitLine(rounded)) {
-                shaped.points += piece.size();
-                shaped.records.push_back({line.name, std::move(piece)});
-            }
-        }
-        if (shaped.points <= max_points) {
-            shaped.fits = true;
-            return shaped;
-        }
+        shaped = Shape(lines, t, 0);
+        if (shaped.points <= max_points)
+            break;
         t = t <= 0 ? 0.25 : t * 1.25;
+    }
+    if (shaped.points > max_points) {
+        shaped.fits = false;
+        return shaped;
+    }
+    // The added points may not push the file over its limit: the spacing grows until they fit,
+    // and without room for any the simplified lines stay as they are.
+    for (double s = spacing; s > 0 && s < kMaxSpacing; s *= 1.25) {
+        Shaped dense = Shape(lines, t, s);
+        if (dense.points <= max_points)
+            return dense;
     }
     return shaped;
 }

@@ -33,9 +33,14 @@ struct NamedLine {
     Polyline points;
 };
 
+// Ends closer than this touch.
+inline constexpr double kTouching = 0.5;
+
 // Joins lines of equal name whose ends meet (within `gap` world units) into longer lines,
-// turning a line round where needed. The order of first appearance is kept.
-std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap);
+// turning a line round where needed. The order of first appearance is kept. With `edge`, ends
+// on the edge of that box (where a line was cut off) join only ends that touch them.
+std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap,
+                                 const Box* edge = nullptr);
 
 // The records one set of lines makes, ready for a record file.
 struct ShapedRecord {
@@ -47,12 +52,20 @@ struct Shaped {
     std::vector<ShapedRecord> records;
     std::size_t points = 0;   // all points of all records
     double tolerance = 0;     // the simplification tolerance used, world units
+    double spacing = 0;       // the most world units between two points; 0: no points added
     std::size_t dropped = 0;  // lines that rounded to a single point
+    std::size_t widened = 0;  // lines whose points lie further apart than the spacing
     bool fits = false;        // false when even the coarsest tolerance left too many points
 };
 
+// A spacing beyond any map: points are added along no segment.
+inline constexpr double kMaxSpacing = 32768;
+
 // Simplifies, rounds and splits the lines, raising the tolerance from `tolerance` until all the
-// records together hold at most `max_points` points.
-Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance);
+// records together hold at most `max_points` points. Then points are added along segments
+// longer than `spacing` world units (0: none), the spacing growing until they still fit; on a
+// line that would need more records with them, its own spacing grows until it does not.
+Shaped ShapeLines(std::span<const NamedLine> lines, std::size_t max_points, double tolerance,
+                  double spacing = 0);
 
 }  // namespace tvx
