@@ -9,6 +9,8 @@ packages=(
   libgdal-dev gdal-bin libproj-dev proj-bin
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick
+  dpkg-dev file desktop-file-utils appstream man-db
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()
