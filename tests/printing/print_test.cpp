@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -377,11 +377,15 @@ TEST_F(PrintTest, APaintedMapIsNotPrinted) {
 
 // The page a PDF declares, in points: "/MediaBox [0 0 595.276 841.89]" gives {595, 842}.
 Size MediaBox(const std::string& pdf) {
-    static const std::regex box(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
-    std::smatch m;
-    if (!std::regex_search(pdf, m, box))
+    const std::size_t at = pdf.find("/MediaBox");
+    if (at == std::string::npos)
         return {};
-    return Size{int(std::lround(std::stod(m[1]))), int(std::lround(std::stod(m[2])))};
+    double left = -1, top = -1, width = 0, height = 0;
+    if (std::sscanf(pdf.c_str() + at, "/MediaBox [%lf %lf %lf %lf]", &left, &top, &width,
+                    &height) != 4 ||
+        left != 0 || top != 0)
+        return {};
+    return Size{int(width + 0.5), int(height + 0.5)};
 }
 
 TEST(PrinterSettingsRecord, KeepsThePageBesideTheDevice) {
