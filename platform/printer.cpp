@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cctype>
@@ -315,6 +316,26 @@ std::unique_ptr<QPrinter> SystemPrinter(std::string_view device, const PrinterPa
     return printer;
 }
 
+// Qt's page dialog warns on stderr that it "cannot be used on non-native printers" when it is
+// made for a PDF printer, and then works all the same; while one lives, that warning is
+// dropped and every other message goes on as before.
+class QuietPageDialogWarning {
+public:
+    QuietPageDialogWarning() { previous_ = qInstallMessageHandler(&Filter); }
+    ~QuietPageDialogWarning() { qInstallMessageHandler(previous_); }
+    QuietPageDialogWarning(const QuietPageDialogWarning&) = delete;
+    QuietPageDialogWarning& operator=(const QuietPageDialogWarning&) = delete;
+
+private:
+    static void Filter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains(QStringLiteral("non-native printers")))
+            return;
+        if (previous_)
+            previous_(type, context, text);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
 }  // namespace
 
 std::optional<PrinterDescription> SplitPrinterDescription(std::string_view value) {
@@ -367,8 +388,12 @@ int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSet
             qprinter->setFullPage(NoMargins(page));
             qprinter->setPageLayout(LayoutOf(page));
         }
-        QPageSetupDialog dialog(qprinter.get());
-        confirmed = dialog.exec() == QDialog::Accepted;
+        std::optional<QPageSetupDialog> dialog;
+        {
+            const QuietPageDialogWarning quiet;
+            dialog.emplace(qprinter.get());
+        }
+        confirmed = dialog->exec() == QDialog::Accepted;
         page = PageOf(qprinter->pageLayout());
     }
     if (!confirmed)
