@@ -20,15 +20,7 @@ find "$root/data" -maxdepth 1 -type f -exec cp {} "$work/" \;
 export TERRAVEX_WININI="$work/win.ini"
 
 fail() { echo "screenshots: $*" >&2; exit 1; }
-wait_window() {
-  local i found
-  for ((i = 0; i < $2 * 10; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1)
-    [ -n "$found" ] && echo "$found" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$root/tests/e2e/wait.sh"
 # Keeps a picture small: 70 % of its size, at most 256 colours.
 keep() {
   convert "$1" -resize 70% -colors 256 -strip "PNG8:$out/$2"

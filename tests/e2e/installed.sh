@@ -9,6 +9,7 @@ set -u
 build=$1
 out=$2
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/wait.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 prefix="$work/prefix"
@@ -40,16 +41,6 @@ for page in terravex tvx insnotes; do
     fail "man $page shows no page"
   [ -s "$work/man.err" ] && fail "man $page warns: $(cat "$work/man.err")"
 done
-
-wait_window() {
-  local i found
-  for ((i = 0; i < $2 * 10; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && echo "$found" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The first start from an empty home folder, without XDG_DATA_HOME.
 home="$work/home"
