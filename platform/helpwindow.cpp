@@ -51,7 +51,11 @@ HelpWindow::HelpWindow()
 
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
+    // The keys work wherever the window's focus is: the browser holds it, and the window
+    // passes it on to the browser when it is activated again.
     browser_->installEventFilter(this);
+    installEventFilter(this);
+    setFocusProxy(browser_);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
