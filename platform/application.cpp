@@ -1,10 +1,16 @@
 #include "platform/application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QString>
+
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace platform {
 namespace {
@@ -28,6 +34,23 @@ void RegisterBundledFaces() {
     }
 }
 
+// Qt warns on stderr whenever it looks for the runtime folder and XDG_RUNTIME_DIR is unset (a
+// terminal without a login session). Give it the private folder it would fall back to, made
+// here with the mode it wants, so a normal start prints nothing.
+void EnsureRuntimeFolder() {
+    if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set)
+        return;
+    const std::string folder = "/tmp/runtime-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        return;  // not ours: leave it to Qt, which reports it
+    if ((info.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0)
+        return;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 // The application lives until the process ends. It is never destroyed: at exit Qt's own
 // statics are already gone, and tearing the application down after them crashes.
 union ApplicationSlot {
@@ -47,6 +70,7 @@ bool EnsureApplication() {
     static bool faces_registered = false;
 
     if (QCoreApplication::instance() == nullptr) {
+        EnsureRuntimeFolder();
         std::construct_at(&slot.app, argc, argv);
     }
     if (!faces_registered && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -11,10 +11,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <span>
 
 #include "platform/base/file.h"
@@ -30,12 +34,14 @@ constexpr std::string_view kSystemDriver = "qt";
 constexpr std::string_view kDefaultDevice = "default";
 constexpr int kDotsPerInch = 300;
 constexpr int kBandsPerPage = 4;
-// The pdf driver's record: the device name, then one byte, 1 for landscape.
-constexpr std::size_t kSettingsSize = kSettingsDeviceNameBytes + 4;
-constexpr std::size_t kLandscapeByte = kSettingsDeviceNameBytes;
+// The page surface of the pdf driver stays within this many pixels (144 MiB); larger papers
+// than A2 are drawn at a lower resolution.
+constexpr double kMostPagePixels = 36e6;
+constexpr double kMmPerInch = 25.4;
 
 struct TestingState {
     testing::PrinterSetupAnswer setup_answer;
+    testing::PrinterPageSetupAnswer page_setup_answer;
     std::function<void(int)> band_hook;
     std::optional<Surface> last_page;
 };
@@ -52,24 +58,48 @@ bool SameName(std::string_view a, std::string_view b) {
     });
 }
 
-bool Landscape(const PrinterSettings* settings) {
-    return settings && settings->size() > kLandscapeByte && (*settings)[kLandscapeByte] == 1;
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-PrinterSettings PdfSettings(std::string_view device, bool landscape) {
-    PrinterSettings record(kSettingsSize, 0);
-    const std::size_t n = std::min(device.size(), kSettingsDeviceNameBytes - 1);
-    std::copy_n(device.begin(), n, record.begin());
-    record[kLandscapeByte] = landscape ? 1 : 0;
-    return record;
+bool NoMargins(const PrinterPage& page) {
+    return page.left_mm == 0 && page.top_mm == 0 && page.right_mm == 0 && page.bottom_mm == 0;
 }
 
-// A page in printer dots, rounded to whole dots (A4 at 300 dots per inch: 2480 x 3508).
-Size PageInDots(const QPageSize& paper, bool landscape, int dpi) {
-    const QSizeF mm = paper.size(QPageSize::Millimeter);
-    const int width = static_cast<int>(std::lround(mm.width() / 25.4 * dpi));
-    const int height = static_cast<int>(std::lround(mm.height() / 25.4 * dpi));
-    return landscape ? Size{height, width} : Size{width, height};
+// Qt's layout of the page: a paper Qt knows by name where the size is one (A5 stays "A5").
+QPageLayout LayoutOf(const PrinterPage& page) {
+    const QPageSize paper(QSizeF(page.width_mm, page.height_mm), QPageSize::Millimeter, QString(),
+                          QPageSize::FuzzyMatch);
+    return QPageLayout(paper, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(page.left_mm, page.top_mm, page.right_mm, page.bottom_mm),
+                       QPageLayout::Millimeter);
+}
+
+PrinterPage PageOf(const QPageLayout& layout) {
+    const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    return PrinterPage{
+        paper.width(),   paper.height(), layout.orientation() == QPageLayout::Landscape,
+        margins.left(),  margins.top(),  margins.right(),
+        margins.bottom()};
+}
+
+// The area inside the margins in printer dots, rounded to whole dots (A4 at 300 dots per
+// inch: 2480 x 3508).
+Size PrintableDots(const PrinterPage& page, int dpi) {
+    const double across =
+        (page.landscape ? page.height_mm : page.width_mm) - page.left_mm - page.right_mm;
+    const double down =
+        (page.landscape ? page.width_mm : page.height_mm) - page.top_mm - page.bottom_mm;
+    return Size{static_cast<int>(std::lround(across / kMmPerInch * dpi)),
+                static_cast<int>(std::lround(down / kMmPerInch * dpi))};
+}
+
+// 300 dots per inch, less for papers whose page would pass kMostPagePixels.
+int PdfResolution(const PrinterPage& page) {
+    const double square_inches = page.width_mm * page.height_mm / (kMmPerInch * kMmPerInch);
+    const double most = std::sqrt(kMostPagePixels / std::max(1.0, square_inches));
+    return std::clamp(static_cast<int>(most), 72, kDotsPerInch);
 }
 
 // A job of a built-in driver: the whole page is one surface; each band is drawn clipped to its
@@ -151,6 +181,12 @@ protected:
     // After painting ended: delivers a complete page; false when that failed.
     virtual bool Finish(bool complete) = 0;
 
+public:
+    std::string FailureText() const override { return failure_; }
+
+protected:
+    void SetFailure(std::string text) { failure_ = std::move(text); }
+
 private:
     void HandOverBand() {
         if (current_.IsEmpty() || !painter_.isActive())
@@ -172,44 +208,68 @@ private:
     bool started_ = false;
     bool stopped_ = false;
     bool finished_ = false;
+    std::string failure_;
 };
 
-// The pdf driver: the document goes to memory and is written whole to the port's file.
+// "Cannot write <absolute path>: <reason of errno>".
+std::string WriteFailure(const std::string& path, int error) {
+    std::error_code ignored;
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
+    const std::string reason = error != 0 ? std::strerror(error) : "the file cannot be written";
+    return "Cannot write " + (full.empty() ? path : full.string()) + ": " + reason;
+}
+
+// The pdf driver: the document goes to memory and is written whole to the port's file, made
+// beside the old one when the document starts.
 class PdfJob final : public BandedJob {
 public:
-    PdfJob(std::string port, bool landscape)
-        : BandedJob(PageInDots(QPageSize(QPageSize::A4), landscape, kDotsPerInch), kDotsPerInch),
+    PdfJob(std::string port, const PrinterPage& page)
+        : BandedJob(PrintableDots(page, PdfResolution(page)), PdfResolution(page)),
           port_(std::move(port)),
-          landscape_(landscape) {}
+          page_(page) {}
     ~PdfJob() override { EndPainting(); }
 
 protected:
     QPaintDevice* OpenDevice(const QString& name) override {
+        errno = 0;
+        out_ = std::make_unique<ReplacementFile>(port_);
+        if (!out_->IsOpen()) {
+            SetFailure(WriteFailure(port_, errno));
+            out_.reset();
+            return nullptr;
+        }
         buffer_.setBuffer(&bytes_);
         if (!buffer_.open(QIODevice::WriteOnly))
             return nullptr;
         writer_ = std::make_unique<QPdfWriter>(&buffer_);
         writer_->setTitle(name);
         writer_->setCreator(QStringLiteral("Terravex"));
-        writer_->setResolution(kDotsPerInch);
-        writer_->setPageLayout(QPageLayout(
-            QPageSize(QPageSize::A4), landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(0, 0, 0, 0)));
+        writer_->setResolution(DotsPerInchY());
+        writer_->setPageLayout(LayoutOf(page_));
         return writer_.get();
     }
 
     bool Finish(bool complete) override {
         buffer_.close();
-        if (!complete)
-            return true;  // an aborted page is dropped; the old file stays
+        if (!complete || !out_) {
+            out_.reset();  // an aborted page is dropped; the old file stays
+            return !complete;
+        }
         const auto* data = reinterpret_cast<const std::byte*>(bytes_.constData());
-        return ReplaceFileContents(port_,
-                                   std::span<const std::byte>(data, std::size_t(bytes_.size())));
+        errno = 0;
+        const bool written = out_->file().Write(std::span<const std::byte>(
+                                 data, std::size_t(bytes_.size()))) == bytes_.size() &&
+                             out_->Commit();
+        if (!written)
+            SetFailure(WriteFailure(port_, errno));
+        out_.reset();
+        return written;
     }
 
 private:
     std::string port_;
-    bool landscape_;
+    PrinterPage page_;
+    std::unique_ptr<ReplacementFile> out_;
     QByteArray bytes_;
     QBuffer buffer_;
     std::unique_ptr<QPdfWriter> writer_;
@@ -229,25 +289,52 @@ protected:
         return printer_.get();
     }
     void Cancel() override { printer_->abort(); }
-    bool Finish(bool) override { return printer_->printerState() != QPrinter::Error; }
+    bool Finish(bool) override {
+        if (printer_->printerState() != QPrinter::Error)
+            return true;
+        SetFailure("The printer " + printer_->printerName().toStdString() +
+                   " did not take the page");
+        return false;
+    }
 
 private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-// The system printer of that device name, or nullptr when Qt knows none.
-std::unique_ptr<QPrinter> SystemPrinter(std::string_view device, bool landscape) {
-    const QString name = QString::fromUtf8(device.data(), static_cast<qsizetype>(device.size()));
+// The system printer of that device name on the page, or nullptr when Qt knows none. Without
+// margins the whole paper is the page; margins the printer cannot keep are widened by Qt.
+std::unique_ptr<QPrinter> SystemPrinter(std::string_view device, const PrinterPage& page) {
+    const QString name = FromUtf8(device);
     const QPrinterInfo info = SameName(device, kDefaultDevice) ? QPrinterInfo::defaultPrinter()
                                                                : QPrinterInfo::printerInfo(name);
     if (info.isNull())
         return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::ScreenResolution);
     printer->setResolution(kDotsPerInch);
-    printer->setFullPage(true);
-    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setFullPage(NoMargins(page));
+    printer->setPageLayout(LayoutOf(page));
     return printer;
 }
+
+// Qt's page dialog warns on stderr that it "cannot be used on non-native printers" when it is
+// made for a PDF printer, and then works all the same; while one lives, that warning is
+// dropped and every other message goes on as before.
+class QuietPageDialogWarning {
+public:
+    QuietPageDialogWarning() { previous_ = qInstallMessageHandler(&Filter); }
+    ~QuietPageDialogWarning() { qInstallMessageHandler(previous_); }
+    QuietPageDialogWarning(const QuietPageDialogWarning&) = delete;
+    QuietPageDialogWarning& operator=(const QuietPageDialogWarning&) = delete;
+
+private:
+    static void Filter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains(QStringLiteral("non-native printers")))
+            return;
+        if (previous_)
+            previous_(type, context, text);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
 
 }  // namespace
 
@@ -271,12 +358,6 @@ std::optional<PrinterDescription> DefaultPrinter() {
     return SplitPrinterDescription(GetProfileString("windows", "device", ""));
 }
 
-std::string SettingsDeviceName(const PrinterSettings& settings) {
-    const std::size_t n = std::min(settings.size(), kSettingsDeviceNameBytes);
-    std::string name(settings.begin(), settings.begin() + static_cast<std::ptrdiff_t>(n));
-    return name.substr(0, name.find('\0'));
-}
-
 bool PrinterDriverAvailable(std::string_view driver) {
     return SameName(driver, kPdfDriver) || SameName(driver, kSystemDriver);
 }
@@ -284,58 +365,68 @@ bool PrinterDriverAvailable(std::string_view driver) {
 bool PrinterAvailable(const PrinterDescription& printer) {
     if (SameName(printer.driver, kPdfDriver))
         return true;
-    return SameName(printer.driver, kSystemDriver) && SystemPrinter(printer.device, false);
-}
-
-std::size_t PrinterSettingsSize(std::string_view driver) {
-    return PrinterDriverAvailable(driver) ? kSettingsSize : 0;
+    return SameName(printer.driver, kSystemDriver) && SystemPrinter(printer.device, {});
 }
 
 int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSettings* input,
                        PrinterSettings& output) {
     if (!PrinterAvailable(printer))
         return 0;
-    bool landscape = Landscape(input);
+    PrinterPage page = SettingsPage(input);
     bool confirmed = false;
-    if (Testing().setup_answer) {
-        confirmed = Testing().setup_answer(landscape) == kPrinterSetupOk;
+    if (Testing().page_setup_answer) {
+        confirmed = Testing().page_setup_answer(page) == kPrinterSetupOk;
+    } else if (Testing().setup_answer) {
+        confirmed = Testing().setup_answer(page.landscape) == kPrinterSetupOk;
     } else {
-        std::unique_ptr<QPrinter> qprinter = SystemPrinter(printer.device, landscape);
+        std::unique_ptr<QPrinter> qprinter;
+        if (SameName(printer.driver, kSystemDriver))
+            qprinter = SystemPrinter(printer.device, page);
         if (!qprinter) {
             qprinter = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
             qprinter->setOutputFormat(QPrinter::PdfFormat);
-            qprinter->setPageOrientation(landscape ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait);
+            qprinter->setFullPage(NoMargins(page));
+            qprinter->setPageLayout(LayoutOf(page));
         }
-        QPageSetupDialog dialog(qprinter.get());
-        confirmed = dialog.exec() == QDialog::Accepted;
-        landscape = qprinter->pageLayout().orientation() == QPageLayout::Landscape;
+        std::optional<QPageSetupDialog> dialog;
+        {
+            const QuietPageDialogWarning quiet;
+            dialog.emplace(qprinter.get());
+        }
+        confirmed = dialog->exec() == QDialog::Accepted;
+        page = PageOf(qprinter->pageLayout());
     }
     if (!confirmed)
         return kPrinterSetupCancel;
-    output = PdfSettings(printer.device, landscape);
+    output = MakePrinterSettings(printer.device, page);
     return kPrinterSetupOk;
 }
 
 std::unique_ptr<PrinterJob> PrinterJob::Create(const PrinterDescription& printer,
                                                const PrinterSettings* settings) {
-    const bool landscape = Landscape(settings);
+    const PrinterPage page = SettingsPage(settings);
     if (SameName(printer.driver, kPdfDriver))
-        return std::make_unique<PdfJob>(printer.port, landscape);
+        return std::make_unique<PdfJob>(printer.port, page);
     if (!SameName(printer.driver, kSystemDriver))
         return nullptr;
-    std::unique_ptr<QPrinter> qprinter = SystemPrinter(printer.device, landscape);
+    std::unique_ptr<QPrinter> qprinter = SystemPrinter(printer.device, page);
     if (!qprinter)
         return nullptr;
     const int dpi = std::max(1, qprinter->resolution());
-    const Size page = PageInDots(qprinter->pageLayout().pageSize(), landscape, dpi);
-    return std::make_unique<SystemJob>(std::move(qprinter), page, dpi);
+    // The page as the printer took it: its own paper when it has not ours, its margins.
+    const QRect area = qprinter->fullPage() ? qprinter->pageLayout().fullRectPixels(dpi)
+                                            : qprinter->pageLayout().paintRectPixels(dpi);
+    return std::make_unique<SystemJob>(std::move(qprinter), Size{area.width(), area.height()}, dpi);
 }
 
 namespace testing {
 
 void SetPrinterSetupAnswer(PrinterSetupAnswer answer) {
     Testing().setup_answer = std::move(answer);
+}
+
+void SetPrinterPageSetupAnswer(PrinterPageSetupAnswer answer) {
+    Testing().page_setup_answer = std::move(answer);
 }
 
 void SetPrinterBandHook(std::function<void(int band)> hook) {

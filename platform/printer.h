@@ -5,8 +5,10 @@
 // printing system as it is finished.
 //
 // The built-in driver "pdf" writes the page to a PDF file named by the port part (resolved
-// against the working directory): "Terravex PDF,pdf,map.pdf". The file is written whole when
-// the document ends and renamed over any old one; an aborted job leaves the old file as it was.
+// against the working directory): "Terravex PDF,pdf,map.pdf". The new file is made beside the
+// old one when the document starts (so a file that cannot be written fails the start), written
+// whole when the document ends and renamed over any old one; an aborted job leaves the old
+// file as it was.
 // The built-in driver "qt" prints on the printer of Qt's printing system named by the device
 // part, "default" meaning the system's default printer: "default,qt,LPT1:" (the port is not
 // used).
@@ -43,11 +45,32 @@ std::optional<PrinterDescription> SplitPrinterDescription(std::string_view value
 std::optional<PrinterDescription> DefaultPrinter();
 
 // A driver's settings record: the device name in its first 32 bytes (zero padded), then the
-// driver's own fields.
+// driver's own fields. The built-in drivers keep the page there: a byte that is 1 for
+// landscape, three zero bytes, then the paper's width and height (as held in portrait) and the
+// left, top, right and bottom margins, each in hundredths of a millimetre, four bytes with the
+// low byte first. A record of the first form ends after the landscape byte: A4 without margins.
 using PrinterSettings = std::vector<std::uint8_t>;
 inline constexpr std::size_t kSettingsDeviceNameBytes = 32;
 // The device name held in a settings record.
 std::string SettingsDeviceName(const PrinterSettings& settings);
+
+// The page a built-in driver prints on.
+struct PrinterPage {
+    double width_mm = 210.0;  // the paper held in portrait (A4)
+    double height_mm = 297.0;
+    bool landscape = false;
+    double left_mm = 0.0;  // margins, on the page as printed
+    double top_mm = 0.0;
+    double right_mm = 0.0;
+    double bottom_mm = 0.0;
+    bool operator==(const PrinterPage&) const = default;
+};
+// The built-in drivers' record for the device and page.
+PrinterSettings MakePrinterSettings(std::string_view device, const PrinterPage& page);
+// The page a record holds; A4 portrait without margins for no record, a record of the first
+// form, or a paper or margins no printer has (under 10 mm or over 2 m a side, margins that
+// leave less than half the paper).
+PrinterPage SettingsPage(const PrinterSettings* settings);
 
 // True when a driver of that name is built in (names matched without regard to case).
 bool PrinterDriverAvailable(std::string_view driver);
@@ -93,6 +116,10 @@ public:
     // Ends the document: a finished page is printed, an aborted one is dropped. False when the
     // output could not be written.
     virtual bool EndDoc() = 0;
+    // After StartDoc or EndDoc failed: what went wrong, naming the file or printer and the
+    // reason ("Cannot write /no/such/dir/map.pdf: No such file or directory"); empty when the
+    // driver cannot tell.
+    virtual std::string FailureText() const = 0;
 };
 
 }  // namespace platform

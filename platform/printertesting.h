@@ -15,6 +15,9 @@ namespace platform::testing {
 // the orientation chosen) or kPrinterSetupCancel. Empty restores the real dialog.
 using PrinterSetupAnswer = std::function<int(bool& landscape)>;
 void SetPrinterSetupAnswer(PrinterSetupAnswer answer);
+// The same with the whole page: paper, orientation and margins.
+using PrinterPageSetupAnswer = std::function<int(PrinterPage& page)>;
+void SetPrinterPageSetupAnswer(PrinterPageSetupAnswer answer);
 
 // Called with the band number (1, 2, ...) each time a job asks for a band; empty removes it.
 void SetPrinterBandHook(std::function<void(int band)> hook);

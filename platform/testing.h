@@ -103,6 +103,17 @@ int ScrollBarWidgetPos(HWND hwnd, ScrollBarKind bar);
 bool HelpViewerOpen();
 std::string HelpViewerSource();  // the absolute path shown
 std::string HelpViewerText();    // the document as plain text
+std::string HelpViewerPlace();   // the anchor of the page shown ("file"), empty at the start
+// Sends a key combination ("Esc", "Ctrl+W", "Alt+Left") to the help viewer; false when it is
+// not open or the text names no key.
+bool HelpViewerKey(std::string_view keys);
+// Clicks the link whose text is `text` (its first occurrence); false when there is none.
+bool HelpViewerClickLink(std::string_view text);
+// Clicks the viewer's button "Back", "Forward" or "Index"; false when it is disabled.
+bool HelpViewerPressButton(std::string_view text);
+Size HelpViewerSize();
+void ResizeHelpViewer(Size size);
+// Destroys the viewer without closing it as the user would.
 void CloseHelpViewer();
 
 // The cursor the client view of the window shows now, as a Qt shape name for the system

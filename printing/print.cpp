@@ -11,6 +11,7 @@
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
@@ -174,6 +175,13 @@ void PrintBands(PrinterJob& job, const PageMetrics& m, Rect band) {
     }
 }
 
+// Names the file or printer that failed and why, before the job's own ending.
+void ReportJobFailure(HWND owner, const PrinterJob& job) {
+    const std::string text = job.FailureText();
+    if (!text.empty())
+        MessageBox(owner, text, "Print Map", MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 PrintFactors PrintFactorsFor(int side, Size extent) {
@@ -207,7 +215,10 @@ void PrintMap(HWND owner) {
     Rect band;
     if (job)
         job->SetAbortProc(ABORTPROC);
-    if (!job || !job->StartDoc("Terravex")) {
+    const bool started = job && job->StartDoc("Terravex");
+    if (!started) {
+        if (job)
+            ReportJobFailure(owner, *job);
         FatalError(owner, "Abort1");
     } else if (!job->NextBand(band)) {
         FatalError(owner, "Abort2");
@@ -220,8 +231,11 @@ void PrintMap(HWND owner) {
         DestroyWindow(state.dialog);
         state.dialog = 0;
     }
-    if (job)
-        job->EndDoc();
+    if (started && !job->EndDoc() && !job->FailureText().empty()) {
+        // The page was not printed: the status line no longer says that it is.
+        SetStatusLines(" ", " ");
+        ReportJobFailure(owner, *job);
+    }
     job.reset();
     View().scroll_x = saved_x;
     View().scroll_y = saved_y;

@@ -1,14 +1,17 @@
-// Terravex: the program entry. The command line is not used.
+// Terravex: the program entry. The command line is not used; the maps are those of the working
+// directory (for an installed Terravex started elsewhere, the per-user copy of its samples).
 #include "platform/application.h"
 #include "platform/window.h"
 #include "resources/resources.h"
 #include "shell/programreporter.h"
+#include "shell/sampledata.h"
 #include "shell/startup.h"
 
 int main() {
     if (!platform::EnsureApplication())
         return 0;
     RegisterProgramResources();
+    EnterSampleDataFolder();
     ProgramReporter reporter;
     SetReporter(&reporter);
     const int status = TerravexMain(platform::SW_SHOWNORMAL);

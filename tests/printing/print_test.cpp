@@ -2,21 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/base/file.h"
 
 #include "mapdata/draw.h"
 #include "platform/dialogtesting.h"
 #include "platform/printer.h"
 #include "platform/printertesting.h"
 #include "platform/queue.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "printing/print.h"
 #include "printing/printstate.h"
 #include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/program_maps.h"
+#include "tests/support/recorder.h"
 #include "tests/support/tempdir.h"
 
 using namespace platform;
@@ -367,6 +373,202 @@ TEST_F(PrintTest, APaintedMapIsNotPrinted) {
         shown.push_back(t.text);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Cannot Print Bitmap"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Use Clipboard"), shown.end());
+}
+
+// The page a PDF declares, in points: "/MediaBox [0 0 595.276 841.89]" gives {595, 842}.
+Size MediaBox(const std::string& pdf) {
+    const std::size_t at = pdf.find("/MediaBox");
+    if (at == std::string::npos)
+        return {};
+    double left = -1, top = -1, width = 0, height = 0;
+    if (std::sscanf(pdf.c_str() + at, "/MediaBox [%lf %lf %lf %lf]", &left, &top, &width,
+                    &height) != 4 ||
+        left != 0 || top != 0)
+        return {};
+    return Size{int(width + 0.5), int(height + 0.5)};
+}
+
+TEST(PrinterSettingsRecord, KeepsThePageBesideTheDevice) {
+    const PrinterPage a5_landscape{148.0, 210.0, true, 5.0, 6.5, 7.25, 8.0};
+    const PrinterSettings record = MakePrinterSettings("Terravex PDF", a5_landscape);
+    EXPECT_EQ(record.size(), PrinterSettingsSize("pdf"));
+    EXPECT_EQ(SettingsDeviceName(record), "Terravex PDF");
+    EXPECT_EQ(SettingsPage(&record), a5_landscape);
+
+    struct Case {
+        const char* what;
+        PrinterSettings record;
+        PrinterPage page;
+    };
+    PrinterSettings first_form(kSettingsDeviceNameBytes + 4, 0);
+    first_form[kSettingsDeviceNameBytes] = 1;
+    PrinterSettings cut = record;
+    cut.resize(record.size() - 1);
+    const PrinterPage a4_landscape{210.0, 297.0, true, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"a record of the first form: A4, its orientation", first_form, a4_landscape},
+        {"a record cut short", cut, a4_landscape},
+        {"a paper of 5 mm", MakePrinterSettings("P", {5.0, 297.0, false, 0, 0, 0, 0}), {}},
+        {"a paper of 3 m", MakePrinterSettings("P", {210.0, 3000.0, false, 0, 0, 0, 0}), {}},
+        {"margins over half the paper",
+         MakePrinterSettings("P", {210.0, 297.0, false, 60, 0, 60, 0}),
+         {}},
+        {"landscape margins against the long side",
+         MakePrinterSettings("P", {210.0, 297.0, true, 0, 60, 0, 60}), a4_landscape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SettingsPage(&c.record), c.page);
+    }
+    EXPECT_EQ(SettingsPage(nullptr), PrinterPage{});
+    // A long device name is cut to 31 bytes and stays terminated.
+    EXPECT_EQ(SettingsDeviceName(MakePrinterSettings(std::string(40, 'd'), {})),
+              std::string(31, 'd'));
+}
+
+TEST(PrinterJob, ThePdfPageIsThePaperLessItsMarginsAtAResolutionThatFits) {
+    struct Case {
+        const char* what;
+        PrinterPage page;
+        Size dots;
+        int dpi;
+    };
+    const Case cases[] = {
+        {"A4", {}, {2480, 3508}, 300},
+        {"A5 landscape", {148.0, 210.0, true, 0, 0, 0, 0}, {2480, 1748}, 300},
+        {"A4 with 10 mm margins", {210.0, 297.0, false, 10, 10, 10, 10}, {2244, 3272}, 300},
+        {"A2", {420.0, 594.0, false, 0, 0, 0, 0}, {4961, 7016}, 300},
+        // A0 at 300 dots per inch would be 139 million pixels.
+        {"A0", {841.0, 1189.0, false, 0, 0, 0, 0}, {5033, 7115}, 152},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PrinterSettings record = MakePrinterSettings("Terravex PDF", c.page);
+        const auto job = PrinterJob::Create({"Terravex PDF", "pdf", "unused.pdf"}, &record);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->DotsPerInchY(), c.dpi);
+        EXPECT_EQ(job->PageSize(), c.dots);
+    }
+}
+
+TEST_F(PrintTest, ADocumentThatCannotBeWrittenEndsWithAbort1AndNamesTheFile) {
+    struct Case {
+        std::string port;
+        std::string reason;
+    };
+    TempDir dir;
+    const std::string not_a_folder = dir.File("plain");
+    {
+        auto made = File::Create(not_a_folder);
+        ASSERT_TRUE(made.has_value());
+    }
+    const Case cases[] = {
+        {"/no/such/dir/map.pdf", "No such file or directory"},
+        {not_a_folder + "/map.pdf", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        ProgramHarness h;
+        programmaps::WriteMaps(h);
+        h.WriteWinIni("[windows]\ndevice=Terravex PDF,pdf," + c.port + "\n");
+        const HWND main = h.Boot();
+        ASSERT_NE(main, 0u);
+        pt::ResetMessageBoxes();
+        pt::ResetPrinterTesting();
+        int bands = 0;
+        pt::SetPrinterBandHook([&](int) { ++bands; });
+        printing::PrintMap(main);
+        const auto& boxes = pt::MessageBoxesShown();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].caption, "Print Map");
+        EXPECT_EQ(boxes[0].text, "Cannot write " + c.port + ": " + c.reason);
+        EXPECT_EQ(boxes[1].caption, "Terravex Fatal Error");
+        EXPECT_EQ(boxes[1].text, "Abort1");
+        EXPECT_EQ(bands, 0);
+        EXPECT_FALSE(pt::LastPrinterPage().has_value());
+        EXPECT_FALSE(std::filesystem::exists(c.port));
+        EXPECT_FALSE(Print().Printing());
+        h.Pump();
+        EXPECT_TRUE(h.ended());
+    }
+}
+
+TEST_F(PrintTest, AFileThatCannotBeFinishedIsNotReportedAsPrinted) {
+    Boot(kPdfPrinter);
+    h_.WriteFile("map.pdf", "the old page");
+    pt::ResetMessageBoxes();
+    // The disk fills up while the document is written.
+    pt::SetPrinterBandHook([](int band) {
+        if (band == 5)
+            platform::testing::SetWriteBudget(100);
+    });
+    {
+        ReportRecorder recorder;
+        printing::PrintMap(main_);
+        platform::testing::SetWriteBudget(-1);
+        // The last word of the status lines is not "Printing Map".
+        ASSERT_GE(recorder.status.size(), 2u);
+        EXPECT_EQ(recorder.status.back(), (std::pair<int, std::string>{2, " "}));
+        EXPECT_EQ(recorder.status[recorder.status.size() - 2],
+                  (std::pair<int, std::string>{1, " "}));
+        EXPECT_TRUE(recorder.fatals.empty());
+    }
+    const auto& boxes = pt::MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Print Map");
+    EXPECT_EQ(boxes[0].text.rfind("Cannot write " + h_.Path("map.pdf") + ": ", 0), 0u)
+        << boxes[0].text;
+    EXPECT_EQ(h_.ReadFile("map.pdf"), "the old page");
+    EXPECT_FALSE(h_.ended());
+    // No scratch file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(h_.Path("map.pdf")).parent_path()))
+        files += entry.path().filename().string().starts_with("map.pdf") ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(PrintTest, PrintSetupsPaperAndMarginsArePrintedOn) {
+    Boot(kPdfPrinter);
+    struct Case {
+        const char* what;
+        PrinterPage page;
+        Size dots;
+        Size points;
+    };
+    const Case cases[] = {
+        {"A5 landscape", {148.0, 210.0, true, 0, 0, 0, 0}, {2480, 1748}, {595, 420}},
+        {"A3 portrait", {297.0, 420.0, false, 0, 0, 0, 0}, {3508, 4961}, {842, 1191}},
+        {"A4 with 10 mm margins", {210.0, 297.0, false, 10, 10, 10, 10}, {2244, 3272}, {595, 842}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterPage started_from;
+        pt::SetPrinterPageSetupAnswer([&](PrinterPage& page) {
+            started_from = page;
+            page = c.page;
+            return kPrinterSetupOk;
+        });
+        ASSERT_EQ(printing::PrinterSetup(main_), 1);
+        printing::PrintMap(main_);
+        ASSERT_EQ(Page().size(), c.dots);
+        EXPECT_EQ(MediaBox(h_.ReadFile("map.pdf")), c.points);
+        // The map fills the square of the page's shorter side.
+        const int side = std::min(c.dots.width, c.dots.height);
+        const double fx = float(side) / float(Session().extent.width);
+        const double fy = float(side) / float(Session().extent.height);
+        EXPECT_EQ(Page().Color(int(10 * fx), int(10 * fy)), kRoad);
+        EXPECT_EQ(CountPixels(Page(), kRoad, {0, side, c.dots.width, c.dots.height}), 0);
+        EXPECT_EQ(CountPixels(Page(), kRoad, {side, 0, c.dots.width, c.dots.height}), 0);
+    }
+    // The next set-up starts from the page kept.
+    PrinterPage started_from;
+    pt::SetPrinterPageSetupAnswer([&](PrinterPage& page) {
+        started_from = page;
+        return kPrinterSetupCancel;
+    });
+    EXPECT_EQ(printing::PrinterSetup(main_), 0);
+    EXPECT_EQ(started_from, cases[2].page);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "shell/ids.h"
 #include "tests/support/program_maps.h"
@@ -10,7 +14,19 @@ using namespace platform;
 
 namespace {
 
-class HelpCommand : public ProgramTest {};
+class HelpCommand : public ProgramTest {
+protected:
+    void OpenGuide() {
+        std::filesystem::copy_file(
+            std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data" / "guide.hlp",
+            h_.dir() / "guide.hlp", std::filesystem::copy_options::overwrite_existing);
+        if (!main_)
+            Boot();
+        ASSERT_TRUE(Choose(cmd::kHelp));
+        ASSERT_TRUE(pt::HelpViewerOpen());
+    }
+    void TearDown() override { pt::CloseHelpViewer(); }
+};
 
 TEST_F(HelpCommand, OpensTheGuideOfTheWorkingDirectory) {
     std::filesystem::copy_file(std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data" / "guide.hlp",
@@ -39,6 +55,91 @@ TEST_F(HelpCommand, AMissingGuideGivesAMessageBox) {
     EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Terravex Help");
     EXPECT_NE(pt::MessageBoxesShown()[0].text.find("guide.hlp"), std::string::npos);
     EXPECT_FALSE(h_.ended());
+}
+
+TEST_F(HelpCommand, EscAndCtrlWCloseTheHelpWindow) {
+    for (const char* keys : {"Esc", "Ctrl+W"}) {
+        SCOPED_TRACE(keys);
+        OpenGuide();
+        ASSERT_TRUE(pt::HelpViewerKey(keys));
+        EXPECT_FALSE(pt::HelpViewerOpen());
+    }
+    // Other keys leave it open.
+    OpenGuide();
+    ASSERT_TRUE(pt::HelpViewerKey("W"));
+    ASSERT_TRUE(pt::HelpViewerKey("Ctrl+Q"));
+    EXPECT_TRUE(pt::HelpViewerOpen());
+}
+
+TEST_F(HelpCommand, LinksAreFollowedAndBackAndForwardRetraceThem) {
+    OpenGuide();
+    EXPECT_EQ(pt::HelpViewerPlace(), "");
+    EXPECT_FALSE(pt::HelpViewerPressButton("Back"));  // nothing visited yet
+    ASSERT_TRUE(pt::HelpViewerClickLink("The File menu"));
+    EXPECT_EQ(pt::HelpViewerPlace(), "file");
+    ASSERT_TRUE(pt::HelpViewerClickLink("The command ribbon"));
+    EXPECT_EQ(pt::HelpViewerPlace(), "ribbon");
+
+    struct Step {
+        const char* how;
+        const char* place;
+    };
+    const Step steps[] = {
+        {"Alt+Left", "file"},    {"Back", ""},         {"Forward", "file"},
+        {"Alt+Right", "ribbon"}, {"Alt+Left", "file"}, {"Index", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.how);
+        const std::string how = step.how;
+        if (how.starts_with("Alt+"))
+            ASSERT_TRUE(pt::HelpViewerKey(how));
+        else
+            ASSERT_TRUE(pt::HelpViewerPressButton(how));
+        EXPECT_EQ(pt::HelpViewerPlace(), step.place);
+    }
+    // Opening the help again starts at its index with nothing to go back to.
+    ASSERT_TRUE(pt::HelpViewerClickLink("The File menu"));
+    ASSERT_TRUE(Choose(cmd::kHelp));
+    EXPECT_EQ(pt::HelpViewerPlace(), "");
+    EXPECT_FALSE(pt::HelpViewerPressButton("Back"));
+}
+
+TEST_F(HelpCommand, TheHelpWindowKeepsItsSize) {
+    OpenGuide();
+    EXPECT_EQ(pt::HelpViewerSize(), (Size{640, 480}));
+    pt::ResizeHelpViewer({700, 520});
+    ASSERT_TRUE(pt::HelpViewerKey("Esc"));
+    pt::CloseHelpViewer();  // a new start of the program
+    OpenGuide();
+    EXPECT_EQ(pt::HelpViewerSize(), (Size{700, 520}));
+    // A kept size no screen has is not used.
+    pt::CloseHelpViewer();
+    h_.WriteWinIni("[Help]\nwidth=90000\nheight=-4\n");
+    OpenGuide();
+    EXPECT_EQ(pt::HelpViewerSize(), (Size{640, 480}));
+}
+
+// Every link of the guide leads to a place in it, every picture is in data/.
+TEST(HelpFile, EveryLinkAndPictureOfTheGuideIsThere) {
+    const std::filesystem::path data = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data";
+    std::ifstream in(data / "guide.hlp");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::set<std::string> anchors;
+    const std::regex anchor(R"re(<a name="([^"]+)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), anchor);
+         it != std::sregex_iterator(); ++it)
+        anchors.insert((*it)[1]);
+    int links = 0;
+    const std::regex link(R"re(href="#([^"]+)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link);
+         it != std::sregex_iterator(); ++it, ++links)
+        EXPECT_TRUE(anchors.contains((*it)[1])) << (*it)[1];
+    EXPECT_GE(links, 11);
+    const std::regex picture(R"re(<img src="([^"]+)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), picture);
+         it != std::sregex_iterator(); ++it)
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / std::string((*it)[1]))) << (*it)[1];
+    EXPECT_EQ(text.find("href=\"http"), std::string::npos) << "the viewer opens no web pages";
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libdbus-1.so\n";
 }
 
+// The leak checker's record of dynamic thread-local storage goes wrong in some test programs
+// (the sanitizer runtime of GCC 12 with glibc 2.36 reads a bogus block and crashes at exit,
+// "Tracer caught signal 11"). Without that record, memory held only through dynamic TLS counts
+// as leaked: the check is the stricter for it, never the weaker.
+extern "C" const char* __lsan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const auto wininit = std::filesystem::temp_directory_path() /

@@ -1,0 +1,39 @@
+#pragma once
+// The help viewer's window: the help file in a browser under Back, Forward and Index buttons.
+// Esc and Ctrl+W close it, Alt+Left and Alt+Right (and the Back and Forward keys) move
+// through the pages visited, links within the file and to the files beside it are followed,
+// and its size is kept in WIN.INI, section "Help", for the next time it opens.
+
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QWidget>
+
+namespace platform {
+
+class HelpWindow final : public QWidget {
+public:
+    HelpWindow();
+
+    // Shows the file at its start.
+    void Open(const QString& file);
+    QTextBrowser& browser() { return *browser_; }
+    QToolButton& back() { return *back_; }
+    QToolButton& forward() { return *forward_; }
+    QToolButton& index() { return *index_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool HandleKey(const QKeyEvent& key);
+    void ShowTitle();
+    void KeepSize() const;
+
+    QTextBrowser* browser_;
+    QToolButton* back_;
+    QToolButton* forward_;
+    QToolButton* index_;
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "shell/sampledata.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/msgbox.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of maps is one with the title picture or the catalogue in it.
+bool HoldsMaps(const fs::path& folder) {
+    std::error_code error;
+    return fs::exists(folder / "title.bmp", error) || fs::exists(folder / "guide.ini", error);
+}
+
+bool CopyInto(const fs::path& from, const fs::path& to, std::string& failure) {
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    const fs::path scratch =
+        to.parent_path() / (to.filename().string() + ".new~" + std::to_string(getpid()));
+    fs::remove_all(scratch, error);
+    fs::copy(from, scratch, fs::copy_options::recursive, error);
+    if (!error)
+        fs::rename(scratch, to, error);
+    if (error) {
+        failure = error.message();
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> InstalledSampleFolder(const fs::path& program) {
+    std::error_code error;
+    const fs::path folder = program.parent_path().parent_path() / "share" / "terravex";
+    if (!fs::is_regular_file(folder / "guide.ini", error))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<fs::path> UserMapFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data && fs::path(data).is_absolute())
+        return fs::path(data) / "terravex";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home || !fs::path(home).is_absolute())
+        return std::nullopt;
+    return fs::path(home) / ".local" / "share" / "terravex";
+}
+
+SampleDataChoice ChooseSampleData(const fs::path& current, const std::optional<fs::path>& installed,
+                                  const std::optional<fs::path>& user) {
+    SampleDataChoice choice;
+    if (!installed || !user || HoldsMaps(current))
+        return choice;
+    std::error_code error;
+    if (!fs::exists(*user, error)) {
+        if (!CopyInto(*installed, *user, choice.failure))
+            return choice;
+        choice.copied = true;
+    }
+    choice.folder = *user;
+    return choice;
+}
+
+void EnterSampleDataFolder() {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (program.empty())
+        return;
+    const SampleDataChoice choice =
+        ChooseSampleData(current, InstalledSampleFolder(program), UserMapFolder());
+    if (!choice.failure.empty()) {
+        MessageBox(0,
+                   "Terravex could not copy its sample maps to " + UserMapFolder()->string() +
+                       ": " + choice.failure,
+                   "Terravex", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (choice.folder.empty())
+        return;
+    fs::current_path(choice.folder, error);
+    if (choice.copied) {
+        MessageBox(0,
+                   "The sample maps have been copied to " + choice.folder.string() +
+                       ". Terravex opens them from there whenever it is started outside a "
+                       "folder of maps; your changes to them stay there.",
+                   "Terravex", MB_OK | MB_ICONINFORMATION);
+    }
+}
