@@ -1,6 +1,6 @@
 #pragma once
 // Inside the layer only: what the dialog code (dialog.cpp), the Qt dialog host (qtdialog.cpp)
-// and the controls (qtcontrols.cpp) share.
+// and the controls (qtcontrols.cpp and one file per control) share.
 
 #include <memory>
 #include <string_view>

@@ -1,0 +1,105 @@
+// Buttons: push buttons, the default push button and radio buttons.
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <vector>
+
+#include "platform/qtcontrol.h"
+
+namespace platform::detail {
+namespace {
+
+class AutoRadioButton final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    // A click checks the button; clearing the others of the group is the control's part.
+    void nextCheckState() override { setChecked(true); }
+};
+
+class ButtonControl final : public Control {
+public:
+    ButtonControl(HWND hwnd, ControlKind kind, UINT style, QWidget* parent, std::string_view text)
+        : Control(hwnd, kind, style) {
+        if (kind == ControlKind::RadioButton) {
+            auto* radio = new AutoRadioButton(ToQString(text), parent);
+            radio->setAutoExclusive(false);
+            button_ = radio;
+        } else {
+            auto* push = new QPushButton(ToQString(text), parent);
+            push->setAutoDefault(false);
+            push->setDefault(kind == ControlKind::DefPushButton);
+            button_ = push;
+        }
+        button_->setGeometry(Geometry());
+        SetCaption(text);
+        QObject::connect(button_, &QAbstractButton::clicked, button_, [this] {
+            if (this->kind() == ControlKind::RadioButton)
+                ClearOthersOfGroup();
+            Notify(BN_CLICKED, false);
+        });
+    }
+    ~ButtonControl() override { delete button_; }
+
+    QWidget* widget() override { return button_; }
+    QAbstractButton* button() { return button_; }
+
+    void SetText(std::string_view text) override {
+        button_->setText(ToQString(text));
+        SetCaption(text);
+    }
+    void KeyUp(WPARAM vk) override {
+        if (vk == VK_SPACE && button_->isEnabled())
+            button_->click();
+    }
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM) override {
+        switch (message) {
+            case BM_SETCHECK:
+                button_->setChecked(wParam != 0);
+                return 0;
+            case BM_GETCHECK:
+                return button_->isChecked() ? 1 : 0;
+            default:
+                return 0;
+        }
+    }
+    // Checks this button and clears the other radio buttons of its group.
+    void ClearOthersOfGroup();
+
+private:
+    QAbstractButton* button_ = nullptr;
+};
+
+void ButtonControl::ClearOthersOfGroup() {
+    const HWND dialog = GetParent(hwnd());
+    const WindowEntry* d = FindWindow(dialog);
+    if (!d)
+        return;
+    // The group: the run of controls from one with WS_GROUP up to the next one with it.
+    std::vector<HWND> group;
+    for (HWND child : d->children) {
+        if ((GetWindowStyle(child) & WS_GROUP) && !group.empty()) {
+            if (std::find(group.begin(), group.end(), hwnd()) != group.end())
+                break;
+            group.clear();
+        }
+        group.push_back(child);
+    }
+    for (HWND other : group) {
+        Control* c = ControlOf(other);
+        if (other != hwnd() && c && c->kind() == ControlKind::RadioButton)
+            c->Handle(BM_SETCHECK, 0, 0);
+    }
+    button_->setChecked(true);
+}
+
+}  // namespace
+
+std::unique_ptr<Control> MakeButtonControl(HWND hwnd, ControlKind kind, UINT style, QWidget* parent,
+                                           std::string_view text) {
+    return std::make_unique<ButtonControl>(hwnd, kind, style, parent, text);
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,112 @@
+#pragma once
+// Inside the layer only: the entries of a list, shared by the list box and the combo box.
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "platform/qtcontrol.h"
+
+namespace platform::detail {
+
+class EntryList {
+public:
+    EntryList(QListWidget* list, bool sorted) : list_(list), sorted_(sorted) {
+        list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        list_->setUniformItemSizes(true);
+    }
+
+    int Count() const { return list_->count(); }
+    bool Valid(WPARAM index) const { return static_cast<int>(index) < list_->count(); }
+    QListWidgetItem* Item(WPARAM index) const {
+        return Valid(index) ? list_->item(static_cast<int>(index)) : nullptr;
+    }
+
+    LRESULT Add(LPARAM lParam) {
+        const QString text = ToQString(TextParam(lParam));
+        int row = list_->count();
+        if (sorted_) {
+            row = 0;
+            while (row < list_->count() && !LessNoCase(text, list_->item(row)->text()))
+                ++row;
+        }
+        return Insert(row, text);
+    }
+    LRESULT Insert(int row, const QString& text) {
+        const QSignalBlocker blocker(list_);
+        auto* item = new QListWidgetItem(text);
+        item->setData(kDataRole, QVariant::fromValue<quint32>(0));
+        list_->insertItem(row, item);
+        return row;
+    }
+    LRESULT InsertAt(WPARAM wParam, LPARAM lParam) {
+        const int index = static_cast<int>(wParam);
+        const int row = (index < 0 || index > list_->count()) ? list_->count() : index;
+        return Insert(row, ToQString(TextParam(lParam)));
+    }
+    LRESULT Delete(WPARAM index) {
+        if (!Valid(index))
+            return LB_ERR;
+        const QSignalBlocker blocker(list_);
+        delete list_->takeItem(static_cast<int>(index));
+        return list_->count();
+    }
+    void Reset() {
+        const QSignalBlocker blocker(list_);
+        list_->clear();
+    }
+    LRESULT Text(WPARAM index, LPARAM lParam) const {
+        const QListWidgetItem* item = Item(index);
+        if (!item)
+            return LB_ERR;
+        const std::string text = FromQString(item->text());
+        if (lParam)
+            *reinterpret_cast<std::string*>(lParam) = text;
+        return static_cast<LRESULT>(text.size());
+    }
+    LRESULT Find(WPARAM after, LPARAM lParam) const {
+        const QString prefix = ToQString(TextParam(lParam));
+        const int count = list_->count();
+        if (count == 0)
+            return LB_ERR;
+        const int start = static_cast<int>(after) < 0 || static_cast<int>(after) >= count
+                              ? 0
+                              : static_cast<int>(after) + 1;
+        for (int i = 0; i < count; ++i) {
+            const int row = (start + i) % count;
+            if (list_->item(row)->text().startsWith(prefix, Qt::CaseInsensitive))
+                return row;
+        }
+        return LB_ERR;
+    }
+    LRESULT SetData(WPARAM index, LPARAM value) {
+        QListWidgetItem* item = Item(index);
+        if (!item)
+            return LB_ERR;
+        item->setData(kDataRole, QVariant::fromValue<quint32>(static_cast<quint32>(value)));
+        return 1;
+    }
+    LRESULT Data(WPARAM index) const {
+        const QListWidgetItem* item = Item(index);
+        return item ? static_cast<LRESULT>(item->data(kDataRole).value<quint32>()) : LB_ERR;
+    }
+    LRESULT SetCurrent(WPARAM index) {
+        const QSignalBlocker blocker(list_);
+        if (static_cast<int>(index) < 0 || !Valid(index)) {
+            list_->clearSelection();
+            list_->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+            return static_cast<int>(index) < 0 ? 0 : LB_ERR;
+        }
+        list_->setCurrentRow(static_cast<int>(index), QItemSelectionModel::ClearAndSelect);
+        list_->scrollToItem(list_->item(static_cast<int>(index)));
+        return static_cast<LRESULT>(index);
+    }
+    LRESULT Current() const {
+        const QList<QListWidgetItem*> chosen = list_->selectedItems();
+        return chosen.isEmpty() ? LB_ERR : list_->row(chosen.front());
+    }
+
+protected:
+    QListWidget* list_;
+    bool sorted_;
+};
+
+}  // namespace platform::detail
