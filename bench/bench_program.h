@@ -31,8 +31,9 @@ inline const std::filesystem::path kSourceDir = TERRAVEX_SOURCE_DIR;
 
 // Makes the benchmark map "ub" (bench/make-bench-map.sh) into the current directory.
 inline bool MakeBenchMap() {
-    const std::string command = "\"" + (kSourceDir / "bench" / "make-bench-map.sh").string() +
-                                "\" \"" TERRAVEX_TVX "\" . 2>/dev/null";
+    std::string command = "\"";
+    command += (kSourceDir / "bench" / "make-bench-map.sh").string();
+    command += "\" \"" TERRAVEX_TVX "\" . 2>/dev/null";
     return std::system(command.c_str()) == 0;
 }
 
