@@ -802,6 +802,35 @@ TextMetrics DrawingContext::GetTextMetrics() const {
     return GetFontMetrics(font_);
 }
 
+namespace {
+
+std::vector<std::uint32_t> BoxPixels(const Surface& surface, Rect box) {
+    std::vector<std::uint32_t> out;
+    out.reserve(std::size_t(std::max(0, box.Width())) * std::size_t(std::max(0, box.Height())));
+    for (int y = box.top; y < box.bottom; ++y) {
+        const auto row = surface.Row(y).subspan(std::size_t(box.left), std::size_t(box.Width()));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+bool Contains(Rect outer, Rect inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A new text hides the older ones inside its box; the oldest go when too many are kept.
+void KeepSharpText(Surface& surface, SharpText text) {
+    constexpr std::size_t kMostKept = 8192;
+    std::vector<SharpText>& kept = surface.SharpTexts();
+    std::erase_if(kept, [&text](const SharpText& old) { return Contains(text.box, old.box); });
+    if (kept.size() >= kMostKept)
+        kept.erase(kept.begin(), kept.begin() + std::ptrdiff_t(kept.size() / 2));
+    kept.push_back(std::move(text));
+}
+
+}  // namespace
+
 struct DrawingContext::TextCache::Painter {
     QImage image;
     QPainter painter;
@@ -809,7 +838,8 @@ struct DrawingContext::TextCache::Painter {
     std::optional<Font> font;
     QFont qfont;
     std::optional<QFontMetrics> metrics;
-    int widest = 0;  // the font's widest glyph
+    int widest = 0;      // the font's widest glyph
+    bool sharp = false;  // the screen has more device pixels than the program has pixels
     std::optional<Rgb> color;
 };
 
@@ -840,6 +870,7 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
             QImage(reinterpret_cast<uchar*>(surface_->Pixels().data()), surface_->width(),
                    surface_->height(), qsizetype(surface_->width()) * 4, QImage::Format_RGB32);
         cached->painter.begin(&cached->image);
+        cached->sharp = ScreenPixelRatio() > 1.0;
     }
     TextCache::Painter& p = *cached;
     if (p.clip_changes != clip_changes_) {
@@ -882,7 +913,26 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         p.painter.setPen(QColor(text_color_.r, text_color_.g, text_color_.b));
         p.color = text_color_;
     }
-    p.painter.drawText(QPoint(at.x, at.y + fm.ascent()), qtext);
+    const QPoint baseline(at.x, at.y + fm.ascent());
+    if (!p.sharp || region_) {
+        p.painter.drawText(baseline, qtext);
+        return;
+    }
+    const QRect ink = fm.boundingRect(qtext)
+                          .translated(baseline)
+                          .adjusted(-1, -1, 1, 1)
+                          .united(QRect(at.x, at.y, fm.horizontalAdvance(qtext), fm.height()));
+    const Rect box =
+        Intersect(Intersect(Rect{ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1}, clip_),
+                  Rect{0, 0, surface_->width(), surface_->height()});
+    SharpText sharp{
+        std::string(text), font_, text_color_, {baseline.x(), baseline.y()}, clip_, box, {}, {}};
+    sharp.under = BoxPixels(*surface_, box);
+    p.painter.drawText(baseline, qtext);
+    if (box.IsEmpty())
+        return;
+    sharp.shown = BoxPixels(*surface_, box);
+    KeepSharpText(*surface_, std::move(sharp));
 }
 
 }  // namespace platform
