@@ -346,6 +346,40 @@ TEST(DrawingContextBlocks, OverlappingCopyWithinOneSurface) {
     EXPECT_EQ(s.Pixel(0, 0), before.Pixel(0, 0));
 }
 
+// Every direction of an overlapping copy within one surface, partly off its edges and under
+// a clip, in the copy mode and in a mode that combines: each destination pixel gets the
+// source pixel as it was before the copy.
+TEST(DrawingContextBlocks, OverlappingCopiesInEveryDirection) {
+    struct Shift {
+        int dx, dy;
+    };
+    const Shift shifts[] = {{3, 0},   {-3, 0}, {0, 2},  {0, -2}, {2, 3},
+                            {-2, -3}, {4, -1}, {-1, 4}, {0, 0}};
+    const Rect clip{1, 1, 11, 10};
+    for (const RasterOp op : {RasterOp::SrcCopy, RasterOp::SrcInvert}) {
+        for (const Shift sh : shifts) {
+            const Surface before = Gradient(12, 11);
+            Surface s = before;
+            DrawingContext dc(s, clip);
+            // The block at (-1, 0) of 13 x 12 pixels, read from (-1 - dx, -dy).
+            dc.BitBlt(-1, 0, 13, 12, s, -1 - sh.dx, -sh.dy, op);
+            for (int y = 0; y < 11; ++y) {
+                for (int x = 0; x < 12; ++x) {
+                    std::uint32_t want = before.Pixel(x, y);
+                    const int sx = x - sh.dx;
+                    const int sy = y - sh.dy;
+                    if (clip.Contains({x, y}) && before.Contains(sx, sy)) {
+                        const std::uint32_t src = before.Pixel(sx, sy);
+                        want = op == RasterOp::SrcCopy ? src : ((src ^ want) | 0xFF000000u);
+                    }
+                    ASSERT_EQ(s.Pixel(x, y), want) << sh.dx << "," << sh.dy << " at " << x << ","
+                                                   << y << " op " << static_cast<int>(op);
+                }
+            }
+        }
+    }
+}
+
 TEST(DrawingContextText, MetricsComeFromTheFace) {
     ASSERT_TRUE(EnsureApplication());
     ASSERT_TRUE(EnsureApplication());
