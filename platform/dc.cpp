@@ -758,11 +758,14 @@ void DrawingContext::StretchBlt(int x, int y, int width, int height, const Pixel
     auto source_of = [](int offset, int dest_size, int source_size) {
         return (2 * std::int64_t{offset} + 1) * source_size / (2 * std::int64_t{dest_size});
     };
+    // The source column of each destination column, -1 where it has none.
+    const std::int64_t source_width = source.width();
     std::vector<std::int64_t> columns(static_cast<std::size_t>(area.Width()));
     for (int px = area.left; px < area.right; ++px) {
-        columns[std::size_t(px - area.left)] = sx + source_of(px - x, width, swidth);
+        const std::int64_t scol = sx + source_of(px - x, width, swidth);
+        columns[std::size_t(px - area.left)] = scol >= 0 && scol < source_width ? scol : -1;
     }
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(source.width()));
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(source_width));
     std::int64_t loaded = -1;
     for (int py = area.top; py < area.bottom; ++py) {
         const std::int64_t srow = sy + source_of(py - y, height, sheight);
@@ -772,14 +775,22 @@ void DrawingContext::StretchBlt(int x, int y, int width, int height, const Pixel
             source.ReadRow(static_cast<int>(srow), line);
             loaded = srow;
         }
+        const std::span<std::uint32_t> to = surface_->Row(py);
+        if (op == RasterOp::SrcCopy && !region_) {
+            for (int px = area.left; px < area.right; ++px) {
+                const std::int64_t scol = columns[std::size_t(px - area.left)];
+                if (scol >= 0)
+                    to[std::size_t(px)] = line[std::size_t(scol)];
+            }
+            continue;
+        }
         for (int px = area.left; px < area.right; ++px) {
             const std::int64_t scol = columns[std::size_t(px - area.left)];
-            if (scol < 0 || scol >= source.width())
+            if (scol < 0)
                 continue;
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
-            surface_->SetPixel(px, py,
-                               Combine(op, line[std::size_t(scol)], 0, surface_->Pixel(px, py)));
+            to[std::size_t(px)] = Combine(op, line[std::size_t(scol)], 0, to[std::size_t(px)]);
         }
     }
 }
