@@ -447,6 +447,12 @@ void DrawingContext::DrawLine(Point from, Point to) {
         const std::uint32_t ink = PackPixel(pen_.color);
         if (mode_ == DrawMode::CopyPen && !region_) {
             const Rect bounds = Intersect(clip_, Rect{0, 0, surface_->width(), surface_->height()});
+            // A line lies within the box of its ends: one whose box misses the bounds has no
+            // pixel to draw (most roads of a map lie outside the window).
+            if (std::max(from.x, to.x) < bounds.left || std::min(from.x, to.x) >= bounds.right ||
+                std::max(from.y, to.y) < bounds.top || std::min(from.y, to.y) >= bounds.bottom) {
+                return;
+            }
             const std::span<std::uint32_t> pixels = surface_->Pixels();
             const std::size_t stride = std::size_t(surface_->width());
             ForEachLinePixel(from, to, bounds, [&](std::int64_t, int x, int y) {
