@@ -838,7 +838,7 @@ bool Contains(Rect outer, Rect inner) {
 
 // A new text hides the older ones inside its box; the oldest go when too many are kept.
 void KeepSharpText(Surface& surface, SharpText text) {
-    constexpr std::size_t kMostKept = 8192;
+    constexpr std::size_t kMostKept = 2048;
     std::vector<SharpText>& kept = surface.SharpTexts();
     std::erase_if(kept, [&text](const SharpText& old) { return Contains(text.box, old.box); });
     if (kept.size() >= kMostKept)
