@@ -664,9 +664,21 @@ void DrawingContext::Ellipse(Rect box) {
 }
 
 void DrawingContext::PatBlt(Rect r, RasterOp op) {
-    const Rect area = Intersect(Normalised(r), clip_);
+    const Rect area = Intersect(Intersect(Normalised(r), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty() || UsesSource(op))
         return;
+    if (!region_ && (!UsesPattern(op) || brush_.style == BrushStyle::Solid)) {
+        // One pattern pixel for the whole block: row by row.
+        const std::uint32_t p = UsesPattern(op) ? PackPixel(brush_.color) : 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto row =
+                surface_->Row(y).subspan(std::size_t(area.left), std::size_t(area.Width()));
+            for (std::uint32_t& d : row)
+                d = Combine(op, 0, p, d);
+        }
+        return;
+    }
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
             if (region_ && !region_->Contains(Point{x, y}))
