@@ -923,16 +923,17 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         p.font = font_;
     }
     const QFontMetrics& fm = *p.metrics;
-    const QString qtext = ToQString(text);
     // A text that cannot reach the clip box draws nothing: its shaping is saved. No glyph is
-    // wider than the widest one, nor overhangs its neighbours by more than that.
+    // wider than the widest one, nor overhangs its neighbours by more than that, and a text
+    // has no more characters than bytes.
     const std::int64_t widest = p.widest;
-    const std::int64_t reach = widest * (qtext.size() + 2);
+    const std::int64_t reach = widest * (std::int64_t(text.size()) + 2);
     const std::int64_t tall = std::int64_t{fm.height()} + 2 * widest;
     if (at.x - widest >= clip_.right || at.x + reach <= clip_.left ||
         at.y - widest >= clip_.bottom || at.y + tall <= clip_.top) {
         return;
     }
+    const QString qtext = ToQString(text);
     if (bk_mode_ == BkMode::Opaque) {
         FillRect(
             Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},
