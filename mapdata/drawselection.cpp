@@ -37,32 +37,6 @@ struct ReadRecordKey {
     int database = -1;
 };
 
-// Whether a single-point item at a pixel may show any of its symbol or name in the clip box:
-// no symbol reaches further than 5 pixels from its point, no name further than its 19 bytes
-// of the widest glyph from where it starts.
-class ItemReach {
-public:
-    ItemReach(const platform::DrawingContext& dc, bool names) : clip_(dc.ClipBox()) {
-        if (names) {
-            right_ =
-                kNameOffset + (kNameCapacity + 2) * std::max(1, dc.GetTextMetrics().max_char_width);
-            down_ = kNameOffset + dc.GetTextMetrics().height + 2;
-        }
-    }
-    bool MayShow(platform::Point p) const {
-        constexpr int kSymbolReach = 5;
-        return std::int64_t{p.x} + std::max(kSymbolReach, right_) >= clip_.left &&
-               std::int64_t{p.x} - kSymbolReach < clip_.right &&
-               std::int64_t{p.y} + std::max(kSymbolReach, down_) >= clip_.top &&
-               std::int64_t{p.y} - kSymbolReach < clip_.bottom;
-    }
-
-private:
-    platform::Rect clip_;
-    int right_ = 0;
-    int down_ = 0;
-};
-
 void DrawMark(platform::DrawingContext& dc, int x, int y) {
     const MapSession& session = Session();
     if (!ValidDatabase(session.current_database))
@@ -98,34 +72,26 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
 
     const MapSession& session = Session();
     const int zoom = std::max(session.zoom, 1);
+    // Thousands of records are read in a row: each file once, whole.
+    const RecordReadingPass reading;
     ReadRecordKey last;
     bool new_record = false;
     const PixelMapping to_pixel = CurrentPixelMapping(zoom, zoom);
-    const ItemReach reach(dc, names);
-    std::optional<ReadRecordKey> skipped;
     for (const SelectionEntry& entry : selection.entries) {
         // An entry from a hostile overlay may name no database: it has nothing to draw.
         if (!ValidDatabase(entry.database))
             continue;
         if (range && !range->Contains(platform::Point{entry.point.x, entry.point.y}))
             continue;
-        const platform::Point pixel = to_pixel(entry.point);
-        const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
-        const bool multi = TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint;
         if (entry.record != last.record || entry.database != last.database) {
+            if (Links().read_record)
+                Links().read_record(entry.database, entry.record);
             last = {entry.record, entry.database};
             new_record = true;
-            // A single point that shows nothing needs no name: its record is read only if it
-            // is the last one, so that the record buffer ends as a full reading leaves it.
-            if (!multi && !reach.MayShow(pixel)) {
-                skipped = last;
-            } else {
-                skipped.reset();
-                if (Links().read_record)
-                    Links().read_record(entry.database, entry.record);
-            }
         }
-        if (multi) {
+        const platform::Point pixel = to_pixel(entry.point);
+        const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
+        if (TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint) {
             if (new_record) {
                 dc.SelectPen(platform::SolidPen(db.color));
                 if (names)
@@ -143,9 +109,6 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
                 DrawName(dc, pixel, db.color);
         }
     }
-
-    if (skipped && Links().read_record)
-        Links().read_record(skipped->database, skipped->record);
 
     if (names) {
         dc.SetTextColor(*previous_text_color);

@@ -868,6 +868,7 @@ struct DrawingContext::TextCache::Painter {
     QFont qfont;
     std::optional<QFontMetrics> metrics;
     int widest = 0;      // the font's widest glyph
+    int height = 0;      // and its cell height
     bool sharp = false;  // the screen has more device pixels than the program has pixels
     std::optional<Rgb> color;
 };
@@ -919,6 +920,7 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         p.qfont = ToQFont(font_);
         p.metrics.emplace(p.qfont);
         p.widest = p.metrics->maxWidth();
+        p.height = p.metrics->height();
         p.painter.setFont(p.qfont);
         p.font = font_;
     }
@@ -928,7 +930,7 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
     // has no more characters than bytes.
     const std::int64_t widest = p.widest;
     const std::int64_t reach = widest * (std::int64_t(text.size()) + 2);
-    const std::int64_t tall = std::int64_t{fm.height()} + 2 * widest;
+    const std::int64_t tall = std::int64_t{p.height} + 2 * widest;
     if (at.x - widest >= clip_.right || at.x + reach <= clip_.left ||
         at.y - widest >= clip_.bottom || at.y + tall <= clip_.top) {
         return;

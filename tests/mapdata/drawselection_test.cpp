@@ -151,36 +151,6 @@ TEST_F(DrawSelectionTest, OneReadForConsecutiveEntriesOfOneRecord) {
     EXPECT_EQ(reads_, expected);
 }
 
-// A single point far outside the picture shows nothing, so its record is not read for a name;
-// the last record is read all the same, so that the record buffer ends as it always did.
-TEST_F(DrawSelectionTest, SinglePointsOutsideThePictureAreNotReadButTheLastIs) {
-    Select({Entry(kPlaces, 10, 'M', 10, 10), Entry(kPlaces, 20, 'M', 500, 10),
-            Entry(kPlaces, 30, 'M', 12, 12), Entry(kLines, 40, 'M', 900, 900),
-            Entry(kLines, 40, 'L', 950, 900), Entry(kPlaces, 50, 'M', 10, 700),
-            Entry(kPlaces, 60, 'M', -300, 15)});
-    platform::Surface surface(40, 30);
-    Draw(surface);
-    // Lines are read wherever they lie: a line between points outside may cross the picture.
-    const std::vector<std::pair<int, std::uint32_t>> expected{
-        {kPlaces, 10}, {kPlaces, 30}, {kLines, 40}, {kPlaces, 60}};
-    EXPECT_EQ(reads_, expected);
-    EXPECT_EQ(Record().name, "R3-60");
-    EXPECT_TRUE(SurfaceShows(surface, Union(Square5(10, 10), Square5(12, 12)), kBlue, kWhite));
-}
-
-// With names shown, a point left of or above the picture is read when its name may reach in.
-TEST_F(DrawSelectionTest, PointsWhoseNamesMayReachThePictureAreRead) {
-    Opts().show_names = true;
-    // Their symbols lie outside, their names start 5 pixels right of and below them.
-    Select({Entry(kPlaces, 10, 'M', -20, 10), Entry(kPlaces, 20, 'M', 10, -6),
-            Entry(kPlaces, 25, 'M', -2000, 10), Entry(kPlaces, 30, 'M', 10, 10)});
-    platform::Surface surface(40, 30);
-    Draw(surface);
-    const std::vector<std::pair<int, std::uint32_t>> expected{
-        {kPlaces, 10}, {kPlaces, 20}, {kPlaces, 30}};
-    EXPECT_EQ(reads_, expected);
-}
-
 TEST_F(DrawSelectionTest, RangeHidesItemsOutsideTheCircle) {
     // Base point (100, 100), radius 10.
     Pointer().anchor = {100, 100};
