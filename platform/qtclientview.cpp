@@ -195,7 +195,10 @@ bool ClientView::event(QEvent* event) {
 
 void ClientView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQt(GetSysColor(SysColor::Window)));
+    // The picture is opaque: the window colour is needed only where it does not reach.
+    const WindowEntry* e = FindWindow(hwnd_);
+    if (!e || e->surface->width() < width() || e->surface->height() < height())
+        painter.fillRect(rect(), ToQt(GetSysColor(SysColor::Window)));
     PaintWindowTree(painter, hwnd_, QPoint(0, 0));
 }
 
