@@ -1,5 +1,6 @@
 #include "databases/recordlist.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ namespace {
 
 std::vector<IndexPoint> g_index;
 
-void AddEntry(HWND dialog, int list_id, std::string_view name, std::uint32_t record) {
-    const LRESULT at =
-        SendDlgItemMessage(dialog, list_id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&name));
-    if (at != LB_ERR)
-        SendDlgItemMessage(dialog, list_id, LB_SETITEMDATA, WPARAM(at), LPARAM(record));
+// The sorted list box sorts the names itself, in one step for the whole file.
+void AddEntries(HWND dialog, int list_id, std::span<const ListedRecord> records) {
+    std::vector<ListEntry> entries;
+    entries.reserve(records.size());
+    for (const ListedRecord& record : records)
+        entries.push_back({record.name, record.offset});
+    const std::span<const ListEntry> all = entries;
+    SendDlgItemMessage(dialog, list_id, LB_ADDSTRINGS, 0, reinterpret_cast<LPARAM>(&all));
 }
 
 }  // namespace
@@ -47,8 +51,7 @@ bool BuildRecordList(HWND dialog, int list_id, int db) {
         case ScanError::None:
             break;
     }
-    for (const ListedRecord& record : scan.records)
-        AddEntry(dialog, list_id, record.name, record.offset);
+    AddEntries(dialog, list_id, scan.records);
     // Inserted last and at the top, so that no name sorts before it.
     if (type == mapdata::RecordType::SinglePoint) {
         std::string_view all = kAllEntry;

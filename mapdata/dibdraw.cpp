@@ -46,6 +46,18 @@ void DecodePlainRow(const Dib& dib, int y, std::span<std::uint32_t> out) {
     const std::size_t base =
         std::size_t(StoredRow(dib, y)) * static_cast<std::size_t>(RowBytes(dib.width(), bits));
     const std::size_t count = std::min(out.size(), std::size_t(dib.width()));
+    const std::span<const std::byte> bytes = dib.bits();
+    if ((bits == 24 || bits == 32) && base + count * std::size_t(bits / 8) <= bytes.size()) {
+        // True colour held whole in the data: blue, green, red straight to the pixels.
+        const std::size_t step = std::size_t(bits / 8);
+        const std::byte* from = bytes.data() + base;
+        for (std::size_t x = 0; x < count; ++x, from += step) {
+            out[x] = 0xFF000000u | (std::to_integer<std::uint32_t>(from[2]) << 16) |
+                     (std::to_integer<std::uint32_t>(from[1]) << 8) |
+                     std::to_integer<std::uint32_t>(from[0]);
+        }
+        return;
+    }
     for (std::size_t x = 0; x < count; ++x) {
         Rgb c;
         switch (bits) {

@@ -35,6 +35,26 @@ DrawingLinks& Links();
 // with division truncating toward zero, or (x * fx, y * fy) while a page is printed.
 platform::Point WorldToPixel(WorldPoint point, int divisor_x, int divisor_y);
 
+// What WorldToPixel does, with the print factors and scroll offsets read once: for drawing
+// many points.
+struct PixelMapping {
+    PrintFactors print;
+    int divisor_x = 1;
+    int divisor_y = 1;
+    int scroll_x = 0;
+    int scroll_y = 0;
+    platform::Point operator()(WorldPoint point) const {
+        if (print.Printing())
+            return Print(point);
+        // C++ division truncates toward zero, as the mapping wants: world -3 at zoom 2 is -1.
+        return {point.x / divisor_x - scroll_x, point.y / divisor_y - scroll_y};
+    }
+
+private:
+    platform::Point Print(WorldPoint point) const;
+};
+PixelMapping CurrentPixelMapping(int divisor_x, int divisor_y);
+
 // Clears width x height pixels to white and draws every road of the map-point table as a
 // polyline in the colour of `mode`. Returns 1 when drawn (white when the map has no roads), 0
 // when no map has been loaded at all.

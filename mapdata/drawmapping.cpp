@@ -17,15 +17,18 @@ int TruncateToPixel(double value) {
 
 }  // namespace
 
-platform::Point WorldToPixel(WorldPoint point, int divisor_x, int divisor_y) {
+PixelMapping CurrentPixelMapping(int divisor_x, int divisor_y) {
     const PrintFactors& print = Print();
-    if (print.Printing()) {
-        return {TruncateToPixel(point.x * print.fx), TruncateToPixel(point.y * print.fy)};
-    }
     const MapView& view = View();
-    // C++ division truncates toward zero, as the mapping wants: world -3 at zoom 2 is -1.
-    return {point.x / std::max(divisor_x, 1) - view.scroll_x,
-            point.y / std::max(divisor_y, 1) - view.scroll_y};
+    return {print, std::max(divisor_x, 1), std::max(divisor_y, 1), view.scroll_x, view.scroll_y};
+}
+
+platform::Point PixelMapping::Print(WorldPoint point) const {
+    return {TruncateToPixel(point.x * print.fx), TruncateToPixel(point.y * print.fy)};
+}
+
+platform::Point WorldToPixel(WorldPoint point, int divisor_x, int divisor_y) {
+    return CurrentPixelMapping(divisor_x, divisor_y)(point);
 }
 
 }  // namespace mapdata

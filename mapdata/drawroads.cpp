@@ -16,8 +16,9 @@ platform::Rgb RoadColor(int mode) {
 
 void DrawRoadPolylines(platform::DrawingContext& dc, const MapPointTable& table, int divisor_x,
                        int divisor_y) {
+    const PixelMapping to_pixel = CurrentPixelMapping(divisor_x, divisor_y);
     for (const MapPoint& mp : table.points) {
-        const platform::Point pixel = WorldToPixel(mp.point, divisor_x, divisor_y);
+        const platform::Point pixel = to_pixel(mp.point);
         if (mp.tag == 'L') {
             dc.LineTo(pixel);
         } else {

@@ -72,8 +72,11 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
 
     const MapSession& session = Session();
     const int zoom = std::max(session.zoom, 1);
+    // Thousands of records are read in a row: each file once, whole.
+    const RecordReadingPass reading;
     ReadRecordKey last;
     bool new_record = false;
+    const PixelMapping to_pixel = CurrentPixelMapping(zoom, zoom);
     for (const SelectionEntry& entry : selection.entries) {
         // An entry from a hostile overlay may name no database: it has nothing to draw.
         if (!ValidDatabase(entry.database))
@@ -86,7 +89,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
             last = {entry.record, entry.database};
             new_record = true;
         }
-        const platform::Point pixel = WorldToPixel(entry.point, zoom, zoom);
+        const platform::Point pixel = to_pixel(entry.point);
         const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
         if (TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint) {
             if (new_record) {

@@ -91,11 +91,19 @@ std::span<const Block> SymbolBlocks(int symbol) {
 }  // namespace
 
 void DrawSymbol(platform::DrawingContext& dc, int symbol, platform::Rgb color, int x, int y) {
+    // No symbol reaches further than this from its centre: one far outside the clip box has
+    // nothing to draw (a selection mostly lies outside the window).
+    constexpr int kReach = 5;
+    const platform::Rect clip = dc.ClipBox();
+    if (x + kReach < clip.left || x - kReach >= clip.right || y + kReach < clip.top ||
+        y - kReach >= clip.bottom) {
+        return;
+    }
+    const platform::Brush brush = platform::SolidBrush(color);
     for (const Block& block : SymbolBlocks(symbol)) {
-        for (int px = x + block.left; px <= x + block.right; ++px) {
-            for (int py = y + block.top; py <= y + block.bottom; ++py)
-                dc.SetPixel(px, py, color);
-        }
+        dc.FillRect(platform::Rect{x + block.left, y + block.top, x + block.right + 1,
+                                   y + block.bottom + 1},
+                    brush);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "mapdata/memory.h"
 #include "mapdata/text.h"
@@ -143,8 +146,69 @@ std::size_t ReadBlock(platform::File& file, std::span<std::byte> destination) {
     return destination.size();
 }
 
+namespace {
+
+// A file as a reading pass holds it: whole, or not at all (it is then read record by record).
+struct PassFile {
+    bool whole = false;
+    std::vector<std::byte> bytes;
+};
+
+struct ReadingPass {
+    int depth = 0;
+    std::map<std::string, PassFile, std::less<>> files;
+};
+
+ReadingPass& ThePass() {
+    static ReadingPass pass;
+    return pass;
+}
+
+// The largest file a pass keeps in memory.
+constexpr std::int64_t kMostPassBytes = std::int64_t{64} << 20;
+
+const PassFile* FileOfPass(std::string_view path) {
+    ReadingPass& pass = ThePass();
+    if (pass.depth == 0)
+        return nullptr;
+    auto it = pass.files.find(path);
+    if (it == pass.files.end()) {
+        PassFile kept;
+        // Opened as a record read opens it: created empty when missing.
+        if (auto file = platform::File::OpenOrCreate(path, platform::FileMode::Read)) {
+            const std::int64_t length = file->Length();
+            kept.whole = length >= 0 && length <= kMostPassBytes &&
+                         TryResize(kept.bytes, static_cast<std::size_t>(length)) &&
+                         (length == 0 || ReadBlock(*file, kept.bytes) == std::size_t(length));
+        }
+        if (!kept.whole)
+            kept.bytes.clear();
+        it = pass.files.emplace(std::string(path), std::move(kept)).first;
+    }
+    return it->second.whole ? &it->second : nullptr;
+}
+
+}  // namespace
+
+RecordReadingPass::RecordReadingPass() {
+    ++ThePass().depth;
+}
+
+RecordReadingPass::~RecordReadingPass() {
+    if (--ThePass().depth == 0)
+        ThePass().files.clear();
+}
+
 ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordType type,
                           RecordBuffer& out) {
+    if (const PassFile* kept = FileOfPass(path)) {
+        const std::span<const std::byte> bytes = kept->bytes;
+        if (offset >= bytes.size())
+            return {RecordError::Range, 0};
+        const auto record =
+            bytes.subspan(offset, std::min<std::size_t>(kMaxRecordBytes, bytes.size() - offset));
+        return {RecordError::None, DecodeRecord(SplitRecord(record, type), type, out)};
+    }
     auto file = platform::File::OpenOrCreate(path, platform::FileMode::Read);
     if (!file)
         return {RecordError::Open, 0};

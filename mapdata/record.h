@@ -114,6 +114,17 @@ struct ReadResult {
 ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordType type,
                           RecordBuffer& out);
 
+// While a reading pass lives, ReadRecordFile reads each file once, whole, and takes its records
+// from memory with the same results: a drawing reads thousands of records and writes none. A
+// file that cannot be read whole, or is larger than the pass keeps, is read record by record.
+class RecordReadingPass {
+public:
+    RecordReadingPass();
+    ~RecordReadingPass();
+    RecordReadingPass(const RecordReadingPass&) = delete;
+    RecordReadingPass& operator=(const RecordReadingPass&) = delete;
+};
+
 struct WriteResult {
     RecordError error = RecordError::None;
     std::uint32_t offset = kNoOffset;  // the appended record's offset

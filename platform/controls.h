@@ -8,6 +8,7 @@
 // a std::string that receives the text.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,13 @@ inline constexpr UINT LB_SETITEMDATA = 0x0832;  // wParam index, lParam a 32-bit
 inline constexpr UINT LB_GETITEMDATA = 0x0833;
 // Adds the names of the files matching the pattern (string_view*) in the current directory.
 inline constexpr UINT LB_DIR = 0x0834;
+// Adds many entries in one step: lParam points to a std::span<const ListEntry>. A sorted list
+// puts them where adding them one by one with LB_ADDSTRING would. Returns the new count.
+inline constexpr UINT LB_ADDSTRINGS = 0x0835;
+struct ListEntry {
+    std::string_view text;
+    std::uint32_t data = 0;  // the entry's item data
+};
 
 // Simple combo boxes: an edit box over a list.
 inline constexpr LRESULT CB_ERR = -1;

@@ -17,6 +17,7 @@ struct CursorData {
     int height = 0;
     Point hot_spot;
     std::vector<std::string> rows;  // as in the template
+    friend bool operator==(const CursorData&, const CursorData&) = default;
 };
 
 // The cursor, or nullptr.

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -343,10 +345,12 @@ BkMode DrawingContext::SetBkMode(BkMode mode) {
 
 void DrawingContext::IntersectClipRect(Rect r) {
     clip_ = Intersect(clip_, Normalised(r));
+    ++clip_changes_;
 }
 
 void DrawingContext::SelectClipRegion(std::optional<Region> region) {
     region_ = std::move(region);
+    ++clip_changes_;
 }
 
 bool DrawingContext::Visible(int x, int y) const {
@@ -441,6 +445,21 @@ void DrawingContext::DrawLine(Point from, Point to) {
     if (pen_.style == PenStyle::Solid && pen_.width <= 1) {
         // The common case, roads: straight to the pixels.
         const std::uint32_t ink = PackPixel(pen_.color);
+        if (mode_ == DrawMode::CopyPen && !region_) {
+            const Rect bounds = Intersect(clip_, Rect{0, 0, surface_->width(), surface_->height()});
+            // A line lies within the box of its ends: one whose box misses the bounds has no
+            // pixel to draw (most roads of a map lie outside the window).
+            if (std::max(from.x, to.x) < bounds.left || std::min(from.x, to.x) >= bounds.right ||
+                std::max(from.y, to.y) < bounds.top || std::min(from.y, to.y) >= bounds.bottom) {
+                return;
+            }
+            const std::span<std::uint32_t> pixels = surface_->Pixels();
+            const std::size_t stride = std::size_t(surface_->width());
+            ForEachLinePixel(from, to, bounds, [&](std::int64_t, int x, int y) {
+                pixels[std::size_t(y) * stride + std::size_t(x)] = ink;
+            });
+            return;
+        }
         ForEachLinePixel(from, to, clip_, [&](std::int64_t, int x, int y) { Plot(x, y, ink); });
         return;
     }
@@ -645,9 +664,21 @@ void DrawingContext::Ellipse(Rect box) {
 }
 
 void DrawingContext::PatBlt(Rect r, RasterOp op) {
-    const Rect area = Intersect(Normalised(r), clip_);
+    const Rect area = Intersect(Intersect(Normalised(r), clip_),
+                                Rect{0, 0, surface_->width(), surface_->height()});
     if (area.IsEmpty() || UsesSource(op))
         return;
+    if (!region_ && (!UsesPattern(op) || brush_.style == BrushStyle::Solid)) {
+        // One pattern pixel for the whole block: row by row.
+        const std::uint32_t p = UsesPattern(op) ? PackPixel(brush_.color) : 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto row =
+                surface_->Row(y).subspan(std::size_t(area.left), std::size_t(area.Width()));
+            for (std::uint32_t& d : row)
+                d = Combine(op, 0, p, d);
+        }
+        return;
+    }
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
             if (region_ && !region_->Contains(Point{x, y}))
@@ -669,30 +700,44 @@ void DrawingContext::BitBlt(int x, int y, int width, int height, const Surface& 
         PatBlt(BlockRect(x, y, width, height), op);
         return;
     }
-    const Rect area = Intersect(BlockRect(x, y, width, height), clip_);
-    if (area.IsEmpty())
-        return;
-    // Copying within one surface reads the source before any of it is overwritten.
-    Surface copy;
-    const Surface* src = &source;
-    if (&source == surface_) {
-        copy = source;
-        src = &copy;
-    }
     const std::int64_t ox = std::int64_t{sx} - x;
     const std::int64_t oy = std::int64_t{sy} - y;
-    for (int py = area.top; py < area.bottom; ++py) {
-        const std::int64_t row = py + oy;
-        if (row < 0 || row >= src->height())
+    // The destination pixels that have a source pixel: the rest keep what they show.
+    const auto shifted = [](std::int64_t edge, std::int64_t by) {
+        return static_cast<int>(std::clamp<std::int64_t>(edge - by, INT32_MIN, INT32_MAX));
+    };
+    const Rect area = Intersect(Intersect(Intersect(BlockRect(x, y, width, height), clip_),
+                                          Rect{0, 0, surface_->width(), surface_->height()}),
+                                Rect{shifted(0, ox), shifted(0, oy), shifted(source.width(), ox),
+                                     shifted(source.height(), oy)});
+    if (area.IsEmpty())
+        return;
+    // Within one surface, rows are taken in the order that reads each source row before it is
+    // overwritten, and each row through a copy of its own.
+    const bool same = &source == surface_;
+    const bool upwards = same && oy < 0;
+    std::vector<std::uint32_t> line;
+    const std::size_t count = std::size_t(area.Width());
+    for (int step = 0; step < area.Height(); ++step) {
+        const int py = upwards ? area.bottom - 1 - step : area.top + step;
+        const auto from =
+            source.Row(static_cast<int>(py + oy)).subspan(std::size_t(area.left + ox), count);
+        const std::span<std::uint32_t> to =
+            surface_->Row(py).subspan(std::size_t(area.left), count);
+        if (op == RasterOp::SrcCopy && !region_) {
+            std::memmove(to.data(), from.data(), count * sizeof(std::uint32_t));
             continue;
-        for (int px = area.left; px < area.right; ++px) {
-            const std::int64_t col = px + ox;
-            if (col < 0 || col >= src->width())
-                continue;
+        }
+        if (same) {
+            line.assign(from.begin(), from.end());
+        }
+        const std::span<const std::uint32_t> src =
+            same ? std::span<const std::uint32_t>(line) : from;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int px = area.left + int(i);
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
-            const std::uint32_t s = src->Pixel(static_cast<int>(col), static_cast<int>(row));
-            surface_->SetPixel(px, py, Combine(op, s, 0, surface_->Pixel(px, py)));
+            to[i] = Combine(op, src[i], 0, to[i]);
         }
     }
 }
@@ -731,11 +776,14 @@ void DrawingContext::StretchBlt(int x, int y, int width, int height, const Pixel
     auto source_of = [](int offset, int dest_size, int source_size) {
         return (2 * std::int64_t{offset} + 1) * source_size / (2 * std::int64_t{dest_size});
     };
+    // The source column of each destination column, -1 where it has none.
+    const std::int64_t source_width = source.width();
     std::vector<std::int64_t> columns(static_cast<std::size_t>(area.Width()));
     for (int px = area.left; px < area.right; ++px) {
-        columns[std::size_t(px - area.left)] = sx + source_of(px - x, width, swidth);
+        const std::int64_t scol = sx + source_of(px - x, width, swidth);
+        columns[std::size_t(px - area.left)] = scol >= 0 && scol < source_width ? scol : -1;
     }
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(source.width()));
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(source_width));
     std::int64_t loaded = -1;
     for (int py = area.top; py < area.bottom; ++py) {
         const std::int64_t srow = sy + source_of(py - y, height, sheight);
@@ -745,14 +793,22 @@ void DrawingContext::StretchBlt(int x, int y, int width, int height, const Pixel
             source.ReadRow(static_cast<int>(srow), line);
             loaded = srow;
         }
+        const std::span<std::uint32_t> to = surface_->Row(py);
+        if (op == RasterOp::SrcCopy && !region_) {
+            for (int px = area.left; px < area.right; ++px) {
+                const std::int64_t scol = columns[std::size_t(px - area.left)];
+                if (scol >= 0)
+                    to[std::size_t(px)] = line[std::size_t(scol)];
+            }
+            continue;
+        }
         for (int px = area.left; px < area.right; ++px) {
             const std::int64_t scol = columns[std::size_t(px - area.left)];
-            if (scol < 0 || scol >= source.width())
+            if (scol < 0)
                 continue;
             if (region_ && !region_->Contains(Point{px, py}))
                 continue;
-            surface_->SetPixel(px, py,
-                               Combine(op, line[std::size_t(scol)], 0, surface_->Pixel(px, py)));
+            to[std::size_t(px)] = Combine(op, line[std::size_t(scol)], 0, to[std::size_t(px)]);
         }
     }
 }
@@ -775,34 +831,140 @@ TextMetrics DrawingContext::GetTextMetrics() const {
     return GetFontMetrics(font_);
 }
 
+namespace {
+
+std::vector<std::uint32_t> BoxPixels(const Surface& surface, Rect box) {
+    std::vector<std::uint32_t> out;
+    out.reserve(std::size_t(std::max(0, box.Width())) * std::size_t(std::max(0, box.Height())));
+    for (int y = box.top; y < box.bottom; ++y) {
+        const auto row = surface.Row(y).subspan(std::size_t(box.left), std::size_t(box.Width()));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+bool Contains(Rect outer, Rect inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A new text hides the older ones inside its box; the oldest go when too many are kept.
+void KeepSharpText(Surface& surface, SharpText text) {
+    constexpr std::size_t kMostKept = 2048;
+    std::vector<SharpText>& kept = surface.SharpTexts();
+    std::erase_if(kept, [&text](const SharpText& old) { return Contains(text.box, old.box); });
+    if (kept.size() >= kMostKept)
+        kept.erase(kept.begin(), kept.begin() + std::ptrdiff_t(kept.size() / 2));
+    kept.push_back(std::move(text));
+}
+
+}  // namespace
+
+struct DrawingContext::TextCache::Painter {
+    QImage image;
+    QPainter painter;
+    int clip_changes = -1;
+    std::optional<Font> font;
+    QFont qfont;
+    std::optional<QFontMetrics> metrics;
+    int widest = 0;      // the font's widest glyph
+    int height = 0;      // and its cell height
+    bool sharp = false;  // the screen has more device pixels than the program has pixels
+    std::optional<Rgb> color;
+};
+
+DrawingContext::TextCache::TextCache() = default;
+DrawingContext::TextCache::~TextCache() = default;
+DrawingContext::TextCache::TextCache(const TextCache&) {}
+DrawingContext::TextCache& DrawingContext::TextCache::operator=(const TextCache& other) {
+    if (this != &other)
+        painter.reset();
+    return *this;
+}
+DrawingContext::TextCache::TextCache(TextCache&&) noexcept = default;
+DrawingContext::TextCache& DrawingContext::TextCache::operator=(TextCache&&) noexcept = default;
+
 void DrawingContext::TextOut(Point at, std::string_view text) {
     surface_->TextLog().push_back(DrawnText{std::string(text), at});
     if (!TextEngineReady() || surface_->width() == 0 || surface_->height() == 0 || clip_.IsEmpty())
         return;
-    const QFont qfont = ToQFont(font_);
-    const QFontMetrics fm(qfont);
+    auto& cached = text_cache_.painter;
+    // The painter draws straight into the surface's pixels; a resized surface has new ones.
+    if (!cached ||
+        cached->image.constBits() != reinterpret_cast<const uchar*>(surface_->Pixels().data()) ||
+        cached->image.width() != surface_->width() ||
+        cached->image.height() != surface_->height()) {
+        cached.reset();
+        cached = std::make_unique<TextCache::Painter>();
+        cached->image =
+            QImage(reinterpret_cast<uchar*>(surface_->Pixels().data()), surface_->width(),
+                   surface_->height(), qsizetype(surface_->width()) * 4, QImage::Format_RGB32);
+        cached->painter.begin(&cached->image);
+        cached->sharp = ScreenPixelRatio() > 1.0;
+    }
+    TextCache::Painter& p = *cached;
+    if (p.clip_changes != clip_changes_) {
+        QRegion clip(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
+        if (region_) {
+            QRegion shape;
+            for (const RegionPart& part : region_->parts()) {
+                const QRect box(part.box.left, part.box.top, part.box.Width(), part.box.Height());
+                shape = shape.united(part.elliptic ? QRegion(box, QRegion::Ellipse) : QRegion(box));
+            }
+            clip = clip.intersected(shape);
+        }
+        p.painter.setClipRegion(clip);
+        p.clip_changes = clip_changes_;
+    }
+    if (!p.font || !(*p.font == font_)) {
+        p.qfont = ToQFont(font_);
+        p.metrics.emplace(p.qfont);
+        p.widest = p.metrics->maxWidth();
+        p.height = p.metrics->height();
+        p.painter.setFont(p.qfont);
+        p.font = font_;
+    }
+    const QFontMetrics& fm = *p.metrics;
+    // A text that cannot reach the clip box draws nothing: its shaping is saved. No glyph is
+    // wider than the widest one, nor overhangs its neighbours by more than that, and a text
+    // has no more characters than bytes.
+    const std::int64_t widest = p.widest;
+    const std::int64_t reach = widest * (std::int64_t(text.size()) + 2);
+    const std::int64_t tall = std::int64_t{p.height} + 2 * widest;
+    if (at.x - widest >= clip_.right || at.x + reach <= clip_.left ||
+        at.y - widest >= clip_.bottom || at.y + tall <= clip_.top) {
+        return;
+    }
     const QString qtext = ToQString(text);
     if (bk_mode_ == BkMode::Opaque) {
         FillRect(
             Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},
             SolidBrush(bk_color_));
     }
-    QImage image(reinterpret_cast<uchar*>(surface_->Pixels().data()), surface_->width(),
-                 surface_->height(), qsizetype(surface_->width()) * 4, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QRegion clip(QRect(clip_.left, clip_.top, clip_.Width(), clip_.Height()));
-    if (region_) {
-        QRegion shape;
-        for (const RegionPart& part : region_->parts()) {
-            const QRect box(part.box.left, part.box.top, part.box.Width(), part.box.Height());
-            shape = shape.united(part.elliptic ? QRegion(box, QRegion::Ellipse) : QRegion(box));
-        }
-        clip = clip.intersected(shape);
+    if (!p.color || !(*p.color == text_color_)) {
+        p.painter.setPen(QColor(text_color_.r, text_color_.g, text_color_.b));
+        p.color = text_color_;
     }
-    painter.setClipRegion(clip);
-    painter.setFont(qfont);
-    painter.setPen(QColor(text_color_.r, text_color_.g, text_color_.b));
-    painter.drawText(QPoint(at.x, at.y + fm.ascent()), qtext);
+    const QPoint baseline(at.x, at.y + fm.ascent());
+    if (!p.sharp || region_) {
+        p.painter.drawText(baseline, qtext);
+        return;
+    }
+    const QRect ink = fm.boundingRect(qtext)
+                          .translated(baseline)
+                          .adjusted(-1, -1, 1, 1)
+                          .united(QRect(at.x, at.y, fm.horizontalAdvance(qtext), fm.height()));
+    const Rect box =
+        Intersect(Intersect(Rect{ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1}, clip_),
+                  Rect{0, 0, surface_->width(), surface_->height()});
+    SharpText sharp{
+        std::string(text), font_, text_color_, {baseline.x(), baseline.y()}, clip_, box, {}, {}};
+    sharp.under = BoxPixels(*surface_, box);
+    p.painter.drawText(baseline, qtext);
+    if (box.IsEmpty())
+        return;
+    sharp.shown = BoxPixels(*surface_, box);
+    KeepSharpText(*surface_, std::move(sharp));
 }
 
 }  // namespace platform

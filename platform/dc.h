@@ -6,6 +6,7 @@
 //
 // A memory context is simply a drawing context over a surface that belongs to no window.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -95,6 +96,21 @@ public:
     Size GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
 
+    // A painter for text kept from one TextOut to the next while the surface, clip and font
+    // stay the same, so that many labels cost their glyphs only. A copied context starts
+    // without one.
+    class TextCache {
+    public:
+        TextCache();
+        ~TextCache();
+        TextCache(const TextCache&);
+        TextCache& operator=(const TextCache&);
+        TextCache(TextCache&&) noexcept;
+        TextCache& operator=(TextCache&&) noexcept;
+        struct Painter;
+        std::unique_ptr<Painter> painter;
+    };
+
 private:
     void Plot(int x, int y, std::uint32_t pen_pixel);
     void PlotFigure(std::span<const Point> pixels, bool styled, std::int64_t first_step);
@@ -113,7 +129,9 @@ private:
     Rgb bk_color_{255, 255, 255};
     BkMode bk_mode_ = BkMode::Opaque;
     Point position_{};
-    int style_step_ = 0;  // where the pen's dash pattern stands along the current path
+    int style_step_ = 0;    // where the pen's dash pattern stands along the current path
+    int clip_changes_ = 0;  // counts the changes of clip rectangle and region
+    TextCache text_cache_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -108,6 +109,13 @@ Realised Realise(const Font& font) {
 
 bool TextEngineReady() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+double ScreenPixelRatio() {
+    if (!TextEngineReady())
+        return 1.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 Font CreateFont(std::string_view face, int height, int weight, bool italic, int width) {

@@ -12,6 +12,9 @@ namespace platform {
 // True when fonts can be measured and drawn: a GUI application exists.
 bool TextEngineReady();
 
+// Device pixels per program pixel on the primary screen (1 without a screen).
+double ScreenPixelRatio();
+
 // The face, pixel size, weight, slant and stretch that realise the logical font.
 QFont ToQFont(const Font& font);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/queue.h"
@@ -110,18 +111,28 @@ void ScrollWindow(HWND hwnd, int dx, int dy) {
     const int w = s.width();
     const int h = s.height();
     if (std::abs(dx) < w && std::abs(dy) < h) {
-        const std::vector<std::uint32_t> old(s.Pixels().begin(), s.Pixels().end());
-        for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y) {
-            auto row = s.Row(y);
-            const std::size_t from = std::size_t(y - dy) * std::size_t(w);
-            for (int x = std::max(0, dx); x < std::min(w, w + dx); ++x) {
-                row[std::size_t(x)] = old[from + std::size_t(x - dx)];
-            }
+        // Row by row in place, in the order that reads each row before it is overwritten.
+        const int first = std::max(0, dy);
+        const int last = std::min(h, h + dy);
+        const std::size_t count = std::size_t(w - std::abs(dx));
+        for (int step = 0; step < last - first; ++step) {
+            const int y = dy > 0 ? last - 1 - step : first + step;
+            const std::uint32_t* from = s.Row(y - dy).data() + std::max(0, -dx);
+            std::uint32_t* to = s.Row(y).data() + std::max(0, dx);
+            std::memmove(to, from, count * sizeof(std::uint32_t));
         }
     }
     for (DrawnText& text : s.TextLog()) {
         text.at.x += dx;
         text.at.y += dy;
+    }
+    const auto moved = [dx, dy](Rect r) {
+        return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    };
+    for (SharpText& text : s.SharpTexts()) {
+        text.baseline = {text.baseline.x + dx, text.baseline.y + dy};
+        text.clip = moved(text.clip);
+        text.box = moved(text.box);
     }
     if (!e->invalid.IsEmpty()) {
         e->invalid = detail::IntersectRects({e->invalid.left + dx, e->invalid.top + dy,

@@ -7,6 +7,7 @@
 
 #include "platform/syscolor.h"
 #include "platform/window.h"
+#include "platform/windowtable.h"
 
 namespace platform {
 namespace {
@@ -63,6 +64,22 @@ Size ScreenSize() {
 }
 
 }  // namespace
+
+namespace detail {
+
+Size DefaultWindowSize() {
+    Size device = ScreenSize();
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const double ratio = screen->devicePixelRatio();
+            device = {static_cast<int>(device.width * ratio),
+                      static_cast<int>(device.height * ratio)};
+        }
+    }
+    return {device.width * 3 / 4, device.height * 3 / 4};
+}
+
+}  // namespace detail
 
 Rgb GetSysColor(SysColor color) {
     return TheColors().values[std::size_t(color)];

@@ -43,7 +43,9 @@ void WindowContext::End() {
         detail::NotifyPictureChanged(hwnd_);
     hwnd_ = 0;
     if (surface_) {
-        // Drawing after the end lands in a picture of its own that nobody shows.
+        // Drawing after the end lands in a picture of its own that nobody shows. The old
+        // context goes first: its text painter still points into the old picture.
+        dc_.reset();
         surface_ = std::make_shared<Surface>();
         dc_.emplace(*surface_, Rect{});
     }

@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 
+#include "platform/font_qt.h"
 #include "platform/qtframe.h"
 #include "platform/qtkeys.h"
 #include "platform/syscolor.h"
@@ -36,6 +38,42 @@ void PaintCaption(QPainter& painter, const WindowEntry& child, QPoint origin) {
     painter.setFont(font);
     painter.setPen(ToQt(GetSysColor(SysColor::CaptionText)));
     painter.drawText(strip, Qt::AlignCenter, QString::fromStdString(child.caption));
+}
+
+// Whether the text's box still shows what drawing the text left there.
+bool StillShown(const Surface& surface, const SharpText& text) {
+    const Rect b = text.box;
+    if (b.left < 0 || b.top < 0 || b.right > surface.width() || b.bottom > surface.height())
+        return false;
+    const std::size_t width = std::size_t(b.Width());
+    for (int y = b.top; y < b.bottom; ++y) {
+        const auto row = surface.Row(y).subspan(std::size_t(b.left), width);
+        if (!std::equal(row.begin(), row.end(),
+                        text.shown.begin() + std::ptrdiff_t((y - b.top) * width)))
+            return false;
+    }
+    return true;
+}
+
+// On a screen of more device pixels than the program's, the surface shows each of its pixels
+// as a block: its texts are drawn again at the screen's resolution over what lay under them.
+// A text whose pixels have changed since is dropped.
+void DrawSharpTexts(QPainter& painter, Surface& surface, QPoint origin) {
+    std::vector<SharpText>& texts = surface.SharpTexts();
+    std::erase_if(texts, [&surface](const SharpText& t) { return !StillShown(surface, t); });
+    for (const SharpText& t : texts) {
+        const QImage under(reinterpret_cast<const uchar*>(t.under.data()), t.box.Width(),
+                           t.box.Height(), t.box.Width() * 4, QImage::Format_RGB32);
+        const QRect box(origin.x() + t.box.left, origin.y() + t.box.top, t.box.Width(),
+                        t.box.Height());
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.drawImage(box.topLeft(), under);
+        painter.setFont(ToQFont(t.font));
+        painter.setPen(ToQt(t.color));
+        painter.drawText(origin + QPoint(t.baseline.x, t.baseline.y), ToQString(t.text));
+        painter.restore();
+    }
 }
 
 struct Hit {
@@ -104,9 +142,11 @@ void PaintWindowTree(QPainter& painter, HWND hwnd, QPoint origin) {
     const WindowEntry* e = FindWindow(hwnd);
     if (!e)
         return;
-    const Surface& surface = *e->surface;
+    Surface& surface = *e->surface;
     if (surface.width() > 0 && surface.height() > 0) {
         painter.drawImage(origin, ImageOf(surface));
+        if (painter.device()->devicePixelRatio() > 1.0 && !surface.SharpTexts().empty())
+            DrawSharpTexts(painter, surface, origin);
     }
     const QRect clip(origin, QSize(surface.width(), surface.height()));
     for (HWND child_handle : e->children) {
@@ -156,7 +196,10 @@ bool ClientView::event(QEvent* event) {
 
 void ClientView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQt(GetSysColor(SysColor::Window)));
+    // The picture is opaque: the window colour is needed only where it does not reach.
+    const WindowEntry* e = FindWindow(hwnd_);
+    if (!e || e->surface->width() < width() || e->surface->height() < height())
+        painter.fillRect(rect(), ToQt(GetSysColor(SysColor::Window)));
     PaintWindowTree(painter, hwnd_, QPoint(0, 0));
 }
 

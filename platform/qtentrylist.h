@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "platform/qtcontrol.h"
 
@@ -34,6 +36,51 @@ public:
                 ++row;
         }
         return Insert(row, text);
+    }
+    // One sort and one insertion for the whole batch: adding entry by entry to a sorted list
+    // reads every row back for each entry, which costs the square of the count.
+    LRESULT AddMany(LPARAM lParam) {
+        if (!lParam)
+            return LB_ERR;
+        const auto& entries = *reinterpret_cast<const std::span<const ListEntry>*>(lParam);
+        std::vector<Row> rows;
+        rows.reserve(entries.size());
+        for (const ListEntry& entry : entries)
+            rows.push_back({ToQString(entry.text), entry.data});
+        int first = list_->count();
+        if (sorted_) {
+            const auto less = [](const Row& a, const Row& b) { return LessNoCase(a.text, b.text); };
+            // An entry goes after the entries equal to it, the older ones first.
+            std::stable_sort(rows.begin(), rows.end(), less);
+            std::vector<Row> old;
+            old.reserve(std::size_t(list_->count()));
+            for (int row = 0; row < list_->count(); ++row) {
+                old.push_back(
+                    {list_->item(row)->text(), list_->item(row)->data(kDataRole).value<quint32>()});
+            }
+            std::vector<Row> merged;
+            merged.reserve(old.size() + rows.size());
+            std::merge(old.begin(), old.end(), rows.begin(), rows.end(), std::back_inserter(merged),
+                       less);
+            rows = std::move(merged);
+            Reset();
+            first = 0;
+        }
+        const QSignalBlocker blocker(list_);
+        QStringList texts;
+        texts.reserve(qsizetype(rows.size()));
+        for (const Row& row : rows)
+            texts.push_back(row.text);
+        list_->addItems(texts);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            list_->item(first + int(i))
+                ->setData(kDataRole, QVariant::fromValue<quint32>(rows[i].data));
+        }
+        const QFontMetrics metrics = list_->fontMetrics();
+        for (const Row& row : rows)
+            widest_ = std::max(widest_, metrics.horizontalAdvance(row.text) + kEntryPadding);
+        SizeFirstEntry();
+        return list_->count();
     }
     LRESULT Insert(int row, const QString& text) {
         const QSignalBlocker blocker(list_);
@@ -134,6 +181,10 @@ protected:
 
     // The item's margins beside its text.
     static constexpr int kEntryPadding = 8;
+    struct Row {
+        QString text;
+        quint32 data = 0;
+    };
 
     QListWidget* list_;
     bool sorted_;

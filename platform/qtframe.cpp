@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "platform/cursortable.h"
@@ -350,7 +352,18 @@ void FrameWidget::SyncMenuItem(int id) {
 }
 
 void FrameWidget::ApplyCursor() {
-    view_.setCursor(QtCursorOf(GetCursor()));
+    // The hourglass comes and goes around every repaint: each picture is made once, so that
+    // the screen is not handed a new cursor each time.
+    const HCURSOR handle = GetCursor();
+    const CursorData* found = FindCursor(handle);
+    const CursorData key = found ? *found : CursorData{};
+    auto it = std::find_if(cursors_.begin(), cursors_.end(),
+                           [&key](const auto& made) { return made.first == key; });
+    if (it == cursors_.end()) {
+        cursors_.emplace_back(key, QtCursorOf(handle));
+        it = std::prev(cursors_.end());
+    }
+    view_.setCursor(it->second);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event) {

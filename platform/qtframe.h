@@ -4,13 +4,16 @@
 // with its child windows composed on it and turns Qt input into queued messages. Qt handlers
 // here only post messages: procedures run from the message loop alone.
 
+#include <QCursor>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/cursortable.h"
 #include "platform/forward.h"
 #include "platform/scrollbar.h"
 #include "platform/surface.h"
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<QMenuBar> menu_bar_;
     std::multimap<int, QAction*> actions_;
     QRect expected_geometry_;
+    std::vector<std::pair<CursorData, QCursor>> cursors_;  // each cursor shown so far, made once
 };
 
 // The frame of a top-level window, or nullptr.

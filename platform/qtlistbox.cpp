@@ -40,6 +40,8 @@ public:
         switch (message) {
             case LB_ADDSTRING:
                 return Add(lParam);
+            case LB_ADDSTRINGS:
+                return AddMany(lParam);
             case LB_INSERTSTRING:
                 return InsertAt(wParam, lParam);
             case LB_DELETESTRING:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -16,6 +17,20 @@ namespace platform {
 struct DrawnText {
     std::string text;  // UTF-8
     Point at;          // the reference point it was drawn at
+};
+
+// A text as a screen of more device pixels than the program's pixels draws it again, sharp:
+// the pixels of its box before and after it was drawn, so that the screen knows whether the
+// text still shows unchanged and what lies under it.
+struct SharpText {
+    std::string text;  // UTF-8
+    Font font;
+    Rgb color;
+    Point baseline;  // where the text's baseline starts
+    Rect clip;       // the clip box it was drawn with
+    Rect box;        // the pixels it may have changed, within the clip box and the surface
+    std::vector<std::uint32_t> under;  // the box before the glyphs, row by row
+    std::vector<std::uint32_t> shown;  // the box after them
 };
 
 class Surface {
@@ -53,12 +68,16 @@ public:
     std::span<std::uint32_t> Pixels() { return pixels_; }
     std::span<const std::uint32_t> Pixels() const { return pixels_; }
 
+    // The texts that a high-density screen draws again at its resolution, oldest first.
+    std::vector<SharpText>& SharpTexts() { return sharp_texts_; }
+
     // Every text drawn since the log was last cleared, in drawing order.
     std::vector<DrawnText>& TextLog() { return text_log_; }
     const std::vector<DrawnText>& TextLog() const { return text_log_; }
 
 private:
     std::vector<DrawnText> text_log_;
+    std::vector<SharpText> sharp_texts_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

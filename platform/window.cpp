@@ -39,8 +39,9 @@ HWND CreateWindow(std::string_view class_name, std::string_view caption, UINT st
     if (x == CW_USEDEFAULT)
         x = y = 0;
     if (width == CW_USEDEFAULT) {
-        width = child ? 0 : GetSystemMetrics(SM_CXSCREEN) * 3 / 4;
-        height = child ? 0 : GetSystemMetrics(SM_CYSCREEN) * 3 / 4;
+        const Size size = child ? Size{} : detail::DefaultWindowSize();
+        width = size.width;
+        height = size.height;
     }
 
     const HWND hwnd = t.next_handle++;

@@ -110,6 +110,10 @@ void UpdateClientSize(HWND hwnd);
 void ReportFrameResized(HWND hwnd, Size frame_size);
 void ReportFrameMoved(HWND hwnd, Point frame_position);
 // Tells the host of `hwnd`'s top-level window that its picture changed.
+// The default size of a top-level window: three quarters of the screen's device pixels, taken
+// as the program's pixels. A scale factor (QT_SCALE_FACTOR, a screen's device pixel ratio)
+// so enlarges the window with all it shows, instead of shrinking the room the program has.
+Size DefaultWindowSize();
 void NotifyPictureChanged(HWND hwnd);
 // Erases the rectangle of the window's surface with its class background, if it has one.
 void EraseBackground(WindowEntry& entry, Rect rect);

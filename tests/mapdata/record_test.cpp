@@ -323,6 +323,67 @@ TEST_F(RecordFileTest, RandomBytesReadAtEveryOffset) {
     EXPECT_TRUE(reports_.fatals.empty());
 }
 
+// Inside a reading pass every read gives what it gives outside: the same points, fields and
+// fatal errors, at every offset of random files, past their end and for a missing file.
+TEST_F(RecordFileTest, ReadsOfAPassMatchReadsWithout) {
+    struct Read {
+        int points;
+        RecordBuffer record;
+        std::vector<std::string> fatals;
+    };
+    const auto read = [this](int db, std::uint32_t at) {
+        reports_.fatals.clear();
+        Record() = RecordBuffer{};
+        const int points = mapdata::ReadRecord(db, at);
+        return Read{points, Record(), reports_.fatals};
+    };
+    const auto same = [](const Read& a, const Read& b) {
+        return a.points == b.points && a.record.name == b.record.name &&
+               a.record.texts == b.record.texts && a.record.map_code == b.record.map_code &&
+               a.record.points == b.record.points && a.fatals == b.fatals;
+    };
+    std::mt19937 random(5);
+    const char alphabet[] = {'|', '|', 'M', 'L', 'n', '\0', '\x7C', '!', ' '};
+    for (int round = 0; round < 10; ++round) {
+        std::string bytes(1 + random() % 3000, ' ');
+        for (char& c : bytes)
+            c = alphabet[random() % sizeof alphabet];
+        WriteFile(Path("usc3.fil"), bytes);
+        WriteFile(Path("usc4.fil"), bytes);
+        std::filesystem::remove(Path("usc5.fil"));
+        std::vector<std::pair<int, std::uint32_t>> reads;
+        for (std::uint32_t at = 0; at < bytes.size() + 10;
+             at += static_cast<std::uint32_t>(1 + random() % 40)) {
+            reads.emplace_back(kSiteDb, at);
+            reads.emplace_back(kLineDb, at);
+        }
+        reads.emplace_back(5, 0);  // no such file: created empty, so the read is past its end
+        std::vector<Read> without;
+        for (const auto& [db, at] : reads)
+            without.push_back(read(db, at));
+        std::filesystem::remove(Path("usc5.fil"));
+        const mapdata::RecordReadingPass pass;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            ASSERT_TRUE(same(read(reads[i].first, reads[i].second), without[i]))
+                << "db " << reads[i].first << " at " << reads[i].second;
+        }
+    }
+}
+
+// A pass keeps a file only while it lives: a file changed after it ends is read anew.
+TEST_F(RecordFileTest, AFileChangedAfterAPassIsReadAnew) {
+    WriteFile(Path("usc4.fil"), "Old||" + PointList(Line(1)) + "||");
+    {
+        const mapdata::RecordReadingPass pass;
+        mapdata::ReadRecord(kLineDb, 0);
+        EXPECT_EQ(Record().name, "Old");
+    }
+    WriteFile(Path("usc4.fil"), "New||" + PointList(Line(2)) + "||");
+    const mapdata::RecordReadingPass pass;
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 2);
+    EXPECT_EQ(Record().name, "New");
+}
+
 TEST(SplitRecord, FindsFieldsAndTheRecordLength) {
     const std::string record = Site("N", "t1", "t2", "t3", "lnk", Line(2)) + "next";
     const auto bytes = std::as_bytes(std::span(record));

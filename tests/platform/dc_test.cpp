@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -346,6 +349,40 @@ TEST(DrawingContextBlocks, OverlappingCopyWithinOneSurface) {
     EXPECT_EQ(s.Pixel(0, 0), before.Pixel(0, 0));
 }
 
+// Every direction of an overlapping copy within one surface, partly off its edges and under
+// a clip, in the copy mode and in a mode that combines: each destination pixel gets the
+// source pixel as it was before the copy.
+TEST(DrawingContextBlocks, OverlappingCopiesInEveryDirection) {
+    struct Shift {
+        int dx, dy;
+    };
+    const Shift shifts[] = {{3, 0},   {-3, 0}, {0, 2},  {0, -2}, {2, 3},
+                            {-2, -3}, {4, -1}, {-1, 4}, {0, 0}};
+    const Rect clip{1, 1, 11, 10};
+    for (const RasterOp op : {RasterOp::SrcCopy, RasterOp::SrcInvert}) {
+        for (const Shift sh : shifts) {
+            const Surface before = Gradient(12, 11);
+            Surface s = before;
+            DrawingContext dc(s, clip);
+            // The block at (-1, 0) of 13 x 12 pixels, read from (-1 - dx, -dy).
+            dc.BitBlt(-1, 0, 13, 12, s, -1 - sh.dx, -sh.dy, op);
+            for (int y = 0; y < 11; ++y) {
+                for (int x = 0; x < 12; ++x) {
+                    std::uint32_t want = before.Pixel(x, y);
+                    const int sx = x - sh.dx;
+                    const int sy = y - sh.dy;
+                    if (clip.Contains({x, y}) && before.Contains(sx, sy)) {
+                        const std::uint32_t src = before.Pixel(sx, sy);
+                        want = op == RasterOp::SrcCopy ? src : ((src ^ want) | 0xFF000000u);
+                    }
+                    ASSERT_EQ(s.Pixel(x, y), want) << sh.dx << "," << sh.dy << " at " << x << ","
+                                                   << y << " op " << static_cast<int>(op);
+                }
+            }
+        }
+    }
+}
+
 TEST(DrawingContextText, MetricsComeFromTheFace) {
     ASSERT_TRUE(EnsureApplication());
     ASSERT_TRUE(EnsureApplication());
@@ -401,6 +438,84 @@ TEST(DrawingContextText, TextIsLoggedAndDrawnWithinItsExtent) {
     opaque.TextOut({2, 2}, "Ab");
     EXPECT_EQ(o.Color(2, 2), kWhite);  // the extent is painted with the background first
     EXPECT_EQ(o.Color(40, 2), kRed);
+}
+
+// One context draws many texts with one painter; whatever changes between them (font, colour,
+// clip rectangle or region, the surface's size) the pixels are those of a fresh context for
+// each text.
+TEST(DrawingContextText, TextsOfOneContextMatchFreshContexts) {
+    ASSERT_TRUE(EnsureApplication());
+    struct Step {
+        const char* what;
+        std::function<void(DrawingContext&)> change;
+        Point at;
+        const char* text;
+    };
+    const std::vector<Step> steps = {
+        {"first", [](DrawingContext&) {}, {3, 2}, "Oak"},
+        {"font",
+         [](DrawingContext& dc) { dc.SelectFont(CreateFont("Helv", 20, 700)); },
+         {30, 4},
+         "Elm"},
+        {"colour",
+         [](DrawingContext& dc) {
+             dc.SetTextColor(Rgb{200, 0, 0});
+         },
+         {60, 10},
+         "Ash"},
+        {"clip",
+         [](DrawingContext& dc) {
+             dc.IntersectClipRect({0, 0, 70, 24});
+         },
+         {50, 12},
+         "Pine"},
+        {"region",
+         [](DrawingContext& dc) {
+             dc.SelectClipRegion(Region::Ellipse({0, 0, 40, 30}));
+         },
+         {2, 8},
+         "Birch"},
+        {"no region",
+         [](DrawingContext& dc) { dc.SelectClipRegion(std::nullopt); },
+         {5, 14},
+         "Yew"},
+        {"outside the clip", [](DrawingContext&) {}, {90, 10}, "Fir"},
+        {"from left of the clip", [](DrawingContext&) {}, {-12, 0}, "Larch"},
+    };
+    Surface kept(100, 40);
+    DrawingContext dc(kept);
+    dc.SetBkMode(BkMode::Transparent);
+    Surface fresh(100, 40);
+    // The state a fresh context needs to draw as `dc` does: replayed from the first step.
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change(dc);
+        dc.TextOut(steps[i].at, steps[i].text);
+        DrawingContext once(fresh);
+        once.SetBkMode(BkMode::Transparent);
+        for (std::size_t j = 0; j <= i; ++j)
+            steps[j].change(once);
+        once.TextOut(steps[i].at, steps[i].text);
+        ASSERT_TRUE(std::equal(kept.Pixels().begin(), kept.Pixels().end(), fresh.Pixels().begin()))
+            << steps[i].what;
+    }
+    EXPECT_EQ(kept.TextLog().size(), steps.size());  // the text outside is logged all the same
+    EXPECT_EQ(kept.TextLog()[6].text, "Fir");
+
+    // The surface grows under a context that has drawn: its painter follows the new pixels.
+    Surface growing(60, 30);
+    DrawingContext before(growing);
+    before.TextOut({2, 2}, "Oak");
+    growing.Resize(200, 120);
+    before.TextOut({20, 12}, "Holly");
+    Surface reference(60, 30);
+    DrawingContext first(reference);
+    first.TextOut({2, 2}, "Oak");
+    reference.Resize(200, 120);
+    DrawingContext second(reference, Rect{0, 0, 60, 30});
+    second.TextOut({20, 12}, "Holly");
+    EXPECT_TRUE(
+        std::equal(growing.Pixels().begin(), growing.Pixels().end(), reference.Pixels().begin()));
+    EXPECT_GT(Inked(growing).size(), 30u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,71 @@ TEST_F(DialogTest, SortedListFindsPrefixWithoutCaseAndKeepsItemData) {
                   LB_ERR);
         SendDlgItemMessage(d, kList, LB_RESETCONTENT);
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCOUNT), 0);
+        EndDialog(d, 0);
+    }});
+}
+
+// The one-step fill of a sorted list gives the order and item data that adding the same
+// entries one by one gives: case ignored, equal names in the order they came, entries already
+// in the list before the new equal ones.
+TEST_F(DialogTest, SortedListFilledInOneStepMatchesOneByOne) {
+    const std::vector<ListEntry> before = {{"oak", 1}, {"Birch", 2}};
+    const std::vector<ListEntry> added = {{"Oak", 3},  {"elm", 4}, {"OAK", 5}, {"birch", 6},
+                                          {"", 7},     {"Ash", 8}, {"oak", 9}, {"é", 10},
+                                          {"Elm", 11}, {"zz", 12}, {"a", 13}};
+    const auto contents = [](HWND d) {
+        std::vector<std::pair<std::string, LRESULT>> out;
+        const auto count = SendDlgItemMessage(d, kList, LB_GETCOUNT);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::string text;
+            SendDlgItemMessage(d, kList, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&text));
+            out.emplace_back(text, SendDlgItemMessage(d, kList, LB_GETITEMDATA, WPARAM(i)));
+        }
+        return out;
+    };
+    const auto add_one_by_one = [](HWND d, const std::vector<ListEntry>& entries) {
+        for (const ListEntry& e : entries) {
+            const auto at =
+                SendDlgItemMessage(d, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&e.text));
+            SendDlgItemMessage(d, kList, LB_SETITEMDATA, WPARAM(at), LPARAM(e.data));
+        }
+    };
+    std::vector<std::pair<std::string, LRESULT>> one_by_one;
+    std::vector<std::pair<std::string, LRESULT>> one_step;
+    Run({[&](HWND d) {
+        add_one_by_one(d, before);
+        add_one_by_one(d, added);
+        one_by_one = contents(d);
+        SendDlgItemMessage(d, kList, LB_RESETCONTENT);
+        add_one_by_one(d, before);
+        const std::span<const ListEntry> all = added;
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_ADDSTRINGS, 0, reinterpret_cast<LPARAM>(&all)),
+                  LRESULT(before.size() + added.size()));
+        one_step = contents(d);
+        EndDialog(d, 0);
+    }});
+    EXPECT_EQ(one_step, one_by_one);
+    ASSERT_EQ(one_step.size(), 13u);
+    EXPECT_EQ(one_step[0], (std::pair<std::string, LRESULT>{"", 7}));
+    // The three spellings of "oak" after the first one, in the order they came.
+    EXPECT_EQ(one_step[7].second, 1);
+    EXPECT_EQ(one_step[8].second, 3);
+    EXPECT_EQ(one_step[9].second, 5);
+    EXPECT_EQ(one_step[10].second, 9);
+    EXPECT_EQ(one_step[12].first, "é");
+}
+
+// An unsorted list keeps the entries in the order given, after the ones it holds.
+TEST_F(DialogTest, UnsortedListFilledInOneStepAppends) {
+    const std::vector<ListEntry> added = {{"b", 1}, {"a", 2}, {"c", 3}};
+    Run({[&](HWND d) {
+        std::string_view first = "z";
+        SendDlgItemMessage(d, kMulti, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&first));
+        const std::span<const ListEntry> all = added;
+        SendDlgItemMessage(d, kMulti, LB_ADDSTRINGS, 0, reinterpret_cast<LPARAM>(&all));
+        EXPECT_EQ(testing::ListEntries(d, kMulti), (std::vector<std::string>{"z", "b", "a", "c"}));
+        EXPECT_EQ(SendDlgItemMessage(d, kMulti, LB_GETITEMDATA, 2), 2);
+        EXPECT_EQ(SendDlgItemMessage(d, kMulti, LB_ADDSTRINGS, 0, 0), LB_ERR);
         EndDialog(d, 0);
     }});
 }

@@ -158,6 +158,39 @@ TEST_F(WindowTest, ScrollWindowMovesThePictureAndInvalidatesTheUncoveredStrip) {
     EXPECT_EQ(GetUpdateRect(top), (Rect{client.right - 10, 0, client.right, client.bottom}));
 }
 
+// The picture moves by whole rows and columns in every direction; what is uncovered keeps
+// its old pixels until it is repainted.
+TEST_F(WindowTest, ScrollWindowMovesEveryPixelInEveryDirection) {
+    const HWND top = MakeTopLevel();
+    pt::PumpUntilIdle();
+    struct Shift {
+        int dx, dy;
+    };
+    for (const Shift sh :
+         {Shift{7, 0}, Shift{-7, 0}, Shift{0, 5}, Shift{0, -5}, Shift{3, -4}, Shift{-6, 2}}) {
+        {
+            WindowContext dc = GetDC(top);
+            const Rect client = GetClientRect(top);
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x)
+                    dc.dc().SetPixel(x, y,
+                                     Rgb{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)});
+        }
+        const Surface before = pt::WindowSurface(top);
+        ScrollWindow(top, sh.dx, sh.dy);
+        const Surface& after = pt::WindowSurface(top);
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                const bool moved = before.Contains(x - sh.dx, y - sh.dy);
+                ASSERT_EQ(after.Pixel(x, y),
+                          moved ? before.Pixel(x - sh.dx, y - sh.dy) : before.Pixel(x, y))
+                    << sh.dx << "," << sh.dy << " at " << x << "," << y;
+            }
+        }
+        ValidateRect(top);
+    }
+}
+
 TEST_F(WindowTest, TheQuitRequestEndsTheLoopWithItsCode) {
     const HWND top = MakeTopLevel();
     PostMessage(top, WM_USER);

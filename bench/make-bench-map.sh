@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Makes the benchmark map "ub" in DIR with tvx import and tvx index: the largest road file tvx
+# makes from the U.S. county lines (18273 points, the road file's limit is 18299), a database
+# of 18300 places (the database limit: the 16487 cities of the contiguous states and the first
+# 1813 of them once more, named with their state) and the address index of the county lines.
+# Usage: bench/make-bench-map.sh path/to/tvx DIR
+set -euo pipefail
+tvx=$1
+dir=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+src="$root/data/sources"
+counties=/work/shared/data/us-atlas/counties-10m.json
+[[ -f "$src/counties-10m.json" ]] && counties="$src/counties-10m.json"
+mkdir -p "$dir"
+cd "$dir"
+# Quoted names hold commas; they are not repeated.
+awk -F, 'NR == 1 { print; next }
+  $2 != "AK" && $2 != "HI" && $2 != "PR" {
+    print
+    if ($0 !~ /"/ && n < 1813) extra[++n] = $0
+  }
+  END {
+    for (i = 1; i <= n; i++) {
+      split(extra[i], f, ",")
+      line = extra[i]
+      sub(/^[^,]*/, f[1] " " f[2], line)
+      print line
+    }
+  }' "$src/us-cities.csv" > places.csv
+"$tvx" import ub --name "US Counties" --unit miles --scale 1 --zoom 1 \
+  --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
+  --roads "$counties" --layer counties \
+    --where "substr(id, 1, 2) NOT IN ('02','15','60','66','69','72','78')" \
+    --boundaries --label name --title "County Lines" \
+  --db 1 places.csv --label name --text1 state --text2 population \
+    --title Places --symbol 2 --color 0,0,255 >/dev/null
+"$tvx" index ub >/dev/null
+rm places.csv
