@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "platform/font_qt.h"
 #include "platform/qtframe.h"
@@ -40,35 +42,86 @@ void PaintCaption(QPainter& painter, const WindowEntry& child, QPoint origin) {
     painter.drawText(strip, Qt::AlignCenter, QString::fromStdString(child.caption));
 }
 
-// Whether the text's box still shows what drawing the text left there.
-bool StillShown(const Surface& surface, const SharpText& text) {
+// The pixels of a text's box that drawing the text changed: its glyphs.
+bool IsInk(const SharpText& text, std::size_t i) {
+    return text.shown[i] != text.under[i];
+}
+
+// Whether a later text, drawn over `p`, explains why the pixel there now shows `surface_pixel`
+// where an earlier text left `was`.
+bool DrawnOverBy(const SharpText& later, Point p, std::uint32_t was, std::uint32_t surface_pixel) {
+    const Rect b = later.box;
+    if (p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom)
+        return false;
+    const std::size_t i =
+        std::size_t(p.y - b.top) * std::size_t(b.Width()) + std::size_t(p.x - b.left);
+    return later.under[i] == was && later.shown[i] == surface_pixel;
+}
+
+// Whether the glyphs of texts[n] still show as drawing them left them. Only the glyphs count:
+// a neighbour may have drawn into the rest of the box since, and a glyph pixel that a later
+// text drew over (its cell reaching into this one's) is taken back by the sharp drawing.
+bool StillShown(const Surface& surface, std::span<const SharpText> texts, std::size_t n) {
+    const SharpText& text = texts[n];
     const Rect b = text.box;
     if (b.left < 0 || b.top < 0 || b.right > surface.width() || b.bottom > surface.height())
         return false;
     const std::size_t width = std::size_t(b.Width());
     for (int y = b.top; y < b.bottom; ++y) {
         const auto row = surface.Row(y).subspan(std::size_t(b.left), width);
-        if (!std::equal(row.begin(), row.end(),
-                        text.shown.begin() + std::ptrdiff_t((y - b.top) * width)))
-            return false;
+        const std::size_t at = std::size_t(y - b.top) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            if (!IsInk(text, at + x) || row[x] == text.shown[at + x])
+                continue;
+            const Point p{b.left + int(x), y};
+            const auto later = texts.subspan(n + 1);
+            if (std::none_of(later.begin(), later.end(), [&](const SharpText& l) {
+                    return DrawnOverBy(l, p, text.shown[at + x], row[x]);
+                }))
+                return false;
+        }
     }
     return true;
 }
 
+// The surface's picture with the glyphs of the texts to be drawn sharp taken out again, each
+// glyph pixel showing what lay there before its text (the first text's, where glyphs meet).
+QImage WithoutGlyphs(const Surface& surface, const std::vector<SharpText>& texts) {
+    QImage clean = ImageOf(surface).copy();
+    for (auto t = texts.rbegin(); t != texts.rend(); ++t) {
+        const std::size_t width = std::size_t(t->box.Width());
+        for (int y = t->box.top; y < t->box.bottom; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(clean.scanLine(y)) + t->box.left;
+            const std::size_t at = std::size_t(y - t->box.top) * width;
+            for (std::size_t x = 0; x < width; ++x) {
+                if (IsInk(*t, at + x))
+                    row[x] = t->under[at + x];
+            }
+        }
+    }
+    return clean;
+}
+
 // On a screen of more device pixels than the program's, the surface shows each of its pixels
-// as a block: its texts are drawn again at the screen's resolution over what lay under them.
-// A text whose pixels have changed since is dropped.
-void DrawSharpTexts(QPainter& painter, Surface& surface, QPoint origin) {
+// as a block: its texts are drawn again at the screen's resolution, over the picture without
+// their blocky glyphs. A text whose glyphs have changed since is dropped.
+void DrawSurfaceWithSharpTexts(QPainter& painter, Surface& surface, QPoint origin) {
     std::vector<SharpText>& texts = surface.SharpTexts();
-    std::erase_if(texts, [&surface](const SharpText& t) { return !StillShown(surface, t); });
+    std::vector<bool> shown(texts.size());
+    for (std::size_t n = 0; n < texts.size(); ++n)
+        shown[n] = StillShown(surface, texts, n);
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        if (shown[n] && kept++ != n)
+            texts[kept - 1] = std::move(texts[n]);
+    }
+    texts.resize(kept);
+    painter.drawImage(origin, WithoutGlyphs(surface, texts));
     for (const SharpText& t : texts) {
-        const QImage under(reinterpret_cast<const uchar*>(t.under.data()), t.box.Width(),
-                           t.box.Height(), t.box.Width() * 4, QImage::Format_RGB32);
         const QRect box(origin.x() + t.box.left, origin.y() + t.box.top, t.box.Width(),
                         t.box.Height());
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.drawImage(box.topLeft(), under);
         painter.setFont(ToQFont(t.font));
         painter.setPen(ToQt(t.color));
         painter.drawText(origin + QPoint(t.baseline.x, t.baseline.y), ToQString(t.text));
@@ -144,9 +197,10 @@ void PaintWindowTree(QPainter& painter, HWND hwnd, QPoint origin) {
         return;
     Surface& surface = *e->surface;
     if (surface.width() > 0 && surface.height() > 0) {
-        painter.drawImage(origin, ImageOf(surface));
         if (painter.device()->devicePixelRatio() > 1.0 && !surface.SharpTexts().empty())
-            DrawSharpTexts(painter, surface, origin);
+            DrawSurfaceWithSharpTexts(painter, surface, origin);
+        else
+            painter.drawImage(origin, ImageOf(surface));
     }
     const QRect clip(origin, QSize(surface.width(), surface.height()));
     for (HWND child_handle : e->children) {

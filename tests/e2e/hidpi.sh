@@ -15,6 +15,12 @@ window_size() {
   local win
   win=$(wait_window '^Terravex United States$' 30) || fail "no main window at factor $1"
   sleep 1
+  # Options > Show Legend: the legend's names are drawn in an outline face.
+  xdotool windowfocus "$win" 2>/dev/null
+  xdotool key alt+o
+  sleep 0.5
+  xdotool key l
+  sleep 1.5
   import -window root "$out/e2e-hidpi-$1.png" 2>/dev/null || true
   size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   kill "$pid" 2>/dev/null
@@ -29,13 +35,15 @@ read -r w2 h2 <<< "$size"
 [ -n "${w1:-}" ] && [ -n "${w2:-}" ] || fail "no window size"
 [ "$w2" -eq $((2 * w1)) ] || fail "width at factor 2 is $w2, at factor 1 $w1"
 [ "$h2" -eq $((2 * h1)) ] || fail "height at factor 2 is $h2, at factor 1 $h1"
-# The ribbon at factor 2, from the first pixel of its first button's light edge: 48 rows of
-# buttons and status boxes. Pictures and lines are blocks of 2 x 2; sharp text is not.
 shot="$out/e2e-hidpi-2.png"
-corner=$(convert "$shot" -crop 400x300+0+0 txt:- 2>/dev/null | grep -m 1 -i '#80FFFF' | cut -d: -f1)
-[ -n "$corner" ] || fail "the ribbon is not on the screen at factor 2"
-convert "$shot" -crop "800x48+${corner%,*}+${corner#*,}" +repage "$work/ribbon.png"
-convert "$work/ribbon.png" -sample 50% -sample 200% "$work/blocks.png"
-differ=$(compare -metric AE "$work/ribbon.png" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1)
-[ "${differ:-0}" -gt 0 ] || fail "the ribbon's texts are blocks of 2 x 2, not drawn at the screen's resolution"
+# The legend's names at factor 2, the rows below its caption strip (the lowest strip of the
+# caption colour): sharp text is not made of blocks of 2 x 2.
+strip=$(convert "$shot" txt:- 2>/dev/null | grep -i '#308CC6' | tail -n 1 | cut -d: -f1)
+[ -n "$strip" ] || fail "no legend at factor 2"
+y=$(( ${strip#*,} + 1 ))
+[ $((y % 2)) -eq 0 ] || y=$((y + 1))
+convert "$shot" -crop "200x60+0+$y" +repage "$work/legend.png"
+convert "$work/legend.png" -sample 50% -sample 200% "$work/blocks.png"
+differ=$(compare -metric AE "$work/legend.png" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1)
+[ "${differ:-0}" -gt 0 ] || fail "the legend's texts are blocks of 2 x 2, not drawn at the screen's resolution"
 echo "e2e hidpi: passed ($w1 x $h1, $w2 x $h2)"
