@@ -185,10 +185,10 @@ int CheckMenuItem(HMENU menu, int id, UINT check) {
 }
 
 int EnableMenuItem(HMENU menu, int id, UINT enable) {
-    const UINT mask = MF_GRAYED | MF_DISABLED;
+    constexpr UINT kMask = MF_GRAYED | MF_DISABLED;
     const int previous = detail::ChangeItems(
-        menu, id, [enable, mask](UINT& state) { state = (state & ~mask) | (enable & mask); });
-    return previous < 0 ? -1 : previous & static_cast<int>(mask);
+        menu, id, [enable](UINT& state) { state = (state & ~kMask) | (enable & kMask); });
+    return previous < 0 ? -1 : previous & static_cast<int>(kMask);
 }
 
 int GetMenuState(HMENU menu, int id, UINT) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/toolkitleaks.h"
 #include "tools/commands.h"
 #include "tools/dispatch.h"
 #include "tools/reporter.h"
@@ -12,8 +13,7 @@
 // Under the sanitizers: the caches the system's font libraries keep until the process ends are
 // theirs, not leaks of tvx (render --names starts the text engine).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libglib-2.0.so\n"
-           "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libdbus-1.so\n";
+    return platform::kToolkitLeaks;
 }
 
 int main(int argc, char** argv) {

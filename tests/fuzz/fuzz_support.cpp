@@ -7,11 +7,12 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/base/toolkitleaks.h"
+
 // Leaks inside the system's font and toolkit libraries (caches kept until the process ends)
 // are theirs, as in the tests and tvx; every other leak is a finding.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libglib-2.0.so\n"
-           "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libdbus-1.so\n";
+    return platform::kToolkitLeaks;
 }
 
 namespace fuzz {

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/toolkitleaks.h"
+
 // Leaks inside the system's font and toolkit libraries (caches kept until the process ends)
 // are theirs; every other leak fails the test run.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libglib-2.0.so\n"
-           "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libdbus-1.so\n";
+    return platform::kToolkitLeaks;
 }
 
 // The leak checker's record of dynamic thread-local storage goes wrong in some test programs
