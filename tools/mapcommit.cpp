@@ -20,7 +20,9 @@ std::string JournalName(std::string_view code) {
 }
 // The private folders of new files: "." so that listings of map files pass them by.
 std::string StagingPrefix(std::string_view code) {
-    return "." + std::string(code) + ".tvx-";
+    std::string prefix(".");
+    prefix.append(code).append(".tvx-");
+    return prefix;
 }
 
 struct Journal {
