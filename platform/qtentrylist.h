@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -76,9 +77,7 @@ public:
             list_->item(first + int(i))
                 ->setData(kDataRole, QVariant::fromValue<quint32>(rows[i].data));
         }
-        const QFontMetrics metrics = list_->fontMetrics();
-        for (const Row& row : rows)
-            widest_ = std::max(widest_, metrics.horizontalAdvance(row.text) + kEntryPadding);
+        WidenMany(rows);
         SizeFirstEntry();
         return list_->count();
     }
@@ -160,6 +159,11 @@ public:
     }
 
 protected:
+    struct Row {
+        QString text;
+        quint32 data = 0;
+    };
+
     // Entries all have the size of the first one (which keeps long lists fast); the first is
     // made as wide as the widest entry, so that the list scrolls across to show any whole.
     void Widen(const QString& text) {
@@ -179,12 +183,30 @@ protected:
             first->setSizeHint(size);
     }
 
+    // The widest of many entries, from the advances of their characters (kerning aside, which
+    // the padding covers): measuring each whole text costs more than filling the list.
+    void WidenMany(const std::vector<Row>& rows) {
+        const QFontMetrics metrics = list_->fontMetrics();
+        std::array<int, 256> latin{};
+        latin.fill(-1);
+        for (const Row& row : rows) {
+            int width = 0;
+            for (const QChar c : row.text) {
+                const char16_t code = c.unicode();
+                if (code >= latin.size()) {
+                    width += metrics.horizontalAdvance(c);
+                    continue;
+                }
+                if (latin[code] < 0)
+                    latin[code] = metrics.horizontalAdvance(c);
+                width += latin[code];
+            }
+            widest_ = std::max(widest_, width + kEntryPadding);
+        }
+    }
+
     // The item's margins beside its text.
     static constexpr int kEntryPadding = 8;
-    struct Row {
-        QString text;
-        quint32 data = 0;
-    };
 
     QListWidget* list_;
     bool sorted_;
