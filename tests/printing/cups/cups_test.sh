@@ -95,8 +95,14 @@ done
 [ -n "$started" ] || skip "the CUPS server did not start: $(tail -n 5 "$work/log/error_log" 2> /dev/null)"
 
 queue=TerravexTest
-lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o media=A4 ||
-  fail "lpadmin could not add the CUPS-PDF queue"
+# A busy machine can refuse the first connections of a server that has just started answering.
+added=""
+for ((i = 0; i < 30; i++)); do
+  lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o media=A4 \
+    2> "$work/lpadmin.err" && { added=1; break; }
+  sleep 0.2
+done
+[ -n "$added" ] || fail "lpadmin could not add the CUPS-PDF queue: $(cat "$work/lpadmin.err")"
 
 TERRAVEX_CUPS_QUEUE=$queue "$printer_test" || fail "printing through the qt driver failed"
 
