@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/testing.h"
+#include "platform/window.h"
+#include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"
 #include "tests/support/record_bytes.h"
@@ -106,6 +108,17 @@ protected:
         return item && item->enabled;
     }
     platform::HWND ribbon() const { return Main().ribbon; }
+    // Widens the main window until its client is `width` pixels wide, then makes the ribbon
+    // again, which takes its width from the client at its creation.
+    void MakeRibbonOfWidth(int width) {
+        const platform::Rect frame = platform::GetWindowRect(main_);
+        const int grow = width - platform::GetClientRect(main_).Width();
+        platform::MoveWindow(main_, frame.left, frame.top, frame.Width() + grow, frame.Height());
+        Settle();
+        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+        ASSERT_EQ(platform::GetClientRect(ribbon()).Width(), width);
+    }
 
     ProgramHarness h_;
     platform::HWND main_ = 0;

@@ -14,15 +14,7 @@ namespace {
 
 class RibbonGolden : public ProgramTest {
 protected:
-    void MakeRibbon650() {
-        const Rect frame = GetWindowRect(main_);
-        const int grow = 650 - GetClientRect(main_).Width();
-        MoveWindow(main_, frame.left, frame.top, frame.Width() + grow, frame.Height());
-        Settle();
-        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
-        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
-        ASSERT_EQ(GetClientRect(ribbon()).Width(), 650);
-    }
+    void MakeRibbon650() { MakeRibbonOfWidth(650); }
 
     void ExpectGolden(std::string_view name) {
         ExpectMatchesGolden(pt::WindowSurface(ribbon()), name);

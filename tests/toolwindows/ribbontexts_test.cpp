@@ -28,13 +28,7 @@ protected:
     void SetUp() override {
         Boot();
         // The boxes' widths of the golden pictures: status columns 150 pixels wide.
-        const Rect frame = GetWindowRect(main_);
-        const int grow = 650 - GetClientRect(main_).Width();
-        MoveWindow(main_, frame.left, frame.top, frame.Width() + grow, frame.Height());
-        Settle();
-        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
-        ASSERT_TRUE(Choose(cmd::kCommandRibbon));
-        ASSERT_EQ(GetClientRect(ribbon()).Width(), 650);
+        MakeRibbonOfWidth(650);
     }
     void ShowCoordinates(Point pointer) {
         SendMessage(ribbon(), WM_COMMAND, note::kShowCoordinates, MakePointParam(pointer));
