@@ -3,7 +3,7 @@
 set -euo pipefail
 kind=${1:-release}
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TERRAVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   test) flags=(-DCMAKE_BUILD_TYPE=Debug -DTERRAVEX_SANITIZE=ON -DTERRAVEX_TESTS=ON) ;;

@@ -28,7 +28,7 @@ build() {
   command -v clang++-14 >/dev/null && { cc=clang-14; cxx=clang++-14; }
   cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRAVEX_FUZZ=ON \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-  cmake --build "$tree" --target fuzz_all -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+  cmake --build "$tree" --target fuzz_all -j "${TERRAVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
 }
 
 targets() {

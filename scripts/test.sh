@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # The fuzz targets (clang, a tree of their own): the suite runs each for a few seconds.
 "$root/scripts/fuzz.sh" --build
 cd "$root/build/test"
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+ctest --output-on-failure -j "${TERRAVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}" "$@"
