@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/appidentity.h"
 #include "platform/application.h"
 #include "platform/window.h"
+#include "resources/appicon.h"
 #include "resources/resources.h"
 #include "shell/commandline.h"
 #include "shell/programreporter.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
         return *status;
     if (!platform::EnsureApplication())
         return 0;
+    // The desktop entry's name; the windows' class (WM_CLASS "terravex") is its StartupWMClass.
+    platform::SetApplicationIdentity("org.terravex.Terravex", ApplicationIconImages());
     RegisterProgramResources();
     EnterSampleDataFolder();
     ProgramReporter reporter;
