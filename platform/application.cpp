@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 
+#include "platform/toolkitstart.h"
+
 namespace platform {
 namespace {
 
@@ -71,6 +73,7 @@ bool EnsureApplication() {
 
     if (QCoreApplication::instance() == nullptr) {
         EnsureRuntimeFolder();
+        const ToolkitStartGuard guard;
         std::construct_at(&slot.app, argc, argv);
     }
     if (!faces_registered && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -48,7 +48,8 @@ void QueryMap(platform::HWND hwnd);
 void PrintMap(platform::HWND hwnd);
 void PrintSetup(platform::HWND hwnd);
 
-// Opens guide.hlp of the working directory in the help viewer (shell/helpcommand.cpp).
+// Opens the guide in the help viewer: the installed guide.hlp of an installed program, else
+// that of the working directory (shell/helpcommand.cpp).
 void ShowProgramHelp(platform::HWND hwnd);
 
 }  // namespace commands

@@ -4,21 +4,17 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "shell/commands.h"
+#include "shell/sampledata.h"
 
 using namespace platform;
 
 namespace commands {
 
-namespace {
-
-constexpr const char* kHelpFile = "guide.hlp";
-
-}  // namespace
-
 void ShowProgramHelp(HWND hwnd) {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::current_path(error) / kHelpFile;
-    if (!error && ShowHelp(hwnd, path.string()))
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    const std::filesystem::path path = ProgramGuide(current, InstalledSampleFolderOfThisProgram());
+    if (ShowHelp(hwnd, path.string()))
         return;
     MessageBox(hwnd,
                "The help file guide.hlp could not be opened. It belongs in the working "

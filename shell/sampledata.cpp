@@ -18,13 +18,29 @@ bool HoldsMaps(const fs::path& folder) {
     return fs::exists(folder / "title.bmp", error) || fs::exists(folder / "guide.ini", error);
 }
 
+constexpr const char* kGuide = "guide.hlp";
+constexpr const char* kGuidePictures = "help";
+
+// Every entry of `from` but the guide and its pictures, copied into the new folder `to`.
+void CopySamples(const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::create_directory(to, error);
+    for (fs::directory_iterator entry(from, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path name = entry->path().filename();
+        if (name == kGuide || name == kGuidePictures)
+            continue;
+        fs::copy(entry->path(), to / name, fs::copy_options::recursive, error);
+    }
+}
+
 bool CopyInto(const fs::path& from, const fs::path& to, std::string& failure) {
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
     const fs::path scratch =
         to.parent_path() / (to.filename().string() + ".new~" + std::to_string(getpid()));
     fs::remove_all(scratch, error);
-    fs::copy(from, scratch, fs::copy_options::recursive, error);
+    error.clear();
+    CopySamples(from, scratch, error);
     if (!error)
         fs::rename(scratch, to, error);
     if (error) {
@@ -44,6 +60,21 @@ std::optional<fs::path> InstalledSampleFolder(const fs::path& program) {
     if (!fs::is_regular_file(folder / "guide.ini", error))
         return std::nullopt;
     return folder;
+}
+
+std::optional<fs::path> InstalledSampleFolderOfThisProgram() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (program.empty())
+        return std::nullopt;
+    return InstalledSampleFolder(program);
+}
+
+fs::path ProgramGuide(const fs::path& current, const std::optional<fs::path>& installed) {
+    std::error_code error;
+    if (installed && fs::is_regular_file(*installed / kGuide, error))
+        return *installed / kGuide;
+    return current / kGuide;
 }
 
 std::optional<fs::path> UserMapFolder() {
@@ -74,11 +105,8 @@ SampleDataChoice ChooseSampleData(const fs::path& current, const std::optional<f
 void EnterSampleDataFolder() {
     std::error_code error;
     const fs::path current = fs::current_path(error);
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (program.empty())
-        return;
     const SampleDataChoice choice =
-        ChooseSampleData(current, InstalledSampleFolder(program), UserMapFolder());
+        ChooseSampleData(current, InstalledSampleFolderOfThisProgram(), UserMapFolder());
     if (!choice.failure.empty()) {
         MessageBox(0,
                    "Terravex could not copy its sample maps to " + UserMapFolder()->string() +

@@ -22,11 +22,18 @@ constexpr std::array kCommands{
     CommandEntry{"shrink", RunShrink},
 };
 
-// The helper beside the running program (/proc/self/exe names it whatever the caller typed).
+// The helper of the running program (/proc/self/exe names it whatever the caller typed): in
+// the installed helper folder (bin/../libexec/terravex), else beside it, as in the build tree.
+// The installed place comes first, so a helper left in bin by an older installation is not
+// started in place of the current one.
 std::filesystem::path GisHelperPath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::path() : self.parent_path()) / kGisHelper;
+    const std::filesystem::path folder = ec ? std::filesystem::path() : self.parent_path();
+    const std::filesystem::path installed = folder / TVX_HELPER_DIR_FROM_BIN / kGisHelper;
+    if (std::filesystem::is_regular_file(installed, ec))
+        return installed.lexically_normal();
+    return folder / kGisHelper;
 }
 
 int RunInHelper(char** argv, std::ostream& err) {

@@ -9,7 +9,8 @@
 
 namespace tvx {
 
-// The helper that runs the commands on GIS sources, found beside tvx.
+// The helper that runs the commands on GIS sources: installed in libexec/terravex, built
+// beside tvx.
 inline constexpr std::string_view kGisHelper = "tvx-gis";
 
 struct CommandEntry {
@@ -22,7 +23,7 @@ struct CommandEntry {
 const CommandEntry* FindCommand(std::string_view name);
 
 // Runs the command line `args` (without the program name). A command of the GIS helper replaces
-// this process with tvx-gis from the folder of the running program, given `argv` unchanged.
+// this process with tvx-gis (installed, or beside the running program), given `argv` unchanged.
 int RunTvx(Args args, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace tvx

@@ -1,6 +1,6 @@
 // tvx: the command-line tool for people who prepare maps. Runs the commands that read only the
-// program's own files itself; the commands on GIS sources run in tvx-gis, the helper beside it,
-// so that GDAL and PROJ are loaded only for them.
+// program's own files itself; the commands on GIS sources run in its helper tvx-gis (installed
+// in libexec/terravex, built beside tvx), so that GDAL and PROJ are loaded only for them.
 #include <iostream>
 #include <string_view>
 #include <vector>

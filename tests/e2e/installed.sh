@@ -16,15 +16,21 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
-for file in bin/terravex bin/tvx bin/insnotes \
+for file in bin/terravex bin/tvx bin/insnotes libexec/terravex/tvx-gis \
     share/terravex/guide.ini share/terravex/guide.hlp share/terravex/title.bmp \
     share/terravex/usc.ini share/terravex/usc0.fil \
     share/applications/org.terravex.Terravex.desktop \
     share/metainfo/org.terravex.Terravex.metainfo.xml \
     share/icons/hicolor/scalable/apps/terravex.svg \
-    share/man/man1/terravex.1 share/man/man1/tvx.1 share/man/man1/insnotes.1; do
+    share/man/man1/terravex.1.gz share/man/man1/tvx.1.gz share/man/man1/insnotes.1.gz \
+    share/doc/terravex/copyright share/doc/terravex/changelog.gz; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
+[ -e "$prefix/bin/tvx-gis" ] && fail "the internal helper tvx-gis is installed in bin"
+# The installed tvx finds its helper in libexec: import runs there and answers its help.
+"$prefix/bin/tvx" import --help > "$work/import.txt" 2> "$work/import.err" ||
+  fail "the installed tvx import --help failed: $(cat "$work/import.err")"
+grep -q -- '--roads' "$work/import.txt" || fail "tvx import --help printed no help: $(cat "$work/import.txt")"
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/terravex.png"
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] ||
@@ -37,7 +43,7 @@ desktop-file-validate "$prefix/share/applications/org.terravex.Terravex.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.terravex.Terravex.metainfo.xml" \
   > "$work/appstream.log" 2>&1 || fail "appstreamcli refused the metainfo: $(cat "$work/appstream.log")"
 for page in terravex tvx insnotes; do
-  MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2> "$work/man.err" | grep -q "^NAME" ||
+  MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1.gz" 2> "$work/man.err" | grep -q "^NAME" ||
     fail "man $page shows no page"
   [ -s "$work/man.err" ] && fail "man $page warns: $(cat "$work/man.err")"
 done

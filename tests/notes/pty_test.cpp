@@ -33,7 +33,9 @@ using testing::VtDecoder;
 constexpr auto kPatience = 20s;
 
 // The program under test with its output fed to a decoder. Started on a pseudo-terminal of
-// the given size, or, with `pipes`, with plain pipes for its input and output.
+// the given size, or, given the bytes of its input, with a plain pipe for its input and an
+// 80 x 25 pseudo-terminal for its output (an output that is no terminal gets the plain notes,
+// tests/notes/plaintext_test.cpp).
 class ProgramRun {
 public:
     ProgramRun(unsigned short columns, unsigned short lines) {
@@ -58,25 +60,25 @@ public:
 
     explicit ProgramRun(std::string_view input) {
         int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) {
+        winsize size{};
+        size.ws_col = kColumns;
+        size.ws_row = kLines;
+        if (pipe(in) != 0 || openpty(&output_, &slave_, nullptr, nullptr, &size) != 0) {
             return;
         }
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
+            dup2(slave_, STDOUT_FILENO);
             close(in[0]);
             close(in[1]);
-            close(out[0]);
-            close(out[1]);
+            close(output_);
+            close(slave_);
             execl(INSNOTES_PROGRAM, "insnotes", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
-        close(out[1]);
         input_ = in[1];
-        output_ = out[0];
         Send(input);
         close(input_);
         input_ = -1;

@@ -22,12 +22,14 @@ std::string Read(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// <prefix>/bin/terravex and <prefix>/share/terravex with a catalogue, a map and a help picture.
+// <prefix>/bin/terravex and <prefix>/share/terravex with a catalogue, a map, the guide and a
+// help picture.
 struct Installed {
     Installed() {
         Write(dir.path() / "prefix/bin/terravex", "");
         Write(dir.path() / "prefix/share/terravex/guide.ini", "United States:usc");
         Write(dir.path() / "prefix/share/terravex/usc.ini", "[setup]\n");
+        Write(dir.path() / "prefix/share/terravex/guide.hlp", "<title>Help 1</title>");
         Write(dir.path() / "prefix/share/terravex/help/main.png", "png");
         fs::create_directories(dir.path() / "home");
     }
@@ -78,7 +80,10 @@ TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     EXPECT_EQ(choice.folder, installed.user());
     EXPECT_TRUE(choice.failure.empty());
     EXPECT_EQ(Read(installed.user() / "guide.ini"), "United States:usc");
-    EXPECT_EQ(Read(installed.user() / "help/main.png"), "png");
+    EXPECT_EQ(Read(installed.user() / "usc.ini"), "[setup]\n");
+    // The guide and its pictures stay in the installed folder, where the help reads them.
+    EXPECT_FALSE(fs::exists(installed.user() / "guide.hlp"));
+    EXPECT_FALSE(fs::exists(installed.user() / "help"));
     // No scratch folder is left beside the copy.
     int entries = 0;
     for (const auto& entry : fs::directory_iterator(installed.user().parent_path()))
@@ -93,6 +98,40 @@ TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     EXPECT_EQ(choice.folder, installed.user());
     EXPECT_EQ(Read(installed.user() / "guide.ini"), "My Town:abc");
     EXPECT_FALSE(fs::exists(installed.user() / "usc.ini"));
+}
+
+TEST(SampleData, AnUpgradesGuideIsShownAndTheUsersMapsAreKept) {
+    Installed installed;
+    const fs::path home = installed.dir.path() / "home";
+    ASSERT_TRUE(ChooseSampleData(home, installed.share(), installed.user()).copied);
+    EXPECT_EQ(ProgramGuide(installed.user(), installed.share()), installed.share() / "guide.hlp");
+
+    // The user edits a map; an upgrade brings a newer guide, picture and map.
+    Write(installed.user() / "usc.ini", "[setup]\nname=Mine\n");
+    Write(installed.share() / "guide.hlp", "<title>Help 2</title>");
+    Write(installed.share() / "help/main.png", "png 2");
+    Write(installed.share() / "usc.ini", "[setup]\nname=Upgraded\n");
+    // A copy that an older version made holds a guide of its own: it is not the one shown.
+    Write(installed.user() / "guide.hlp", "<title>Help 0</title>");
+
+    const SampleDataChoice choice = ChooseSampleData(home, installed.share(), installed.user());
+    EXPECT_FALSE(choice.copied);
+    EXPECT_EQ(choice.folder, installed.user());
+    const fs::path guide = ProgramGuide(choice.folder, installed.share());
+    EXPECT_EQ(Read(guide), "<title>Help 2</title>");
+    EXPECT_EQ(Read(guide.parent_path() / "help/main.png"), "png 2");
+    EXPECT_EQ(Read(installed.user() / "usc.ini"), "[setup]\nname=Mine\n");
+    EXPECT_EQ(Read(installed.user() / "guide.hlp"), "<title>Help 0</title>");
+}
+
+TEST(SampleData, WithoutAnInstalledGuideTheWorkingDirectorysIsOpened) {
+    Installed installed;
+    TempDir work;
+    // A program in a build tree: its working directory's guide.
+    EXPECT_EQ(ProgramGuide(work.path(), std::nullopt), work.path() / "guide.hlp");
+    // An installed folder without a guide.
+    fs::remove(installed.share() / "guide.hlp");
+    EXPECT_EQ(ProgramGuide(work.path(), installed.share()), work.path() / "guide.hlp");
 }
 
 TEST(SampleData, AFolderOfMapsOrAProgramWithoutSamplesIsLeftAsItIs) {
