@@ -540,11 +540,19 @@ TEST_F(PrintTest, PrintSetupsPaperAndMarginsArePrintedOn) {
         PrinterPage page;
         Size dots;
         Size points;
+        Point road_start;  // world (10, 10) on the page
     };
+    // The map fills the square of the page's shorter side; its 1660 x 1351 world units put
+    // world (10, 10) at (10 x side / 1660, 10 x side / 1351): 1748 gives (10.5, 12.9),
+    // 3508 gives (21.1, 26.0) and 2244 gives (13.5, 16.6), each cut toward zero.
     const Case cases[] = {
-        {"A5 landscape", {148.0, 210.0, true, 0, 0, 0, 0}, {2480, 1748}, {595, 420}},
-        {"A3 portrait", {297.0, 420.0, false, 0, 0, 0, 0}, {3508, 4961}, {842, 1191}},
-        {"A4 with 10 mm margins", {210.0, 297.0, false, 10, 10, 10, 10}, {2244, 3272}, {595, 842}},
+        {"A5 landscape", {148.0, 210.0, true, 0, 0, 0, 0}, {2480, 1748}, {595, 420}, {10, 12}},
+        {"A3 portrait", {297.0, 420.0, false, 0, 0, 0, 0}, {3508, 4961}, {842, 1191}, {21, 25}},
+        {"A4 with 10 mm margins",
+         {210.0, 297.0, false, 10, 10, 10, 10},
+         {2244, 3272},
+         {595, 842},
+         {13, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -558,11 +566,8 @@ TEST_F(PrintTest, PrintSetupsPaperAndMarginsArePrintedOn) {
         printing::PrintMap(main_);
         ASSERT_EQ(Page().size(), c.dots);
         EXPECT_EQ(MediaBox(h_.ReadFile("map.pdf")), c.points);
-        // The map fills the square of the page's shorter side.
         const int side = std::min(c.dots.width, c.dots.height);
-        const double fx = float(side) / float(Session().extent.width);
-        const double fy = float(side) / float(Session().extent.height);
-        EXPECT_EQ(Page().Color(int(10 * fx), int(10 * fy)), kRoad);
+        EXPECT_EQ(Page().Color(c.road_start.x, c.road_start.y), kRoad);
         EXPECT_EQ(CountPixels(Page(), kRoad, {0, side, c.dots.width, c.dots.height}), 0);
         EXPECT_EQ(CountPixels(Page(), kRoad, {side, 0, c.dots.width, c.dots.height}), 0);
     }
