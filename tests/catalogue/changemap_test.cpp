@@ -11,6 +11,7 @@
 #include "platform/dialogtesting.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
@@ -215,7 +216,11 @@ TEST(ChangeMapCatalogue, AMissingCatalogueIsAFatalError) {
     files.erase("guide.ini");
     MapProgram program(files);
     bool dialog_seen = false;
-    program.Command(cmd::kChangeMap, {[&](HWND d) { dialog_seen = d != 0; }});
+    const std::size_t unplayed = RunWithDialogSteps(
+        [&] { SendMessage(program.main_window(), WM_COMMAND, cmd::kChangeMap, 0); },
+        {[&](HWND d) { dialog_seen = d != 0; }});
+    program.Pump();
+    EXPECT_EQ(unplayed, 1u) << "a modal loop ran";
     EXPECT_FALSE(dialog_seen);
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Terravex Fatal Error");

@@ -405,7 +405,7 @@ TEST(ChangeAttributes, TypeChangeDropsTheErasedDatabasesItemsFromTheSelection) {
     Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'}, SelectionEntry{{7, 9}, 0, 1, 'L'},
                            SelectionEntry{{20, 30}, 0, 0, 'M'}};
     pt::AnswerMessageBoxes({IDOK});
-    RunWithDialogSteps(
+    const std::size_t unplayed = RunWithDialogSteps(
         [&program] {
             SendMessage(program.main_window(), WM_COMMAND, cmd::kChangeDbAttributes, 0);
             EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
@@ -414,6 +414,7 @@ TEST(ChangeAttributes, TypeChangeDropsTheErasedDatabasesItemsFromTheSelection) {
             EXPECT_EQ(Selection().entries[0].database, 0);
         },
         {Click(kSinglePoint), Click(IDOK)});
+    EXPECT_EQ(unplayed, 0u);
     pt::PumpUntilIdle();
     EXPECT_TRUE(pt::MessageBoxesShown().size() <= 1) << "no fatal error after the change";
     for (const auto& box : pt::MessageBoxesShown())

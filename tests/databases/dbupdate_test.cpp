@@ -331,11 +331,18 @@ TEST_F(DatabaseUpdate, QuitWhilePlacingEndsPlaceMode) {
     EXPECT_NE(Open(), HWND{0});
 }
 
-TEST_F(DatabaseUpdate, MultiPointDatabaseDoesNotOpenThisDialog) {
+// A multi-point database is edited in the map update dialog, titled for the database; this
+// dialog's fields are not in it.
+TEST_F(DatabaseUpdate, MultiPointDatabaseOpensTheMapUpdateDialogInstead) {
     Session().databases[2].type = 1;
     Session().current_database = 2;
     program_.Command(cmd::kUpdateDatabase);
-    EXPECT_NE(GetWindowText(App().update_dialog), "Update Wells");
+    const HWND dialog = App().update_dialog;
+    ASSERT_NE(dialog, HWND{0});
+    EXPECT_TRUE(IsDialog(dialog));
+    EXPECT_EQ(GetWindowText(dialog), "UpdateWells");
+    EXPECT_NE(GetDlgItem(dialog, road_ids::kPointList), HWND{0});
+    EXPECT_EQ(GetDlgItem(dialog, kText1Box), HWND{0});
 }
 
 // A linked map code is stored as typed; only one that names a map of the working directory is

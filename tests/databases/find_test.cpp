@@ -276,42 +276,47 @@ TEST_F(FindDialog, TheFoundPointAppearsOnTheMapInRed) {
     EXPECT_NE(PixelAt(map, 121, 97), red);
 }
 
-TEST_F(FindDialog, AnAddressNotInTheIndexIsRefusedAndTheDialogStays) {
-    bool open_after = false;
-    Find("99", "Main St", {[&](HWND d) { open_after = pt::ActiveDialog() == d; }, Click(kCancel)});
-    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
-    const pt::MessageBoxRecord& box = pt::MessageBoxesShown()[0];
-    EXPECT_EQ(box.caption, "Terravex Find");
-    EXPECT_EQ(box.text, "Cannot Find that Address");
-    EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONEXCLAMATION);
-    EXPECT_EQ(box.owner, program_.main_window());
-    EXPECT_TRUE(open_after);
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
-}
-
-TEST_F(FindDialog, AStreetWithoutAnIndexRecordIsRefused) {
-    program_.WriteFile("usc.idx", Street("Oak St", {{2, 12, 1, 11}}));
-    Find("7", "Main St", {Click(kCancel)});
-    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
-    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
-    EXPECT_FALSE(Selection().exists);
-}
-
-TEST_F(FindDialog, AHostileIndexGivesAClearMessageAndPlacesNothing) {
-    const std::string cases[] = {
-        Street("Elm St", {{2, 20, 1, 21}}).substr(0, 13),  // cut inside a range list
-        "Elm St||" + std::string(13, '\x05') + "||" + kIndex,
+// A look-up the index cannot answer: one message box over the main window, the dialog still
+// open for another try, nothing placed, no fatal error.
+TEST_F(FindDialog, LookUpsTheIndexCannotAnswerAreRefusedAndTheDialogStays) {
+    struct Case {
+        const char* what;
+        std::string index;
+        const char* number;
+        const char* street;
+        const char* message;
     };
-    for (const std::string& bytes : cases) {
+    const Case cases[] = {
+        {"a number beyond the street's ranges", kIndex, "99", "Main St",
+         "Cannot Find that Address"},
+        {"a street without an index record", Street("Oak St", {{2, 12, 1, 11}}), "7", "Main St",
+         "Cannot Find that Address"},
+        {"an index cut inside a range list", Street("Elm St", {{2, 20, 1, 21}}).substr(0, 13), "7",
+         "Main St", "The address index is damaged"},
+        {"an index of control bytes", "Elm St||" + std::string(13, '\x05') + "||" + kIndex, "7",
+         "Main St", "The address index is damaged"},
+        // Elm St has one segment; the number lies in its index record's second item.
+        {"an item for a segment the road lacks",
+         Street("Elm St", {{2, 20, 1, 21}, {22, 40, 23, 41}}), "30", "Elm",
+         "The address index does not fit the road file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         pt::ResetMessageBoxes();
-        program_.WriteFile("usc.idx", bytes);
-        Find("7", "Main St", {Click(kCancel)});
+        program_.WriteFile("usc.idx", c.index);
+        bool open_after = false;
+        Find(c.number, c.street,
+             {[&](HWND d) { open_after = pt::ActiveDialog() == d; }, Click(kCancel)});
         ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
-        EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Terravex Find");
-        EXPECT_EQ(pt::MessageBoxesShown()[0].text, "The address index is damaged");
+        const pt::MessageBoxRecord& box = pt::MessageBoxesShown()[0];
+        EXPECT_EQ(box.caption, "Terravex Find");
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+        EXPECT_EQ(box.owner, program_.main_window());
+        EXPECT_TRUE(open_after);
         EXPECT_TRUE(recorder_.fatals.empty());
         EXPECT_FALSE(Selection().exists);
+        EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
     }
 }
 
@@ -329,15 +334,6 @@ TEST_F(FindDialog, FindWithNoRoadChosenReadsNoRecord) {
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
     EXPECT_EQ(Record().name, "untouched");
-    EXPECT_FALSE(Selection().exists);
-}
-
-TEST_F(FindDialog, AnItemForASegmentTheRoadLacksIsRefused) {
-    // Elm St has one segment; the number lies in its index record's second item.
-    program_.WriteFile("usc.idx", Street("Elm St", {{2, 20, 1, 21}, {22, 40, 23, 41}}));
-    Find("30", "Elm", {Click(kCancel)});
-    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
-    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "The address index does not fit the road file");
     EXPECT_FALSE(Selection().exists);
 }
 

@@ -10,14 +10,13 @@ cp -r "$data/help" "$work/"
 (cd "$work" && exec "$program") &
 pid=$!
 main=$(wait_window '^Terravex United States$' 30) || fail "the main window did not appear"
-sleep 0.5
+wait_painted "$main" 20 || fail "the main window shows no picture"
+# Help is an item of the menu bar itself: Alt+H chooses it.
 open_help() {
   local try
   for ((try = 0; try < 5; try++)); do
     xdotool windowfocus --sync "$main" 2>/dev/null
     xdotool key alt+h
-    sleep 0.3
-    xdotool key Return
     help=$(wait_window '^Terravex Help$' 3) && return 0
   done
   return 1
@@ -27,13 +26,10 @@ closes_with() {
   local try
   open_help || fail "Help did not open the help window"
   for ((try = 0; try < 3; try++)); do
-    sleep 0.3
+    wait_painted "$help" 5
     xdotool windowfocus --sync "$help" 2>/dev/null
     xdotool key "$1"
-    for ((i = 0; i < 20; i++)); do
-      xdotool search --onlyvisible --name '^Terravex Help$' > /dev/null 2>&1 || return 0
-      sleep 0.1
-    done
+    wait_gone '^Terravex Help$' 2 && return 0
   done
   fail "$1 did not close the help window"
 }

@@ -7,6 +7,13 @@ set -u
 . "$(dirname "$0")/lib.sh"
 cp "$data"/title.bmp "$data"/guide.ini "$data"/usc* "$work/"
 
+# True when the screenshot $1 shows the legend's caption colour.
+legend_in() {
+  import -window root "$1" 2>/dev/null &&
+    [ "$(convert "$1" -fill black +opaque '#308CC6' -format '%[fx:maxima>0]' info: 2>/dev/null)" = 1 ]
+}
+screen_shot() { import -window root "$1" 2>/dev/null; }
+
 # Sets size to "WIDTH HEIGHT" of the main window opened at scale factor $1.
 window_size() {
   printf '[Terravex]\n' > "$work/win.ini"
@@ -14,14 +21,16 @@ window_size() {
   pid=$!
   local win
   win=$(wait_window '^Terravex United States$' 30) || fail "no main window at factor $1"
-  sleep 1
+  wait_painted "$win" 20 || fail "the main window shows no picture at factor $1"
   # Options > Show Legend: the legend's names are drawn in an outline face.
   xdotool windowfocus "$win" 2>/dev/null
   xdotool key alt+o
-  sleep 0.5
+  wait_menu "$pid" 10 || fail "Alt+O opened no menu at factor $1"
   xdotool key l
-  sleep 1.5
-  import -window root "$out/e2e-hidpi-$1.png" 2>/dev/null || true
+  # The menu's highlight is the caption colour too: the legend is looked for once it closed.
+  wait_no_menu "$pid" 10 || fail "the menu stayed open at factor $1"
+  wait_until 10 legend_in "$out/e2e-hidpi-$1.png" || fail "no legend at factor $1"
+  settled_picture "$out/e2e-hidpi-$1.png" screen_shot 10 || fail "the screen did not settle"
   size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null

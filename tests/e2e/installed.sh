@@ -58,13 +58,13 @@ box=$(wait_window '^Terravex$' 30) || fail "no message box about the copy appear
 copy="$home/.local/share/terravex"
 [ -f "$copy/guide.ini" ] && [ -f "$copy/usc0.fil" ] || fail "no per-user copy in $copy"
 for ((try = 0; try < 10; try++)); do
-  sleep 0.5
+  wait_painted "$box" 5
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
   wait_window '^Terravex United States$' 2 > /dev/null && break
 done
-wait_window '^Terravex United States$' 30 > /dev/null || fail "the sample map did not open"
-sleep 0.5
+main=$(wait_window '^Terravex United States$' 30) || fail "the sample map did not open"
+wait_painted "$main" 20 || fail "the sample map shows no picture"
 import -window root "$out/e2e-installed.png" 2>/dev/null || true
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""
 grep -v '^$' "$work/stderr" && fail "standard error was not empty"

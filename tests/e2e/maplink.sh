@@ -12,17 +12,17 @@ cp "$data"/title.bmp "$data"/guide.ini "$data"/usc* "$data"/oak* "$work/"
 (cd "$work" && exec "$program") &
 pid=$!
 main=$(wait_window '^Terravex United States$' 30) || fail "the main window did not appear"
-sleep 1
+wait_painted "$main" 20 || fail "the main window shows no picture"
 
-xdotool windowfocus --sync "$main" key alt+c sleep 0.5 key Return
+xdotool windowfocus --sync "$main" key alt+c
+wait_menu "$pid" 10 || fail "Alt+C opened no menu"
+xdotool key Return
 dialog=$(wait_window '^Query Cities$' 10) || fail "Query DataBase did not open"
-sleep 0.5
+wait_painted "$dialog" 10 || fail "Query DataBase shows no picture"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool type --delay 60 '<All>'
 xdotool key Return
-sleep 1
-[ -z "$(xdotool search --onlyvisible --name '^Query Cities$' 2>/dev/null)" ] ||
-  fail "the query dialog stayed open"
+wait_gone '^Query Cities$' 10 || fail "the query dialog stayed open"
 
 # The client area starts below the menu bar: the first row that is neither menu face nor its
 # bottom line.
@@ -37,7 +37,11 @@ done
 # at (70, 762).
 ox=$((X + 34))
 oy=$((top + 384))
-xdotool mousemove "$ox" "$oy" sleep 0.3 click 1 sleep 1
+xdotool mousemove "$ox" "$oy" click 1
+# The double-click must not take the click above for its first press: its presses come more
+# than the double-click time (400 ms) after it. The program's input keeps the times the presses
+# were made at, so this pause is the one thing here that is not a wait for the program.
+sleep 0.6
 xdotool click --repeat 2 --delay 80 1
 wait_window '^Terravex West Oakland$' 10 > /dev/null ||
   { import -window root "$out/e2e-maplink.png" 2>/dev/null; fail "the clicked item's map did not open"; }

@@ -22,23 +22,33 @@ map_part() {
 
 (cd "$work" && exec "$program") &
 pid=$!
-wait_window '^Terravex United States$' 30 > /dev/null || fail "the main window did not appear"
-sleep 1
-
-start=$(rectangle)
-[ -n "$start" ] || fail "no rectangle in the mini view"
+main=$(wait_window '^Terravex United States$' 30) || fail "the main window did not appear"
+wait_painted "$main" 20 || fail "the main window shows no picture"
+shown() { start=$(rectangle) && [ -n "$start" ]; }
+wait_until 10 shown || fail "no rectangle in the mini view"
 before=$(map_part)
 x=${start%,*}
 y=${start#*,}
 
-xdotool mousemove $((x + 20)) $((y + 20)) sleep 0.3 mousedown 1 sleep 0.3
+# The rectangle has left its place; then it stands still: two screenshots in a row show it at
+# the same place. Both leave that place in $at.
+left_start() { at=$(rectangle) && [ -n "$at" ] && [ "$at" != "$start" ]; }
+stands() {
+  local previous=$at
+  at=$(rectangle)
+  [ -n "$at" ] && [ "$at" = "$previous" ]
+}
+xdotool mousemove $((x + 20)) $((y + 20)) mousedown 1
 for step in 1 2 3 4; do
-  xdotool mousemove $((x + 20 + 5 * step)) $((y + 20 + 3 * step)) sleep 0.2
+  xdotool mousemove $((x + 20 + 5 * step)) $((y + 20 + 3 * step))
 done
-during=$(rectangle)
+wait_until 10 left_start || fail "the rectangle did not follow the pointer"
+wait_until 10 stands || fail "the rectangle did not stop with the pointer"
+during=$at
 [ "$(map_part)" = "$before" ] || fail "the main window repainted during the drag"
 xdotool mouseup 1
-sleep 1
+map_moved() { rectangle > /dev/null; [ "$(map_part)" != "$before" ]; }
+wait_until 10 map_moved || fail "the main window did not show the new place"
 after=$(rectangle)
 [ "$during" = "$after" ] || fail "the rectangle moved on release: $during then $after"
 ax=${after%,*}

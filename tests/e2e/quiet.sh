@@ -16,8 +16,7 @@ for runtime in unset set; do
       "$program") 2> "$work/stderr" &
   fi
   pid=$!
-  for ((i = 0; i < 300; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its first paint"
+  wait_exit "$pid" 30 || fail "the program did not end after its first paint"
   wait "$pid"
   status=$?
   pid=""

@@ -11,7 +11,7 @@ cp "$data/title.bmp" "$work/with/"
 (cd "$work/with" && exec "$program") &
 pid=$!
 win=$(wait_window '^Terravex default$' 20) || fail "the main window did not appear"
-sleep 0.5
+wait_painted "$win" 20 || fail "the main window shows no picture"
 import -window root "$out/e2e-startup.png" 2>/dev/null || true
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
 kill "$pid" 2>/dev/null
@@ -26,10 +26,10 @@ box=$(wait_window 'Terravex Fatal Error' 20) || fail "no message box appeared"
 # There is no window manager under Xvfb: give the box the focus, then press a real key. A box
 # that has only just appeared may not take input yet, so try a few times.
 for ((try = 0; try < 10; try++)); do
-  sleep 0.5
+  wait_painted "$box" 5
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
-  for ((i = 0; i < 20; i++)); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+  wait_exit "$pid" 2 && break
 done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the message box"
 wait "$pid"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "notes/pages.h"
@@ -75,28 +76,37 @@ TEST(PagerTest, LineTwentyFiveKeepsTheColoursEachPageWasClearedWith) {
     }
 }
 
-TEST(PagerTest, EndsWhereTheInputEnds) {
-    RecordingConsole console(1, KeyWait::InputEnded);
-    Screen screen;
-    EXPECT_EQ(RunPager(console, screen), PagerResult::InputEnded);
-    EXPECT_EQ(console.shown.size(), 2u);
-    EXPECT_EQ(screen.LineText(1).substr(0, 18), "from the author...");
-}
-
-TEST(PagerTest, EndsWhenStopped) {
-    RecordingConsole console(2, KeyWait::Stopped);
-    Screen screen;
-    EXPECT_EQ(RunPager(console, screen), PagerResult::Stopped);
-    EXPECT_EQ(console.shown.size(), 3u);
-}
-
-TEST(PagerTest, EndsWhenAPageCannotBeShown) {
-    RecordingConsole console(4, KeyWait::InputEnded);
-    console.showWorks = false;
-    Screen screen;
-    EXPECT_EQ(RunPager(console, screen), PagerResult::OutputFailed);
-    EXPECT_EQ(console.shown.size(), 1u);
-    EXPECT_EQ(console.waits, 0);
+// How the pager ends: where its input ends, when it is stopped, when a page cannot be shown;
+// the pages shown and the keys waited for until then.
+TEST(PagerTest, EndsAsItsConsoleEnds) {
+    struct Case {
+        const char* what;
+        int keys;
+        KeyWait then;
+        bool show_works;
+        PagerResult result;
+        std::size_t shown;
+        int waits;
+        std::string_view first_line;  // of the page the screen keeps
+    };
+    const Case cases[] = {
+        {"input ends after one key", 1, KeyWait::InputEnded, true, PagerResult::InputEnded, 2, 2,
+         "from the author..."},
+        {"stopped after two keys", 2, KeyWait::Stopped, true, PagerResult::Stopped, 3, 3,
+         "from the author..."},
+        {"the first page cannot be shown", 4, KeyWait::InputEnded, false, PagerResult::OutputFailed,
+         1, 0, "QVR NOTES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingConsole console(c.keys, c.then);
+        console.showWorks = c.show_works;
+        Screen screen;
+        EXPECT_EQ(RunPager(console, screen), c.result);
+        EXPECT_EQ(console.shown.size(), c.shown);
+        EXPECT_EQ(console.waits, c.waits);
+        EXPECT_TRUE(screen.LineText(1).starts_with(c.first_line)) << screen.LineText(1);
+    }
 }
 
 }  // namespace

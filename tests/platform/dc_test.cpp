@@ -385,7 +385,6 @@ TEST(DrawingContextBlocks, OverlappingCopiesInEveryDirection) {
 
 TEST(DrawingContextText, MetricsComeFromTheFace) {
     ASSERT_TRUE(EnsureApplication());
-    ASSERT_TRUE(EnsureApplication());
     EXPECT_EQ(MappedFamily("Helv"), "DejaVu Sans");
     EXPECT_EQ(MappedFamily("courier"), "DejaVu Sans Mono");
     for (int height : {6, 14, 30}) {
@@ -408,6 +407,15 @@ TEST(DrawingContextText, MetricsComeFromTheFace) {
     EXPECT_GT(TextExtent(helv, "Caf\xE9").width, TextExtent(helv, "Caf").width);
     const TextMetrics narrow = GetFontMetrics(CreateFont("Helv", 14, 0, false, 4));
     EXPECT_NEAR(narrow.ave_char_width, 4, 1);
+
+    // A second call keeps the application and its bundled faces: the same face, the same metrics.
+    const TextMetrics before = GetFontMetrics(CreateFont("Helv", 14, 700));
+    ASSERT_TRUE(EnsureApplication());
+    EXPECT_EQ(ResolvedFamily(CreateFont("Helv", 14)), "DejaVu Sans");
+    const TextMetrics after = GetFontMetrics(CreateFont("Helv", 14, 700));
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.ave_char_width, before.ave_char_width);
+    EXPECT_EQ(after.external_leading, before.external_leading);
 }
 
 TEST(DrawingContextText, TextIsLoggedAndDrawnWithinItsExtent) {

@@ -106,7 +106,9 @@ protected:
             step(testing::ActiveDialog());
             return true;
         });
-        return DialogBox("TESTDLG", 0, TestDlgProc);
+        const int result = DialogBox("TESTDLG", 0, TestDlgProc);
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps never played";
+        return result;
     }
     std::vector<Event> NameBoxEvents() const {
         std::vector<Event> out;

@@ -84,6 +84,7 @@ protected:
             return true;
         });
         DialogBox("KEYDLG", owner, KeyDlgProc);
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps never played";
     }
     // A shown top-level window with a File and an Edit menu, to own the dialog.
     static HWND MakeOwner(std::string_view caption = "Owner") {

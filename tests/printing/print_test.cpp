@@ -96,8 +96,10 @@ TEST(PrintFactors, PageSideOverTheMapExtent) {
         WorldPoint point;
         Point pixel;
     };
+    // 2400 / 1660 = 1.44578..., 2400 / 1351 = 1.77646...; 1000 x 1.44578 = 1445.8 and
+    // 500 x 1.77646 = 888.2, cut to 1445 and 888.
     const Case cases[] = {
-        {2400, {1660, 1351}, 2400.0f / 1660.0f, 2400.0f / 1351.0f, {1000, 500}, {1445, 888}},
+        {2400, {1660, 1351}, 1.4457831f, 1.7764618f, {1000, 500}, {1445, 888}},
         {2480, {100, 50}, 24.8f, 49.6f, {-3, 7}, {-74, 347}},
         // An empty extent counts as one unit, so the factors stay finite.
         {300, {0, 0}, 300.0f, 300.0f, {1, 2}, {300, 600}},
@@ -167,24 +169,26 @@ TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     pt::SetPrinterBandHook([&](int) {
         const HWND dialog = pt::FindWindowByCaption("Print Map");
         progress.push_back(dialog ? pt::ControlText(dialog, 2) : "no dialog");
-        // The page is drawn with the print factors set and the scroll offsets at 0.
+        // The page is drawn with the print factors set and the scroll offsets at 0: the map's
+        // 1660 x 1351 world units (1650 x 1341 and the margin of 10) across the 2480 pixels of
+        // the page's width, 2480 / 1660 = 1.49398 and 2480 / 1351 = 1.83568.
         if (progress.size() == 2) {
-            EXPECT_DOUBLE_EQ(Print().fx, double(2480.0f / float(Session().extent.width)));
-            EXPECT_DOUBLE_EQ(Print().fy, double(2480.0f / float(Session().extent.height)));
+            EXPECT_NEAR(Print().fx, 1.49398, 1e-5);
+            EXPECT_NEAR(Print().fy, 1.83568, 1e-5);
             EXPECT_EQ(View().scroll_x, 0);
         }
     });
     ASSERT_TRUE(Choose(cmd::kPrintMap));
 
     const Surface& page = Page();
-    const double fx = 2480.0f / float(Session().extent.width);
-    const double fy = 2480.0f / float(Session().extent.height);
     ASSERT_EQ(page.size(), (Size{2480, 3508}));
-    // Main Street runs from world (10, 10) to (400, 300), all of it inside the square map area.
-    EXPECT_EQ(page.Color(int(10 * fx), int(10 * fy)), kRoad);
+    // Main Street runs from world (10, 10) to (400, 300), all of it inside the square map area:
+    // it starts at page (10 x 1.49398, 10 x 1.83568) = (14, 18); world (405, 305), beyond its
+    // end, is page (605.06, 559.88) = (605, 559).
+    EXPECT_EQ(page.Color(14, 18), kRoad);
     EXPECT_GT(CountPixels(page, kRoad, {0, 0, 2480, 2480}), 500);
     EXPECT_EQ(CountPixels(page, kRoad, {0, 2480, 2480, 3508}), 0);
-    EXPECT_EQ(page.Color(int(405 * fx), int(305 * fy)), (Rgb{255, 255, 255}));
+    EXPECT_EQ(page.Color(605, 559), (Rgb{255, 255, 255}));
 
     bool titled = false;
     for (const DrawnText& t : page.TextLog())
@@ -220,8 +224,9 @@ TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
     const int symbol = Session().databases[1].symbol;
     ASSERT_EQ(symbol, 1);
     printing::PrintMap(main_);
-    const int x = int(40 * (2480.0f / float(Session().extent.width)));
-    const int y = int(60 * (2480.0f / float(Session().extent.height)));
+    // World (40, 60) on the page: 40 x 2480 / 1660 = 59.76 and 60 x 2480 / 1351 = 110.14.
+    const int x = 59;
+    const int y = 110;
     // Symbol 1 is a filled 5 x 5 square.
     EXPECT_EQ(CountPixels(Page(), color, {x - 2, y - 2, x + 3, y + 3}), 25);
     EXPECT_FALSE(h_.ended());
@@ -535,11 +540,19 @@ TEST_F(PrintTest, PrintSetupsPaperAndMarginsArePrintedOn) {
         PrinterPage page;
         Size dots;
         Size points;
+        Point road_start;  // world (10, 10) on the page
     };
+    // The map fills the square of the page's shorter side; its 1660 x 1351 world units put
+    // world (10, 10) at (10 x side / 1660, 10 x side / 1351): 1748 gives (10.5, 12.9),
+    // 3508 gives (21.1, 26.0) and 2244 gives (13.5, 16.6), each cut toward zero.
     const Case cases[] = {
-        {"A5 landscape", {148.0, 210.0, true, 0, 0, 0, 0}, {2480, 1748}, {595, 420}},
-        {"A3 portrait", {297.0, 420.0, false, 0, 0, 0, 0}, {3508, 4961}, {842, 1191}},
-        {"A4 with 10 mm margins", {210.0, 297.0, false, 10, 10, 10, 10}, {2244, 3272}, {595, 842}},
+        {"A5 landscape", {148.0, 210.0, true, 0, 0, 0, 0}, {2480, 1748}, {595, 420}, {10, 12}},
+        {"A3 portrait", {297.0, 420.0, false, 0, 0, 0, 0}, {3508, 4961}, {842, 1191}, {21, 25}},
+        {"A4 with 10 mm margins",
+         {210.0, 297.0, false, 10, 10, 10, 10},
+         {2244, 3272},
+         {595, 842},
+         {13, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -553,11 +566,8 @@ TEST_F(PrintTest, PrintSetupsPaperAndMarginsArePrintedOn) {
         printing::PrintMap(main_);
         ASSERT_EQ(Page().size(), c.dots);
         EXPECT_EQ(MediaBox(h_.ReadFile("map.pdf")), c.points);
-        // The map fills the square of the page's shorter side.
         const int side = std::min(c.dots.width, c.dots.height);
-        const double fx = float(side) / float(Session().extent.width);
-        const double fy = float(side) / float(Session().extent.height);
-        EXPECT_EQ(Page().Color(int(10 * fx), int(10 * fy)), kRoad);
+        EXPECT_EQ(Page().Color(c.road_start.x, c.road_start.y), kRoad);
         EXPECT_EQ(CountPixels(Page(), kRoad, {0, side, c.dots.width, c.dots.height}), 0);
         EXPECT_EQ(CountPixels(Page(), kRoad, {side, 0, c.dots.width, c.dots.height}), 0);
     }

@@ -182,17 +182,33 @@ TEST_F(Commands, UpdateCommandsFocusTheOpenUpdateDialog) {
 TEST_F(Commands, TheEndOfAMiniViewDragRepaintsTheMapAtOnce) {
     Boot();
     InvalidateRect(main_, Rect{10, 40, 200, 200});
+    ASSERT_FALSE(GetUpdateRect(main_).IsEmpty());
     SendMessage(main_, WM_COMMAND, cmd::kRepaintNow, 0);
     EXPECT_TRUE(GetUpdateRect(main_).IsEmpty());  // painted before the command returned
 }
 
+// With the ribbon hidden the commands still do their work, their status texts go nowhere, and
+// the ribbon made again shows its database and zoom but none of the texts dropped meanwhile.
 TEST_F(Commands, StatusTextsWithTheRibbonHiddenAreDropped) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kCommandRibbon));
     ASSERT_EQ(ribbon(), 0u);
+    Selection().exists = true;
+    Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
     EXPECT_TRUE(Choose(cmd::kWipeClear));
+    EXPECT_FALSE(Selection().exists);
     EXPECT_TRUE(Choose(cmd::kSaveSetup));
+    EXPECT_NE(h_.ReadFile("win.ini").find("CommDlg=0"), std::string::npos)
+        << h_.ReadFile("win.ini");
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
     EXPECT_FALSE(h_.ended());
+
+    ASSERT_TRUE(Choose(cmd::kCommandRibbon));
+    ASSERT_NE(ribbon(), 0u);
+    Texts shown;
+    for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+        shown.push_back(t.text);
+    EXPECT_EQ(shown, (Texts{"Sites", "Zoom Factor 1"}));
 }
 
 TEST_F(Commands, ExitDeletesTheFoundAddressesAndEndsTheProgram) {

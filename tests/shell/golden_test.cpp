@@ -1,5 +1,13 @@
 // The main window's picture of two small fixture maps, kept as golden pictures.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "mapdata/bmpwrite.h"
 #include "platform/testing.h"
@@ -60,6 +68,49 @@ TEST(GoldenPictures, PaintedMap) {
     const HWND hwnd = BootAtSize(program);
     ASSERT_NE(hwnd, 0u);
     ExpectMatchesGolden(pt::WindowSurface(hwnd), "painted-zoom1");
+}
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// On a build server an update would pass any picture: it is refused, the test fails, and
+// neither a kept picture nor a new one is written.
+TEST(GoldenPictures, UpdatingIsRefusedUnderCi) {
+    const ScopedVariable update("TERRAVEX_UPDATE_GOLDENS", "1");
+    const ScopedVariable ci("CI", "true");
+    const std::filesystem::path folder =
+        std::filesystem::path(TERRAVEX_SOURCE_DIR) / "tests/golden";
+    const std::string kept = Bytes(folder / "legend-two.png");
+    ASSERT_FALSE(kept.empty());
+    const Surface other(3, 2, Rgb{1, 2, 3});
+    EXPECT_NONFATAL_FAILURE(ExpectMatchesGolden(other, "legend-two"), "under CI");
+    EXPECT_EQ(Bytes(folder / "legend-two.png"), kept);
+    EXPECT_NONFATAL_FAILURE(ExpectMatchesGolden(other, "no-such-picture"), "under CI");
+    EXPECT_FALSE(std::filesystem::exists(folder / "no-such-picture.png"));
 }
 
 }  // namespace

@@ -46,15 +46,16 @@ protected:
         Settle();
     }
     void ChangeMapTo(std::string name) {
-        RunWithDialogSteps([this] { SendMessage(main_, WM_COMMAND, cmd::kChangeMap, 0); },
-                           {[name](HWND d) {
-                                const auto entries = pt::ListEntries(d, guide_ids::kMapList);
-                                const auto at = std::find(entries.begin(), entries.end(), name);
-                                ASSERT_NE(at, entries.end());
-                                pt::ClickListEntry(d, guide_ids::kMapList,
-                                                   static_cast<int>(at - entries.begin()));
-                            },
-                            [](HWND d) { pt::ClickControl(d, guide_ids::kOk); }});
+        const std::size_t unplayed = RunWithDialogSteps(
+            [this] { SendMessage(main_, WM_COMMAND, cmd::kChangeMap, 0); },
+            {[name](HWND d) {
+                 const auto entries = pt::ListEntries(d, guide_ids::kMapList);
+                 const auto at = std::find(entries.begin(), entries.end(), name);
+                 ASSERT_NE(at, entries.end());
+                 pt::ClickListEntry(d, guide_ids::kMapList, static_cast<int>(at - entries.begin()));
+             },
+             [](HWND d) { pt::ClickControl(d, guide_ids::kOk); }});
+        EXPECT_EQ(unplayed, 0u) << "Change Map did not open its dialog";
         Settle();
     }
     std::vector<std::string> abc_before_;

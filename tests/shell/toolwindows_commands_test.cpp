@@ -23,12 +23,16 @@ TEST_P(ScaleWidth, IsFiveQuartersOfTheScaleOverTheZoomAtLeast60) {
     EXPECT_EQ(commands::ScaleWindowWidth(c.scale, c.zoom), c.width);
 }
 
+// The width is 5 x scale / 4 / zoom, each step cut toward zero, and never below 60.
 INSTANTIATE_TEST_SUITE_P(Cases, ScaleWidth,
                          ::testing::Values(ScaleCase{100, 1, 125}, ScaleCase{40, 2, 60},
                                            ScaleCase{100, 2, 62}, ScaleCase{20, 1, 60},
                                            ScaleCase{400, 5, 100}, ScaleCase{-200, 1, 60},
                                            // 5 x 7000 passes 32767 and wraps in 16 bits
-                                           ScaleCase{7000, 1, 60}, ScaleCase{6000, 3, 2500}));
+                                           ScaleCase{7000, 1, 60}, ScaleCase{6000, 3, 2500},
+                                           ScaleCase{1000, 5, 250}, ScaleCase{-100, 1, 60},
+                                           // 240 / 4 = 60 and 245 / 4 = 61: the floor's edge
+                                           ScaleCase{48, 1, 60}, ScaleCase{49, 1, 61}));
 
 class ToolWindowCommands : public ProgramTest {};
 

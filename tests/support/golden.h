@@ -1,7 +1,8 @@
 #pragma once
 // Golden pictures: a surface compared pixel for pixel with a PNG kept under tests/golden/, so
 // that any change to drawing shows. With TERRAVEX_UPDATE_GOLDENS=1 in the environment the
-// pictures are written anew instead (look at them before committing).
+// pictures are written anew instead (look at them before committing); under CI (the variable
+// CI set) that is refused and the test fails.
 
 #include <string_view>
 

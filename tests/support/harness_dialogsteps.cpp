@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "platform/dialogtesting.h"
@@ -5,7 +7,7 @@
 #include "platform/testing.h"
 #include "tests/support/dialogsteps.h"
 
-void RunWithDialogSteps(const std::function<void()>& action, std::deque<DialogStep> steps) {
+std::size_t RunWithDialogSteps(const std::function<void()>& action, std::deque<DialogStep> steps) {
     platform::testing::SetModalIdleHandler([&steps] {
         if (steps.empty())
             return false;
@@ -16,6 +18,7 @@ void RunWithDialogSteps(const std::function<void()>& action, std::deque<DialogSt
     });
     action();
     platform::testing::SetModalIdleHandler(nullptr);
+    return steps.size();
 }
 
 std::map<std::string, std::string> SampleMapFiles() {
@@ -33,12 +36,14 @@ MapProgram::MapProgram(const std::map<std::string, std::string>& files) {
 }
 
 void MapProgram::Command(int id, std::deque<DialogStep> steps) {
-    RunWithDialogSteps(
+    const std::size_t unplayed = RunWithDialogSteps(
         [this, id] {
             platform::SendMessage(main_window(), platform::WM_COMMAND,
                                   static_cast<platform::WPARAM>(id), 0);
         },
         std::move(steps));
+    EXPECT_EQ(unplayed, 0u) << "steps of command " << id
+                            << " never played: its dialog did not open or closed early";
     Pump();
 }
 

@@ -7,10 +7,25 @@
 #include "platform/imagefile.h"
 #include "tests/support/golden.h"
 
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
 void ExpectMatchesGolden(const platform::Surface& surface, std::string_view name) {
     const std::filesystem::path golden = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "tests" /
                                          "golden" / (std::string(name) + ".png");
     if (const char* update = std::getenv("TERRAVEX_UPDATE_GOLDENS"); update && *update == '1') {
+        // A build server that rewrote the pictures would pass whatever it drew.
+        if (Set("CI")) {
+            ADD_FAILURE() << "TERRAVEX_UPDATE_GOLDENS=1 under CI: " << golden
+                          << " is not written; golden pictures are updated on a desk only";
+            return;
+        }
         ASSERT_TRUE(platform::SavePng(surface, golden.string())) << golden;
         return;
     }

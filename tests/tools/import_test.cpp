@@ -305,43 +305,46 @@ TEST(Import, MistakesInTheArgumentsAreRefused) {
     }
 }
 
-TEST(Import, AMapTooLargeForTheRecordFilesIsRefused) {
-    TempDir dir;
-    WriteText(dir.File("wide.geojson"),
-              FeatureCollection({LineFeature("Long", {LonLat(0, 0), LonLat(40000, 0)})}));
-    const auto run =
-        RunTool(RunImport, {"wd", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
-                            "--roads", dir.File("wide.geojson"), "--label", "name"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("31743"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("wd0.fil")));
-}
-
-TEST(Import, AMapFarBeyondTheRangeOfIntegersIsRefused) {
-    // 100 km by 110 km at 30000 world units a metre: billions of world units each way.
-    TempDir dir;
-    WriteText(dir.File("huge.geojson"),
-              FeatureCollection({LineFeature("Long", {LonLat(0, 0), LonLat(100000, 110000)})}));
-    const auto run =
-        RunTool(RunImport, {"hg", "--dir", dir.path().string(), "--proj", kProj, "--scale", "30000",
-                            "--roads", dir.File("huge.geojson"), "--label", "name"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("31743"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("hg0.fil")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("hg.ini")));
-}
-
-TEST(Import, AFittedScaleBeyondWhatTheProgramHoldsIsRefused) {
-    // A road of 10 cm filling 1600 world units in kilometres: 16 million world units a unit.
-    TempDir dir;
-    WriteText(dir.File("tiny.geojson"),
-              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(0.1, 0.05)})}));
-    const auto run = RunTool(RunImport, {"tn", "--dir", dir.path().string(), "--proj", kProj,
-                                         "--unit", "km", "--width", "1620", "--height", "1000",
-                                         "--roads", dir.File("tiny.geojson"), "--label", "name"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("above 30000"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("tn.ini")));
+// Maps whose world units the record files or the setup file cannot hold: exit status 1, a
+// message that names the limit, and no file written.
+TEST(Import, MapsBeyondWhatTheFilesHoldAreRefused) {
+    struct Case {
+        const char* what;
+        const char* code;
+        std::vector<std::pair<double, double>> line;
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"40 km at a world unit a metre: too large for the record files",
+         "wd",
+         {LonLat(0, 0), LonLat(40000, 0)},
+         {"--scale", "1"},
+         "31743"},
+        {"100 km by 110 km at 30000 world units a metre: billions of world units each way",
+         "hg",
+         {LonLat(0, 0), LonLat(100000, 110000)},
+         {"--scale", "30000"},
+         "31743"},
+        {"a road of 10 cm filling 1600 world units in kilometres: 16 million world units a unit",
+         "tn",
+         {LonLat(0, 0), LonLat(0.1, 0.05)},
+         {"--unit", "km", "--width", "1620", "--height", "1000"},
+         "above 30000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteText(dir.File("line.geojson"), FeatureCollection({LineFeature("Road", c.line)}));
+        std::vector<std::string> args = {c.code, "--dir", dir.path().string(), "--proj", kProj};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--roads", dir.File("line.geojson"), "--label", "name"});
+        const auto run = RunTool(RunImport, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File(std::string(c.code) + "0.fil")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File(std::string(c.code) + ".ini")));
+    }
 }
 
 TEST(Import, AFittedMapReportsItsRoundedScale) {

@@ -354,13 +354,28 @@ TEST_F(Ribbon, AfterBeingCoveredTheNameAndZoomComeBackAndTheStatusLinesAreEmpty)
     }
 }
 
+// Status line 1 (x 350-499, y 0-14 at this width) keeps its text, pixel for pixel, when a
+// window closes over the map below the ribbon: the ribbon is not repainted, which would empty it.
 TEST_F(Ribbon, AWindowClosingElsewhereLeavesTheStatusLines) {
     Boot();
+    MainClientWidth(650);
     SetStatusLines("One");
+    const Surface before = pt::WindowSurface(ribbon());
+    int ink = 0;
+    for (int y = 1; y < 14; ++y)
+        for (int x = 351; x < 499; ++x)
+            ink += before.Color(x, y) != kWhite;
+    ASSERT_GT(ink, 0) << "status line 1 does not show \"One\"";
     pt::ClearDrawnTexts(ribbon());
     pt::CoverAndUncover(main_, {300, 200, 400, 260});  // over the map, below the ribbon
     Settle();
     EXPECT_TRUE(pt::DrawnTexts(ribbon()).empty());
+    const Surface& after = pt::WindowSurface(ribbon());
+    int changed = 0;
+    for (int y = 1; y < 14; ++y)
+        for (int x = 351; x < 499; ++x)
+            changed += after.Pixel(x, y) != before.Pixel(x, y);
+    EXPECT_EQ(changed, 0) << "pixels of status line 1 changed";
 }
 
 }  // namespace

@@ -58,22 +58,26 @@ protected:
 
 TEST_F(RibbonTexts, TheLongestTextsFitTheirBoxesWhole) {
     ASSERT_EQ(ResolvedFamily(ribbon::RibbonFont()), "Atari") << "scripts/setup.sh installs it";
+    // At 650 pixels the first column's boxes span x 249-349, its texts start at 254 and their
+    // inside ends before 349; status line 1 spans 350-499 (text from 354, inside before 499),
+    // status line 4 spans 500-649 (text from 504, inside before 649).
     struct Case {
         Box box;
         std::string text;
+        int left;        // where the text starts
+        int inside_end;  // the first column of the box's right outline
     };
     const Case cases[] = {
-        {Box::Coordinates, "Coords (31743,31743)"},
-        {Box::Database, std::string(19, 'W')},
-        {Box::Status1, "Area Posted to the Clipboard"},
-        {Box::Status4, "Click Cursor on Base Point"},
-        {Box::Zoom, "Zoom Factor 5"},  // last: at zoom 5 the map fits and the bars go
+        {Box::Coordinates, "Coords (31743,31743)", 254, 349},
+        {Box::Database, std::string(19, 'W'), 254, 349},
+        {Box::Status1, "Area Posted to the Clipboard", 354, 499},
+        {Box::Status4, "Click Cursor on Base Point", 504, 649},
+        {Box::Zoom, "Zoom Factor 5", 254, 349},  // last: at zoom 5 the map fits and the bars go
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const int right =
-            ribbon::TextOrigin(c.box, 650).x + TextExtent(ribbon::RibbonFont(), c.text).width;
-        EXPECT_LE(right, ribbon::TextClip(c.box, 650).right) << "the whole text fits";
+        const int right = c.left + TextExtent(ribbon::RibbonFont(), c.text).width;
+        EXPECT_LE(right, c.inside_end) << "the whole text fits";
         switch (c.box) {
             case Box::Coordinates:
                 ShowCoordinates({31743, 31743});

@@ -9,7 +9,6 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/commands.h"
 #include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/dialogsteps.h"
@@ -42,20 +41,13 @@ bool MenuChecked(const MapProgram& program, int id) {
     return item && item->checked;
 }
 
-struct WidthCase {
-    int scale;
-    int zoom;
-    int width;
-};
-
-TEST(ScaleWindow, WidthFollowsScaleAndZoomWithAFloorOfSixty) {
-    const WidthCase cases[] = {{100, 2, 62},  {20, 1, 60},   {100, 1, 125}, {1000, 5, 250},
-                               {-100, 1, 60}, {7000, 1, 60}, {48, 1, 60},   {49, 1, 61}};
-    for (const WidthCase& c : cases)
-        EXPECT_EQ(commands::ScaleWindowWidth(c.scale, c.zoom), c.width)
-            << c.scale << " at " << c.zoom;
-}
-
+// The tool font (the bundled face at 6 pixels, 5 wide) is 6 pixels high with no external
+// leading and letters 4 pixels wide on average. Worked by hand from that: the window is
+// 5 x 100 / 4 / 2 = 62 wide, its middle x = 31. The bar's top is y = 2 x 0 + 6 = 6; the bar
+// itself is 100 / 2 = 50 pixels long on row 6 + 5 = 11, from x = 31 - 50 / 2 = 6 up to 55, with
+// end ticks in columns 6 and 6 + 50 = 56 from row 6 down to 15. The middle mark is red just
+// above and below the bar, at (31, 10) and (31, 12). "miles" is 5 x 4 = 20 pixels: it starts
+// at x = 31 - 20 / 2 = 21, y = 0.
 TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
     MapProgram program;
     program.Command(cmd::kZoomBase + 2);
@@ -68,27 +60,30 @@ TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
     const Rect r = GetWindowRect(scale);
     EXPECT_EQ(r, (Rect{0, client.bottom - 75, 62, client.bottom - 25}));
 
-    const Surface& s = pt::WindowSurface(scale);
     const TextMetrics tm = ToolFontMetrics();
-    const int w = s.width();
-    ASSERT_EQ(w, 62);
-    const int yb = 2 * tm.external_leading + tm.height;
-    const int x0 = w / 2 - 25;
-    for (int x = x0; x < x0 + 50; ++x)
-        EXPECT_EQ(s.Color(x, yb + 5), x == w / 2 ? kBlue : kBlue) << x;
-    EXPECT_NE(s.Color(x0 - 1, yb + 5), kBlue);
-    EXPECT_NE(s.Color(x0 + 51, yb + 5), kBlue);
-    for (int y = yb; y < yb + 10; ++y) {
-        EXPECT_EQ(s.Color(x0, y), kBlue) << y;
-        EXPECT_EQ(s.Color(x0 + 50, y), kBlue) << y;
+    ASSERT_EQ(tm.height, 6);
+    ASSERT_EQ(tm.external_leading, 0);
+    ASSERT_EQ(tm.ave_char_width, 4);
+    const Surface& s = pt::WindowSurface(scale);
+    ASSERT_EQ(s.width(), 62);
+    for (int x = 6; x <= 55; ++x)
+        EXPECT_EQ(s.Color(x, 11), kBlue) << x;
+    EXPECT_NE(s.Color(5, 11), kBlue);
+    EXPECT_NE(s.Color(57, 11), kBlue);
+    for (int y = 6; y <= 15; ++y) {
+        EXPECT_EQ(s.Color(6, y), kBlue) << y;
+        EXPECT_EQ(s.Color(56, y), kBlue) << y;
     }
-    EXPECT_NE(s.Color(x0, yb + 10), kBlue);
-    EXPECT_EQ(s.Color(w / 2, yb + 4), kRed);
-    EXPECT_EQ(s.Color(w / 2, yb + 6), kRed);
+    EXPECT_NE(s.Color(6, 5), kBlue);
+    EXPECT_NE(s.Color(6, 16), kBlue);
+    EXPECT_EQ(s.Color(31, 10), kRed);
+    EXPECT_EQ(s.Color(31, 12), kRed);
+    for (const Point p : {Point{30, 10}, Point{32, 10}, Point{31, 9}, Point{30, 12}, Point{31, 13}})
+        EXPECT_NE(s.Color(p.x, p.y), kRed) << p.x << "," << p.y;
     const std::vector<DrawnText> texts = pt::DrawnTexts(scale);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, "miles");
-    EXPECT_EQ(texts.back().at, (Point{w / 2 - (5 * tm.ave_char_width) / 2, tm.external_leading}));
+    EXPECT_EQ(texts.back().at, (Point{21, 0}));
     ExpectMatchesGolden(pt::WindowSurface(scale), "scale-100-zoom2");
 }
 
@@ -140,14 +135,18 @@ TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
     const HWND legend = Main().legend_window;
     ASSERT_NE(legend, HWND{0});
     EXPECT_EQ(GetWindowRect(legend).Height(), 25 + 2 * 15);
+    // The tool font is 6 pixels high, no external leading, letters 4 wide on average: a name
+    // stands one letter in plus the 10-pixel symbol, at x = 4 + 10 = 14; the rows are 6 + 0 apart.
     const TextMetrics tm = ToolFontMetrics();
+    ASSERT_EQ(tm.height, 6);
+    ASSERT_EQ(tm.external_leading, 0);
+    ASSERT_EQ(tm.ave_char_width, 4);
     const std::vector<DrawnText> texts = pt::DrawnTexts(legend);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Schools");
-    EXPECT_EQ(texts[0].at, (Point{tm.ave_char_width + 10, tm.external_leading}));
+    EXPECT_EQ(texts[0].at, (Point{14, 0}));
     EXPECT_EQ(texts[1].text, "Wells");
-    EXPECT_EQ(texts[1].at, (Point{tm.ave_char_width + 10,
-                                  tm.external_leading + tm.height + tm.external_leading}));
+    EXPECT_EQ(texts[1].at, (Point{14, 6}));
     ExpectMatchesGolden(pt::WindowSurface(legend), "legend-two");
     program.Command(cmd::kShowLegend);
     EXPECT_EQ(Main().legend_window, HWND{0});

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own, so that whole-program runs go side by side: Xvfb
+# chooses a free display itself and names it once it takes clients (-displayfd), so two runs
+# never race for one display number.
+#   xserver.sh COMMAND [ARGUMENT...]
+set -u
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$dir/display" 2> "$dir/log" &
+server=$!
+trap 'kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; rm -rf "$dir"' EXIT
+. "$(dirname "$0")/wait.sh"
+display_named() { [ -s "$dir/display" ] || ! kill -0 "$server" 2> /dev/null; }
+wait_until 30 display_named
+display=$(tr -d '\n' < "$dir/display")
+[ -n "$display" ] || { echo "FAIL: Xvfb did not start: $(cat "$dir/log")"; exit 1; }
+DISPLAY=":$display" "$@"
