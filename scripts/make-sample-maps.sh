@@ -18,14 +18,16 @@ rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx usp.ini usp[0-
 # usc, "United States": the 48 contiguous states and the District of Columbia in an Albers
 # equal-area projection, one world unit a mile (the distance unit 100 miles, 100 world units:
 # the scale bar is 50 pixels at the opening zoom factor 2); the outlines of the neighbouring
-# countries around them. Alaska, Hawaii and the territories are left out.
+# countries around them. Alaska, Hawaii and the territories are left out. The state lines have
+# no address index: a long coast keeps its detail in several records of its name.
 not_contiguous="'02','15','60','66','69','72','78'"
 feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 'state capital'
   WHEN 'PPLA2' THEN 'county seat' ELSE 'city' END"
 "$tvx" import usc --name "United States" --unit "100 miles" --scale 100 --zoom 2 \
   --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
   --roads "$src/states-10m.json" --layer states --where "id NOT IN ($not_contiguous)" \
-    --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" --color 96,96,96 \
+    --boundaries --split-names --label name --short-names "$src/us-state-codes.csv" \
+    --title "State Lines" --color 96,96,96 \
   --db 1 "$src/us-cities.csv" --dialect SQLITE \
     --sql "SELECT *, $feature AS feature,
              CASE WHEN name = 'Oakland' AND state = 'CA' THEN 'oak' ELSE '' END AS link

@@ -52,17 +52,47 @@ void ExpectInsideMap(const std::vector<tvx::OutRecord>& records, const TempDir& 
     }
 }
 
-TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
+TEST(Import, ALongRoadIsSimplifiedIntoOneRecordOrSplitWhenAsked) {
     TempDir dir;
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < 450; ++i)
         pts.push_back(LonLat(i * 7.0, (i % 2) * 11.0));
     WriteText(dir.File("long.geojson"), FeatureCollection({LineFeature("High Street", pts)}));
-    const auto run = RunTool(RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj,
-                                         "--unit", "metres", "--scale", "1", "--spacing", "0",
-                                         "--roads", dir.File("long.geojson"), "--label", "name"});
+    auto import = [&](std::vector<std::string> extra) {
+        std::vector<std::string> words{"tt",
+                                       "--dir",
+                                       dir.path().string(),
+                                       "--proj",
+                                       kProj,
+                                       "--unit",
+                                       "metres",
+                                       "--scale",
+                                       "1",
+                                       "--spacing",
+                                       "0",
+                                       "--overwrite",
+                                       "--roads",
+                                       dir.File("long.geojson"),
+                                       "--label",
+                                       "name"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        return RunTool(RunImport, words);
+    };
+    // A road name is one record of at most 199 points: the zigzag is simplified away.
+    auto run = import({});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
+    auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_LE(records[0].points.size(), 199u);
+    EXPECT_NE(run.out.find("1 roads simplified further to fit one record of 199 points (their "
+                           "tolerance in world units): High Street ("),
+              std::string::npos)
+        << run.out;
+    // With --split-names the line keeps every point in records of 200 of the same name, each
+    // starting where the one before ended.
+    run = import({"--split-names"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].points.size(), 200u);
     EXPECT_EQ(records[1].points.size(), 200u);
@@ -78,6 +108,50 @@ TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
     EXPECT_NEAR(std::abs(records[0].points[1].y - records[0].points[0].y), 11, 1);
     ExpectInsideMap(records, dir, "tt");
     EXPECT_NE(run.out.find("3 records, 452 points"), std::string::npos) << run.out;
+    // A database's lines are split as well.
+    EXPECT_EQ(import({"--db", "1", dir.File("long.geojson"), "--type", "multi", "--label", "name",
+                      "--split-names"})
+                  .status,
+              2);
+}
+
+TEST(Import, PiecesOfOneNameBecomeOneRecordStartingEachWithAMove) {
+    // Two carriageways 20 m apart and a piece 600 m away, all "Main Street"; "Side Street"
+    // between them.
+    TempDir dir;
+    WriteText(dir.File("pieces.geojson"),
+              FeatureCollection({LineFeature("Main Street", {LonLat(0, 0), LonLat(300, 0)}),
+                                 LineFeature("Side Street", {LonLat(150, -50), LonLat(150, 50)}),
+                                 LineFeature("Main Street", {LonLat(300, 20), LonLat(0, 20)}),
+                                 LineFeature("Main Street", {LonLat(900, 0), LonLat(1000, 0)})}));
+    const auto run = RunTool(
+        RunImport, {"pc", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                    "--scale", "1", "--roads", dir.File("pieces.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(dir, "pc0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "Main Street");
+    EXPECT_EQ(records[1].name, "Side Street");
+    const auto pieces = tvx::PiecesOf(records[0]);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(records[0].moves.size(), 2u);
+    EXPECT_TRUE(records[1].moves.empty());
+    // Each piece keeps its own line: the first from x = 10 to 310, the second back along
+    // y - 20, the third 600 m on.
+    const WorldPoint first = records[0].points[pieces[0].first];
+    const WorldPoint second = records[0].points[pieces[1].first];
+    const WorldPoint third = records[0].points[pieces[2].first];
+    EXPECT_NEAR(second.x - first.x, 300, 1);
+    EXPECT_NEAR(first.y - second.y, 20, 1);
+    EXPECT_NEAR(third.x - first.x, 900, 1);
+    EXPECT_NE(run.out.find("1 road names of pieces apart, each one record whose pieces start with "
+                           "a move: Main Street"),
+              std::string::npos)
+        << run.out;
+    // The check accepts the moves, and the dump shows them.
+    EXPECT_EQ(RunTool(RunCheck, {"pc", "--dir", dir.path().string()}).status, 0);
+    const auto dump = RunTool(RunDump, {"pc0.fil", "--dir", dir.path().string()});
+    EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), 'M'), 5) << dump.out;
 }
 
 TEST(Import, APointLayerFillsNameTextsAndLink) {
