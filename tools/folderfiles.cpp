@@ -19,8 +19,7 @@ bool StartTextEngine() {
     return platform::EnsureApplication();
 }
 
-FolderFile MakeTitlePicture(const std::string& dir, std::string_view map_name,
-                            std::string& error) {
+FolderFile MakeTitlePicture(const std::string& dir, std::string_view map_name, std::string& error) {
     const std::string path = JoinPath(dir, "title.bmp");
     if (platform::FileExists(path))
         return FolderFile::There;

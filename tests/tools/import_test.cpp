@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/dib.h"
 #include "mapdata/record.h"
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
@@ -590,6 +591,110 @@ TEST(Import, AnOpenStreetMapSourceIsReadFromTheLayerThatFits) {
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].name, "Mill");
     EXPECT_EQ(Records(dir, "tw2.fil", mapdata::RecordType::MultiPoint).size(), 1u);
+}
+
+TEST(Import, AFolderTvxMakesAMapInHasATitlePictureAndACatalogue) {
+    TempDir dir;
+    WriteText(dir.File("c.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
+    auto import = [&](const std::string& code, const std::string& name) {
+        return RunTool(RunImport,
+                       {code, "--dir", dir.path().string(), "--proj", kProj, "--name", name,
+                        "--scale", "1", "--roads", dir.File("c.geojson"), "--label", "name"});
+    };
+    auto run = import("ka", "Kirchberg, Iller");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The catalogue lists the map under its name (a "," would split the entry); the title
+    // picture is the program's, the map's name beneath the program's name.
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg  Iller:ka");
+    EXPECT_NE(run.out.find("title.bmp: made, with Kirchberg, Iller"), std::string::npos) << run.out;
+    const auto title = mapdata::LoadBitmapFile(dir.File("title.bmp"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->width(), 470);
+    EXPECT_EQ(title->height(), 370);
+    const auto sample = mapdata::LoadBitmapFile(
+        (std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data" / "title.bmp").string());
+    ASSERT_TRUE(sample);
+    EXPECT_FALSE(std::ranges::equal(title->block(), sample->block()));
+    // A second map in the folder leaves both as they are.
+    const std::string picture = ReadText(dir.File("title.bmp"));
+    run = import("kb", "Other Town");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg  Iller:ka");
+    EXPECT_EQ(ReadText(dir.File("title.bmp")), picture);
+    EXPECT_EQ(run.out.find("title.bmp"), std::string::npos) << run.out;
+}
+
+TEST(Import, MessagesSayWhatToDo) {
+    TempDir dir;
+    WriteText(dir.File("town.osm"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="test">
+  <node id="1" version="1" lat="50.0" lon="10.0"/>
+  <node id="2" version="1" lat="50.001" lon="10.01"/>
+  <node id="3" version="1" lat="50.02" lon="10.02"><tag k="name" v="Far Mill"/></node>
+  <node id="4" version="1" lat="50.0005" lon="10.005"><tag k="name" v="Mill"/></node>
+  <way id="10" version="1">
+    <nd ref="1"/><nd ref="2"/><tag k="highway" v="residential"/><tag k="surface" v="asphalt"/>
+  </way>
+</osm>
+)");
+    // The same town with its nodes out of order, which GDAL cannot read.
+    std::string broken = ReadText(dir.File("town.osm"));
+    broken.replace(broken.find("<node id=\"1\""), 12, "<node id=\"9\"");
+    broken.replace(broken.find("<nd ref=\"1\"/>"), 13, "<nd ref=\"9\"/>");
+    WriteText(dir.File("broken.osm"), broken);
+    const std::string osm = dir.File("town.osm");
+    struct Case {
+        std::vector<std::string> layer;
+        std::string says;
+    } cases[] = {
+        {{"--roads", osm, "--label", "nosuchattr"},
+         "has no field nosuchattr: its attributes are osm_id, name, highway"},
+        {{"--roads", osm, "--label", "nosuchattr"}, "tags of its features: surface"},
+        {{"--roads", osm, "--label", "name"},
+         "none of the 1 features of " + osm +
+             " (layer lines) has a name in name: give --unnamed TEXT to name the features "
+             "without one, or --label =TEXT for one name for all"},
+        {{"--roads", dir.File("broken.osm"), "--label", "name"},
+         "cannot read " + dir.File("broken.osm") + ": Non increasing node id"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"ms",      "--dir", dir.path().string(), "--proj", kProj,
+                                       "--scale", "1"};
+        words.insert(words.end(), c.layer.begin(), c.layer.end());
+        const auto run = RunTool(RunImport, words);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ms0.fil")));
+    // Named, the roads give a map; a place beyond the roads' extent is left out, and tvx says
+    // how to keep it.
+    auto run = RunTool(RunImport, {"ms",      "--dir",       dir.path().string(),
+                                   "--proj",  kProj,         "--scale",
+                                   "1",       "--catalogue", "  Bav B ",
+                                   "--roads", osm,           "--unnamed",
+                                   "Lane",    "--label",     "name",
+                                   "--db",    "1",           osm,
+                                   "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1 features outside the map, left out: the map fits the roads (--fit "
+                           "all fits every layer)"),
+              std::string::npos)
+        << run.out;
+    // The catalogue's names are compared without the blanks around them.
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Bav B:ms");
+    run = RunTool(RunImport, {"ms",      "--dir",       dir.path().string(),
+                              "--proj",  kProj,         "--scale",
+                              "1",       "--overwrite", "--fit",
+                              "all",     "--catalogue", " Bav B",
+                              "--roads", osm,           "--unnamed",
+                              "Lane",    "--label",     "name",
+                              "--db",    "1",           osm,
+                              "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("has Bav B:ms already"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("outside the map"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Bav B:ms");
 }
 
 TEST(Import, AScaleOutOfRangeIsNamedPerUnitInTheSingular) {

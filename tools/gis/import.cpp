@@ -396,10 +396,9 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     // A folder that tvx makes a map in opens in Terravex: it has a catalogue, with the map in
     // it when asked or when tvx made the catalogue, and a title picture.
     const std::string catalogue_path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
-    const std::string entry =
-        !plan.catalogue.empty() ? plan.catalogue
-        : platform::FileExists(catalogue_path) ? std::string()
-                                               : CatalogueName(plan.name);
+    const std::string entry = !plan.catalogue.empty()                ? plan.catalogue
+                              : platform::FileExists(catalogue_path) ? std::string()
+                                                                     : CatalogueName(plan.name);
     if (!entry.empty() && !AddToCatalogue(plan, entry, out, error))
         return fail(error);
     // The map's name as Terravex shows it: its first line, 19 bytes.
