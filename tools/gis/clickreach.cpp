@@ -13,8 +13,11 @@ struct Pixel {
     int y = 0;
 };
 
-// True when the segment from (ax, ay) to (bx, by) meets the closed unit square of pixel `c`
-// (Liang-Barsky). A segment along an edge counts for both pixels beside it.
+// True when a point of the segment from (ax, ay) to (bx, by) lies in pixel `c`: in the unit
+// square from (c.x, c.y) up to, but not on, its right and bottom edges, as the pixel under a
+// point is its coordinates rounded down. The segment is clipped to the closed square
+// (Liang-Barsky); the middle of what is left lies in the pixel unless all of it runs along the
+// far edges.
 bool Crosses(double ax, double ay, double bx, double by, Pixel c) {
     double t0 = 0;
     double t1 = 1;
@@ -37,7 +40,8 @@ bool Crosses(double ax, double ay, double bx, double by, Pixel c) {
         if (t0 > t1)
             return false;
     }
-    return true;
+    const double t = (t0 + t1) / 2;
+    return std::floor(ax + t * dx) == c.x && std::floor(ay + t * dy) == c.y;
 }
 
 // The road window's hit test for a click on pixel `c` at zoom `zoom`.
