@@ -153,6 +153,19 @@ TEST(Import, PiecesOfOneNameBecomeOneRecordStartingEachWithAMove) {
     EXPECT_EQ(RunTool(RunCheck, {"pc", "--dir", dir.path().string()}).status, 0);
     const auto dump = RunTool(RunDump, {"pc0.fil", "--dir", dir.path().string()});
     EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), 'M'), 5) << dump.out;
+    // Exported, the street is one feature of three lines, and comes back as it was.
+    const auto exported = RunTool(
+        RunExport, {"pc", "0", "--dir", dir.path().string(), "--out", dir.File("back.geojson")});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string json = ReadText(dir.File("back.geojson"));
+    EXPECT_NE(json.find("\"MultiLineString\""), std::string::npos) << json;
+    const auto again = RunTool(
+        RunImport, {"pd", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                    "--scale", "1", "--roads", dir.File("back.geojson"), "--label", "name"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto back = Records(dir, "pd0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(tvx::PiecesOf(back[0]).size(), 3u);
 }
 
 TEST(Import, APointLayerFillsNameTextsAndLink) {
