@@ -42,6 +42,7 @@ feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 
     --title Capitals --symbol 3 --color 160,0,160 \
   --db 3 "$src/naturalearth_lowres.shp" --where "name IN ('Canada', 'Mexico', 'Cuba', 'Bahamas')" \
     --type multi --label name --title Neighbours --color 150,150,150
+"$tvx" check usc
 
 # oak, "West Oakland": the OpenStreetMap extract in a transverse Mercator projection centred on
 # it, one world unit a foot (the distance unit 100 feet, 100 world units: the scale bar is 100
@@ -76,6 +77,7 @@ numbers="SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street,
   FROM multipolygons WHERE number IS NOT NULL"
 "$tvx" index oak --first 100 --per-block 100 --block 3 \
   --numbers "$osm" --dialect SQLITE --sql "$numbers" --number-attr number --street-attr street
+"$tvx" check oak
 
 # usp, "US Painted Map": the state lines and neighbouring countries of usc drawn at zoom factor 2
 # as its picture, one pixel two miles (a distance unit of 100 miles is 50 pixels), with the
