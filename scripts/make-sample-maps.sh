@@ -18,14 +18,16 @@ rm -f usc.ini usc[0-9]*.fil usc.idx oak.ini oak[0-9]*.fil oak.idx usp.ini usp[0-
 # usc, "United States": the 48 contiguous states and the District of Columbia in an Albers
 # equal-area projection, one world unit a mile (the distance unit 100 miles, 100 world units:
 # the scale bar is 50 pixels at the opening zoom factor 2); the outlines of the neighbouring
-# countries around them. Alaska, Hawaii and the territories are left out.
+# countries around them. Alaska, Hawaii and the territories are left out. The state lines have
+# no address index: a long coast keeps its detail in several records of its name.
 not_contiguous="'02','15','60','66','69','72','78'"
 feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 'state capital'
   WHEN 'PPLA2' THEN 'county seat' ELSE 'city' END"
 "$tvx" import usc --name "United States" --unit "100 miles" --scale 100 --zoom 2 \
   --proj "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=37.5 +lon_0=-96 +datum=WGS84 +units=m" \
   --roads "$src/states-10m.json" --layer states --where "id NOT IN ($not_contiguous)" \
-    --boundaries --label name --short-names "$src/us-state-codes.csv" --title "State Lines" --color 96,96,96 \
+    --boundaries --split-names --label name --short-names "$src/us-state-codes.csv" \
+    --title "State Lines" --color 96,96,96 \
   --db 1 "$src/us-cities.csv" --dialect SQLITE \
     --sql "SELECT *, $feature AS feature,
              CASE WHEN name = 'Oakland' AND state = 'CA' THEN 'oak' ELSE '' END AS link
@@ -40,6 +42,7 @@ feature="CASE feature_code WHEN 'PPLC' THEN 'national capital' WHEN 'PPLA' THEN 
     --title Capitals --symbol 3 --color 160,0,160 \
   --db 3 "$src/naturalearth_lowres.shp" --where "name IN ('Canada', 'Mexico', 'Cuba', 'Bahamas')" \
     --type multi --label name --title Neighbours --color 150,150,150
+"$tvx" check usc
 
 # oak, "West Oakland": the OpenStreetMap extract in a transverse Mercator projection centred on
 # it, one world unit a foot (the distance unit 100 feet, 100 world units: the scale bar is 100
@@ -74,6 +77,7 @@ numbers="SELECT $(tag addr:housenumber) AS number, $(tag addr:street) AS street,
   FROM multipolygons WHERE number IS NOT NULL"
 "$tvx" index oak --first 100 --per-block 100 --block 3 \
   --numbers "$osm" --dialect SQLITE --sql "$numbers" --number-attr number --street-attr street
+"$tvx" check oak
 
 # usp, "US Painted Map": the state lines and neighbouring countries of usc drawn at zoom factor 2
 # as its picture, one pixel two miles (a distance unit of 100 miles is 50 pixels), with the

@@ -19,8 +19,10 @@ Checks every record file of the map CODE (the road file CODE0.fil and the
 databases CODE1.fil to CODE24.fil, each of the type its map setup file CODE.ini
 gives) against the format rules: records of at most 2000 bytes and 200 points,
 no "|" or zero byte in a name or text, no empty name, whole points with 'M'
-first and 'L' after, coordinates from 0 to 31743, no bytes after the last record,
-and at most 18299 points in the road file. One line per problem with the file
+first and 'L' or 'M' (a piece of its own) after, coordinates from 0 to 31743, no
+bytes after the last record, and at most 18299 points in the road file; when the
+map has an address index CODE.idx, every road name held by more than one record
+(the index finds numbers on the first record of a name only). One line per problem with the file
 and the offset; a file longer than a record file can be, or one that is not a
 regular file (a pipe, a folder), is reported without being read.
 
@@ -60,7 +62,7 @@ bool ParseCheckArgs(Args args, CheckArgs& parsed, std::string& error) {
 
 // The problems of one record file; a file that cannot be read is one problem.
 std::size_t CheckFile(const std::string& path, mapdata::RecordType type, bool roads,
-                      std::ostream& out) {
+                      const std::string& index_file, std::ostream& out) {
     std::string error;
     auto file = tvx::InputFile::Open(path, error);
     if (!file) {
@@ -80,6 +82,12 @@ std::size_t CheckFile(const std::string& path, mapdata::RecordType type, bool ro
     if (roads) {
         for (FormatProblem& p : CheckRoadPoints(path))
             found.push_back(std::move(p));
+        if (!index_file.empty()) {
+            if (const auto bytes = tvx::ReadRecordFileBytes(path, error)) {
+                for (FormatProblem& p : CheckRoadNamesOnce(*bytes, index_file))
+                    found.push_back(std::move(p));
+            }
+        }
     }
     for (const FormatProblem& p : found)
         out << path << ": offset " << p.offset << ": " << p.text << '\n';
@@ -117,12 +125,17 @@ int RunCheck(Args args, std::ostream& out, std::ostream& err) {
     const auto types =
         ReadDatabaseTypes(setup_kind == tvx::PathKind::Regular ? setup : std::string());
     int files = 0;
+    // With an address index, a road name held by several records is a problem.
+    const std::string index_file = mapdata::IndexFileName(code);
+    const bool indexed =
+        tvx::KindOf(tvx::JoinPath(parsed.dir, index_file)) != tvx::PathKind::Missing;
     for (int db = 0; db < kDatabaseCount; ++db) {
         const std::string name = tvx::JoinPath(parsed.dir, mapdata::RecordFileName(code, db));
         if (tvx::KindOf(name) == tvx::PathKind::Missing)
             continue;
         ++files;
-        problems += CheckFile(name, types[static_cast<std::size_t>(db)], db == 0, out);
+        problems += CheckFile(name, types[static_cast<std::size_t>(db)], db == 0,
+                              indexed ? index_file : std::string(), out);
     }
     if (files == 0) {
         err << "tvx check: no record files of map '" << code << "' "

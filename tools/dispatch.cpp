@@ -67,6 +67,10 @@ int RunTvx(Args args, char** argv, std::ostream& out, std::ostream& err) {
     if (first == "--help" || first == "-h")
         return RunHelp({}, out, err);
     if (first == "--version") {
+        if (args.size() > 1) {
+            err << "tvx --version: takes no arguments, not '" << args[1] << "' (see tvx --help)\n";
+            return 2;
+        }
         out << "tvx " << TVX_VERSION << '\n';
         return 0;
     }

@@ -20,7 +20,9 @@ const char* const kDumpHelp =
 
 Lists every record of the record file FILE, one line each: its offset, live or
 deleted, the name, for single-point records the three texts and the linked map
-code, and the points with their tags. Bytes that are not printable UTF-8 are
+code, and the points with their tags. Bytes at the end that make no whole
+record are shown as "incomplete" and fail the command (status 1), as does a
+file that is no record file at all. Bytes that are not printable UTF-8 are
 shown as \xNN. A file named CODE<N>.fil is read as database N of the map CODE,
 single-point or multi-point as the map setup file CODE.ini beside it says
 (without one: multi-point); --single or --multi reads it as the type given.
@@ -177,9 +179,13 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
     while (!rest.empty()) {
         const mapdata::RecordLayout record = mapdata::SplitRecord(rest, read_as);
         if (!record.complete()) {
+            // Bytes that end no record: a damaged record file, or no record file at all (a
+            // picture, a setup file). The records before them are listed; the command fails.
             out << offset << " incomplete: " << rest.size()
                 << " bytes after the last complete record\n";
-            break;
+            err << "tvx dump: " << path << ": the " << rest.size() << " bytes from offset "
+                << offset << " make no whole record (a damaged record file, or no record file)\n";
+            return 1;
         }
         DumpRecord(out, offset, record, read_as, rest[0] == mapdata::kDeletionMark);
         offset += record.length;

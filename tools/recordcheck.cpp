@@ -1,6 +1,7 @@
 #include "tools/recordcheck.h"
 
 #include <cstdio>
+#include <map>
 
 #include "mapdata/mappoints.h"
 
@@ -58,11 +59,13 @@ void CheckPoints(const mapdata::RecordLayout& record, std::uint64_t at,
         const auto bytes =
             record.point_list.subspan(i * mapdata::kPointBytes, mapdata::kPointBytes);
         const mapdata::StoredPoint point = mapdata::PointAt(record.point_list, i);
-        const std::byte expected = i == 0 ? mapdata::kMoveTag : mapdata::kLineTag;
-        if (point.tag != expected) {
+        // A later move starts a piece of its own: a road in pieces apart is one record.
+        const bool fits =
+            point.tag == mapdata::kMoveTag || (i > 0 && point.tag == mapdata::kLineTag);
+        if (!fits) {
             problems.push_back({at, "point " + std::to_string(i + 1) + ": tag " +
-                                        Hex(std::to_integer<unsigned>(point.tag)) + ", not '" +
-                                        std::to_integer<char>(expected) + "'"});
+                                        Hex(std::to_integer<unsigned>(point.tag)) +
+                                        (i == 0 ? ", not 'M'" : ", neither 'L' nor 'M'")});
         }
         CheckCoordinate(bytes[2], "x", i, point.point.x, at, problems);
         CheckCoordinate(bytes[4], "y", i, point.point.y, at, problems);
@@ -148,4 +151,41 @@ std::vector<FormatProblem> CheckRoadPoints(std::string_view path) {
     return {{points.back().record, "more than " + std::to_string(kMaxMapPoints - 1) +
                                        " road points; the " + std::to_string(kMaxMapPoints) +
                                        "th is in this record"}};
+}
+
+std::vector<FormatProblem> CheckRoadNamesOnce(std::span<const std::byte> bytes,
+                                              std::string_view index_file) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::uint64_t>> offsets;
+    std::uint64_t at = 0;
+    while (!bytes.empty()) {
+        const mapdata::RecordLayout record =
+            mapdata::SplitRecord(bytes, mapdata::RecordType::MultiPoint);
+        if (!record.complete())
+            break;
+        if (bytes.front() != mapdata::kDeletionMark) {
+            const auto name = record.texts[0];
+            std::string text(reinterpret_cast<const char*>(name.data()), name.size());
+            auto& list = offsets[text];
+            if (list.empty())
+                order.push_back(text);
+            list.push_back(at);
+        }
+        at += record.length;
+        bytes = bytes.subspan(record.length);
+    }
+    std::vector<FormatProblem> problems;
+    for (const std::string& name : order) {
+        const auto& list = offsets[name];
+        if (list.size() < 2)
+            continue;
+        std::string where;
+        for (std::size_t i = 1; i < list.size(); ++i)
+            where += (i > 1 ? ", " : "") + std::to_string(list[i]);
+        problems.push_back(
+            {list.front(), "\"" + name + "\" is held by " + std::to_string(list.size()) +
+                               " road records (also at " + where + "); " + std::string(index_file) +
+                               " finds its numbers on the first only"});
+    }
+    return problems;
 }

@@ -18,7 +18,7 @@ struct FormatProblem {
 
 // Every breach of the format rules in the bytes of one record file: a record over 2000 bytes,
 // more than 200 points, a "|" or zero byte in a name or text, an empty name, a point list that
-// is no whole number of points, a tag other than 'M' first and 'L' after, a coordinate whose
+// is no whole number of points, a tag other than 'M' first and 'L' or 'M' after, a coordinate whose
 // high byte is 0x7C or more, bytes after the last complete record.
 std::vector<FormatProblem> CheckRecordBytes(std::span<const std::byte> bytes,
                                             mapdata::RecordType type);
@@ -35,3 +35,9 @@ std::vector<FormatProblem> CheckRecordStream(tvx::InputFile& file, mapdata::Reco
 // The road file at `path` as the road loader reads it: a problem when it holds more than
 // 18299 points, which the program refuses.
 std::vector<FormatProblem> CheckRoadPoints(std::string_view path);
+
+// Road names held by more than one record of the road file `bytes` (deleted records left out),
+// one problem each at the name's first record: the address index finds numbers on the first
+// record of a name only, so a map with an index keeps every street in one record.
+std::vector<FormatProblem> CheckRoadNamesOnce(std::span<const std::byte> bytes,
+                                              std::string_view index_file);

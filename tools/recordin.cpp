@@ -19,8 +19,13 @@ std::optional<std::vector<OutRecord>> ReadRecordFileWhole(std::string_view path,
             break;
         if (rest.front() != mapdata::kDeletionMark) {
             const int count = mapdata::DecodeRecord(layout, type, buffer, kMaxRecordPoints);
-            OutRecord r{buffer.name, buffer.texts, buffer.map_code, {}};
+            OutRecord r{buffer.name, buffer.texts, buffer.map_code, {}, {}};
             r.points.assign(buffer.points.begin(), buffer.points.begin() + count);
+            for (int i = 1; i < count; ++i) {
+                if (mapdata::PointAt(layout.point_list, static_cast<std::size_t>(i)).tag ==
+                    mapdata::kMoveTag)
+                    r.moves.push_back(static_cast<std::size_t>(i));
+            }
             records.push_back(std::move(r));
         }
         rest = rest.subspan(layout.length);

@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "shell/report.h"
 #include "tools/commands.h"
+#include "tools/folderfiles.h"
 #include "tools/inputfile.h"
 #include "tools/mapcommit.h"
 #include "tools/mapdir.h"
@@ -44,7 +45,7 @@ Options:
   --zoom N          the zoom factor, 1 to 5 (default 1): one pixel shows N x N
                     world units
   --db LIST         draw only these databases, comma-separated (1 to 24), or
-                    none
+                    none; a database the map does not have is an error
   --overlay FILE    draw the saved selection in FILE (11-byte entries) instead
                     of the databases
   --names           draw the record names beside the items, as Show All Labels
@@ -119,6 +120,7 @@ bool ParseRenderArgs(Args args, RenderArgs& parsed, std::string& error) {
             if (!ParseDatabases(args[++i], parsed.request.databases, error))
                 return false;
             parsed.databases_given = true;
+            parsed.request.databases_named = true;
         } else if ((a == "--out" || a == "--overlay" || a == "--dir") && has_value) {
             std::filesystem::path& target = a == "--out"       ? parsed.out
                                             : a == "--overlay" ? parsed.overlay
@@ -204,13 +206,6 @@ private:
     std::filesystem::path old_;
     bool entered_ = false;
 };
-
-// Text is drawn by the window layer's text engine, which needs no display offscreen.
-bool StartTextEngine() {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return platform::EnsureApplication();
-}
 
 bool WritePicture(const platform::Surface& picture, const std::string& path, Format format) {
     return format == Format::Png ? WritePngFile(path, picture)

@@ -145,8 +145,14 @@ std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string&
         DrawEntries(*picture, *request.overlay);
     } else {
         for (const int db : request.databases) {
-            if (!platform::FileExists(mapdata::RecordFileName(request.code, db)))
-                continue;
+            const std::string file = mapdata::RecordFileName(request.code, db);
+            if (!platform::FileExists(file)) {
+                if (!request.databases_named)
+                    continue;
+                error = "the map " + request.code + " has no database " + std::to_string(db) +
+                        " (no " + file + ")";
+                return std::nullopt;
+            }
             std::vector<SelectionEntry> entries;
             if (!AddDatabaseEntries(db, entries, error, result.warnings))
                 return std::nullopt;

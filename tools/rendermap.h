@@ -13,10 +13,11 @@
 namespace tvx {
 
 struct RenderRequest {
-    std::string code;            // the map code, already checked
-    int zoom = 1;                // 1 to 5
-    bool names = false;          // the record names beside the items, as Show All Labels
-    std::vector<int> databases;  // drawn in this order (1 to 24), unless there is an overlay
+    std::string code;              // the map code, already checked
+    int zoom = 1;                  // 1 to 5
+    bool names = false;            // the record names beside the items, as Show All Labels
+    std::vector<int> databases;    // drawn in this order (1 to 24), unless there is an overlay
+    bool databases_named = false;  // named by the user: a database the map lacks is an error
     std::optional<std::vector<SelectionEntry>> overlay;  // drawn instead of the databases
 };
 

@@ -178,9 +178,10 @@ TEST(SampleAddressIndex, EveryRoadOfTheSampleMapIsReadWithoutDamage) {
     }
     const address::Match goss = address::LookUpAddress(index, "Goss Street", 161);
     ASSERT_EQ(goss.result, Lookup::Found);
-    // The road has a point every few feet: 161 falls on its 113th segment.
-    EXPECT_EQ(goss.item, 113u);
-    EXPECT_EQ(goss.range, (RangeItem{161, 162, 161, 162}));
+    // The road has a point every few feet: 161 falls on its 102nd segment, whose odd range
+    // holds 161 and 163 and whose even range none.
+    EXPECT_EQ(goss.item, 102u);
+    EXPECT_EQ(goss.range, (RangeItem{2, 0, 161, 163}));
 }
 
 // ---- The dialog in the program ------------------------------------------------------------

@@ -76,6 +76,7 @@ TEST(TvxConventions, UsageErrorsExitWithTwoAndNameTheCommand) {
         {{"-h"}, 0, "usage: tvx COMMAND"},
         {{"help"}, 0, "usage: tvx COMMAND"},
         {{"--version"}, 0, "tvx 0."},
+        {{"--version", "extra"}, 2, ""},
         {{"nosuch"}, 2, ""},
         {{"help", "nosuch"}, 2, ""},
         {{"help", "dump", "check"}, 2, ""},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/dib.h"
 #include "mapdata/record.h"
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
@@ -52,17 +53,47 @@ void ExpectInsideMap(const std::vector<tvx::OutRecord>& records, const TempDir& 
     }
 }
 
-TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
+TEST(Import, ALongRoadIsSimplifiedIntoOneRecordOrSplitWhenAsked) {
     TempDir dir;
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < 450; ++i)
         pts.push_back(LonLat(i * 7.0, (i % 2) * 11.0));
     WriteText(dir.File("long.geojson"), FeatureCollection({LineFeature("High Street", pts)}));
-    const auto run = RunTool(RunImport, {"tt", "--dir", dir.path().string(), "--proj", kProj,
-                                         "--unit", "metres", "--scale", "1", "--spacing", "0",
-                                         "--roads", dir.File("long.geojson"), "--label", "name"});
+    auto import = [&](std::vector<std::string> extra) {
+        std::vector<std::string> words{"tt",
+                                       "--dir",
+                                       dir.path().string(),
+                                       "--proj",
+                                       kProj,
+                                       "--unit",
+                                       "metres",
+                                       "--scale",
+                                       "1",
+                                       "--spacing",
+                                       "0",
+                                       "--overwrite",
+                                       "--roads",
+                                       dir.File("long.geojson"),
+                                       "--label",
+                                       "name"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        return RunTool(RunImport, words);
+    };
+    // A road name is one record of at most 199 points: the zigzag is simplified away.
+    auto run = import({});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
+    auto records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_LE(records[0].points.size(), 199u);
+    EXPECT_NE(run.out.find("1 roads simplified further to fit one record of 199 points (their "
+                           "tolerance in world units): High Street ("),
+              std::string::npos)
+        << run.out;
+    // With --split-names the line keeps every point in records of 200 of the same name, each
+    // starting where the one before ended.
+    run = import({"--split-names"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    records = Records(dir, "tt0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].points.size(), 200u);
     EXPECT_EQ(records[1].points.size(), 200u);
@@ -78,6 +109,63 @@ TEST(Import, ALongLineBecomesSeveralRecordsOfOneName) {
     EXPECT_NEAR(std::abs(records[0].points[1].y - records[0].points[0].y), 11, 1);
     ExpectInsideMap(records, dir, "tt");
     EXPECT_NE(run.out.find("3 records, 452 points"), std::string::npos) << run.out;
+    // A database's lines are split as well.
+    EXPECT_EQ(import({"--db", "1", dir.File("long.geojson"), "--type", "multi", "--label", "name",
+                      "--split-names"})
+                  .status,
+              2);
+}
+
+TEST(Import, PiecesOfOneNameBecomeOneRecordStartingEachWithAMove) {
+    // Two carriageways 20 m apart and a piece 600 m away, all "Main Street"; "Side Street"
+    // between them.
+    TempDir dir;
+    WriteText(dir.File("pieces.geojson"),
+              FeatureCollection({LineFeature("Main Street", {LonLat(0, 0), LonLat(300, 0)}),
+                                 LineFeature("Side Street", {LonLat(150, -50), LonLat(150, 50)}),
+                                 LineFeature("Main Street", {LonLat(300, 20), LonLat(0, 20)}),
+                                 LineFeature("Main Street", {LonLat(900, 0), LonLat(1000, 0)})}));
+    const auto run = RunTool(
+        RunImport, {"pc", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                    "--scale", "1", "--roads", dir.File("pieces.geojson"), "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(dir, "pc0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "Main Street");
+    EXPECT_EQ(records[1].name, "Side Street");
+    const auto pieces = tvx::PiecesOf(records[0]);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(records[0].moves.size(), 2u);
+    EXPECT_TRUE(records[1].moves.empty());
+    // Each piece keeps its own line: the first from x = 10 to 310, the second back along
+    // y - 20, the third 600 m on.
+    const WorldPoint first = records[0].points[pieces[0].first];
+    const WorldPoint second = records[0].points[pieces[1].first];
+    const WorldPoint third = records[0].points[pieces[2].first];
+    EXPECT_NEAR(second.x - first.x, 300, 1);
+    EXPECT_NEAR(first.y - second.y, 20, 1);
+    EXPECT_NEAR(third.x - first.x, 900, 1);
+    EXPECT_NE(run.out.find("1 road names of pieces apart, each one record whose pieces start with "
+                           "a move: Main Street"),
+              std::string::npos)
+        << run.out;
+    // The check accepts the moves, and the dump shows them.
+    EXPECT_EQ(RunTool(RunCheck, {"pc", "--dir", dir.path().string()}).status, 0);
+    const auto dump = RunTool(RunDump, {"pc0.fil", "--dir", dir.path().string()});
+    EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), 'M'), 5) << dump.out;
+    // Exported, the street is one feature of three lines, and comes back as it was.
+    const auto exported = RunTool(
+        RunExport, {"pc", "0", "--dir", dir.path().string(), "--out", dir.File("back.geojson")});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string json = ReadText(dir.File("back.geojson"));
+    EXPECT_NE(json.find("\"MultiLineString\""), std::string::npos) << json;
+    const auto again = RunTool(
+        RunImport, {"pd", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                    "--scale", "1", "--roads", dir.File("back.geojson"), "--label", "name"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto back = Records(dir, "pd0.fil", mapdata::RecordType::MultiPoint);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(tvx::PiecesOf(back[0]).size(), 3u);
 }
 
 TEST(Import, APointLayerFillsNameTextsAndLink) {
@@ -519,6 +607,110 @@ TEST(Import, AnOpenStreetMapSourceIsReadFromTheLayerThatFits) {
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].name, "Mill");
     EXPECT_EQ(Records(dir, "tw2.fil", mapdata::RecordType::MultiPoint).size(), 1u);
+}
+
+TEST(Import, AFolderTvxMakesAMapInHasATitlePictureAndACatalogue) {
+    TempDir dir;
+    WriteText(dir.File("c.geojson"),
+              FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
+    auto import = [&](const std::string& code, const std::string& name) {
+        return RunTool(RunImport,
+                       {code, "--dir", dir.path().string(), "--proj", kProj, "--name", name,
+                        "--scale", "1", "--roads", dir.File("c.geojson"), "--label", "name"});
+    };
+    auto run = import("ka", "Kirchberg, Iller");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The catalogue lists the map under its name (a "," would split the entry); the title
+    // picture is the program's, the map's name beneath the program's name.
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg  Iller:ka");
+    EXPECT_NE(run.out.find("title.bmp: made, with Kirchberg, Iller"), std::string::npos) << run.out;
+    const auto title = mapdata::LoadBitmapFile(dir.File("title.bmp"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->width(), 470);
+    EXPECT_EQ(title->height(), 370);
+    const auto sample = mapdata::LoadBitmapFile(
+        (std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data" / "title.bmp").string());
+    ASSERT_TRUE(sample);
+    EXPECT_FALSE(std::ranges::equal(title->block(), sample->block()));
+    // A second map in the folder leaves both as they are.
+    const std::string picture = ReadText(dir.File("title.bmp"));
+    run = import("kb", "Other Town");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Kirchberg  Iller:ka");
+    EXPECT_EQ(ReadText(dir.File("title.bmp")), picture);
+    EXPECT_EQ(run.out.find("title.bmp"), std::string::npos) << run.out;
+}
+
+TEST(Import, MessagesSayWhatToDo) {
+    TempDir dir;
+    WriteText(dir.File("town.osm"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="test">
+  <node id="1" version="1" lat="50.0" lon="10.0"/>
+  <node id="2" version="1" lat="50.001" lon="10.01"/>
+  <node id="3" version="1" lat="50.02" lon="10.02"><tag k="name" v="Far Mill"/></node>
+  <node id="4" version="1" lat="50.0005" lon="10.005"><tag k="name" v="Mill"/></node>
+  <way id="10" version="1">
+    <nd ref="1"/><nd ref="2"/><tag k="highway" v="residential"/><tag k="surface" v="asphalt"/>
+  </way>
+</osm>
+)");
+    // The same town with its nodes out of order, which GDAL cannot read.
+    std::string broken = ReadText(dir.File("town.osm"));
+    broken.replace(broken.find("<node id=\"1\""), 12, "<node id=\"9\"");
+    broken.replace(broken.find("<nd ref=\"1\"/>"), 13, "<nd ref=\"9\"/>");
+    WriteText(dir.File("broken.osm"), broken);
+    const std::string osm = dir.File("town.osm");
+    struct Case {
+        std::vector<std::string> layer;
+        std::string says;
+    } cases[] = {
+        {{"--roads", osm, "--label", "nosuchattr"},
+         "has no field nosuchattr: its attributes are osm_id, name, highway"},
+        {{"--roads", osm, "--label", "nosuchattr"}, "tags of its features: surface"},
+        {{"--roads", osm, "--label", "name"},
+         "none of the 1 features of " + osm +
+             " (layer lines) has a name in name: give --unnamed TEXT to name the features "
+             "without one, or --label =TEXT for one name for all"},
+        {{"--roads", dir.File("broken.osm"), "--label", "name"},
+         "cannot read " + dir.File("broken.osm") + ": Non increasing node id"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"ms",      "--dir", dir.path().string(), "--proj", kProj,
+                                       "--scale", "1"};
+        words.insert(words.end(), c.layer.begin(), c.layer.end());
+        const auto run = RunTool(RunImport, words);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ms0.fil")));
+    // Named, the roads give a map; a place beyond the roads' extent is left out, and tvx says
+    // how to keep it.
+    auto run = RunTool(RunImport, {"ms",      "--dir",       dir.path().string(),
+                                   "--proj",  kProj,         "--scale",
+                                   "1",       "--catalogue", "  Bav B ",
+                                   "--roads", osm,           "--unnamed",
+                                   "Lane",    "--label",     "name",
+                                   "--db",    "1",           osm,
+                                   "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1 features outside the map, left out: the map fits the roads (--fit "
+                           "all fits every layer)"),
+              std::string::npos)
+        << run.out;
+    // The catalogue's names are compared without the blanks around them.
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Bav B:ms");
+    run = RunTool(RunImport, {"ms",      "--dir",       dir.path().string(),
+                              "--proj",  kProj,         "--scale",
+                              "1",       "--overwrite", "--fit",
+                              "all",     "--catalogue", " Bav B",
+                              "--roads", osm,           "--unnamed",
+                              "Lane",    "--label",     "name",
+                              "--db",    "1",           osm,
+                              "--label", "name"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("has Bav B:ms already"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("outside the map"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(dir.File("guide.ini")), "Bav B:ms");
 }
 
 TEST(Import, AScaleOutOfRangeIsNamedPerUnitInTheSingular) {

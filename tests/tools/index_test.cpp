@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -48,23 +49,31 @@ std::vector<Street> ParseIndex(const std::string& bytes) {
 }
 
 TEST(AddressIndex, PlacementFollowsTheFindRule) {
-    // a = (100, 200), b = (160, 200); even 2 to 12, odd 1 to 11.
-    const std::vector<WorldPoint> road{{100, 200}, {160, 200}};
-    const std::vector<RangeItem> items{{2, 12, 1, 11}};
+    // a = (100, 200), b = (160, 200); even 2 to 12, odd 1 to 11; a second item of even 14 to 20
+    // and odd 13 to 13.
+    const std::vector<WorldPoint> road{{100, 200}, {160, 200}, {200, 200}};
+    const std::vector<RangeItem> items{{2, 12, 1, 11}, {14, 20, 13, 13}};
     struct Case {
         int number;
         bool found;
         WorldPoint at;
     };
-    for (const Case& c : {Case{7, true, {124, 197}}, Case{8, true, {124, 203}},
-                          Case{2, true, {160, 203}}, Case{12, true, {100, 203}},
-                          Case{1, true, {160, 197}}, Case{13, false, {}}, Case{0, false, {}}}) {
+    for (const Case& c :
+         {Case{7, true, {124, 197}}, Case{8, true, {124, 203}}, Case{2, true, {160, 203}},
+          Case{12, true, {100, 203}}, Case{1, true, {160, 197}}, Case{13, true, {200, 197}},
+          Case{16, true, {187, 203}}, Case{21, false, {}}, Case{0, false, {}}}) {
         WorldPoint at{};
         EXPECT_EQ(tvx::PlaceNumber(road, items, c.number, at), c.found) << c.number;
         if (c.found) {
             EXPECT_EQ(at, c.at) << c.number;
         }
     }
+    // A number is looked up in the range of its own parity only: 14 lies inside the first
+    // item's odd range 1 to 15 but is found on the second item.
+    const std::vector<RangeItem> wide{{2, 12, 1, 15}, {14, 20, 17, 19}};
+    WorldPoint at{};
+    ASSERT_TRUE(tvx::PlaceNumber(road, wide, 14, at));
+    EXPECT_EQ(at, (WorldPoint{200, 203}));
 }
 
 // A street running west from x = 1000 to x = 100 in three blocks of 300 units; numbering from
@@ -97,7 +106,7 @@ TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
     EXPECT_FALSE(tvx::PlaceNumber(kStreet, items, 401, at));
 }
 
-TEST(AddressIndex, ShortSegmentsNeverHaveEqualEndsAndPlaceEachNumberWhereItIs) {
+TEST(AddressIndex, ShortSegmentsHoldOneNumberOfAParityAndPlaceItWhereItIs) {
     // Segments of 1 and 2 units hold at most one number of a parity; numbered one a unit from
     // 10 at x = 50, number N lies at x = 60 - N: found within a step of its parity.
     const std::vector<WorldPoint> road{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {50, 0}};
@@ -111,6 +120,21 @@ TEST(AddressIndex, ShortSegmentsNeverHaveEqualEndsAndPlaceEachNumberWhereItIs) {
         ASSERT_TRUE(tvx::PlaceNumber(road, items, n, at)) << n;
         EXPECT_NEAR(at.x, 60 - n, 2) << n;
     }
+}
+
+// Every range holds only numbers of its parity: ends of the parity, or none at all.
+::testing::AssertionResult OfTheirParity(const std::vector<RangeItem>& items) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const RangeItem& i = items[k];
+        const bool even = i.even_low > i.even_high || (i.even_low % 2 == 0 && i.even_high % 2 == 0);
+        const bool odd = i.odd_low > i.odd_high || (i.odd_low % 2 == 1 && i.odd_high % 2 == 1);
+        if (!even || !odd) {
+            return ::testing::AssertionFailure()
+                   << "item " << k + 1 << ": " << i.even_low << "-" << i.even_high << ", "
+                   << i.odd_low << "-" << i.odd_high;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST(AddressIndex, NoNumberReachesTheSeparatorRange) {
@@ -133,30 +157,130 @@ TEST(AddressIndex, NoNumberReachesTheSeparatorRange) {
     }
 }
 
-TEST(AddressIndex, KnownNumbersSteerTheRanges) {
-    // 120 lies 60 units from the last point, 180 at 240: 1 number for 3 units between them.
-    const std::vector<tvx::KnownNumber> known{{120, 60}, {180, 240}, {500, 100}};
-    std::size_t ignored = 0;
-    const auto items = tvx::RangesFromNumbers(kStreet, known, {100, 100, 300}, ignored);
-    EXPECT_EQ(ignored, 1u);  // 500 at 100 units runs against the others
-    for (const auto& c : {std::pair{120, 160}, std::pair{180, 340}, std::pair{150, 250}}) {
+TEST(AddressIndex, KnownHousesAreFoundAtTheirBuildingsEvenOutOfOrder) {
+    // 120 lies 60 units from the last point, 180 at 240: 1 number for 3 units between them;
+    // 500 at 100 units runs against them and is found at its building all the same.
+    // The street of kStreet with a point every 10 units, as tvx import adds them: each house
+    // has a segment of its own.
+    tvx::OutRecord road;
+    for (int x = 1000; x >= 100; x -= 10)
+        road.points.push_back({static_cast<std::int16_t>(x), 100});
+    const std::vector<tvx::KnownHouse> houses{
+        {120, {160, 110}}, {180, {340, 90}}, {500, {200, 110}}};
+    const tvx::StreetIndex street = tvx::IndexStreet(road, houses, {100, 100, 300});
+    EXPECT_FALSE(street.relaid);
+    EXPECT_EQ(street.out_of_order, 1u);
+    EXPECT_EQ(street.unplaced, 0u);
+    EXPECT_TRUE(OfTheirParity(street.items));
+    for (const auto& c :
+         {std::pair{120, 160}, std::pair{180, 340}, std::pair{150, 250}, std::pair{500, 200}}) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(kStreet, items, c.first, at)) << c.first;
-        EXPECT_NEAR(at.x, c.second, 4) << c.first;
+        ASSERT_TRUE(tvx::PlaceNumber(road.points, street.items, c.first, at)) << c.first;
+        EXPECT_NEAR(at.x, c.second, 6) << c.first;
     }
     // Odd numbers follow the even ones, one higher.
     WorldPoint at{};
-    ASSERT_TRUE(tvx::PlaceNumber(kStreet, items, 121, at));
-    EXPECT_NEAR(at.x, 160, 5);
+    ASSERT_TRUE(tvx::PlaceNumber(road.points, street.items, 121, at));
+    EXPECT_NEAR(at.x, 160, 6);
+    // On a segment of many numbers, a number out of order cannot have a range of its own: it is
+    // counted, not placed elsewhere.
+    tvx::OutRecord coarse;
+    coarse.points = kStreet;
+    const tvx::StreetIndex few = tvx::IndexStreet(coarse, houses, {100, 100, 300});
+    EXPECT_EQ(few.unplaced, 1u);
+    WorldPoint nowhere{};
+    EXPECT_FALSE(tvx::PlaceNumber(kStreet, few.items, 500, nowhere));
+    ASSERT_TRUE(tvx::PlaceNumber(kStreet, few.items, 180, at));
+    EXPECT_NEAR(at.x, 340, 4);
+}
+
+TEST(AddressIndex, NeighbouringNumbersOfBothParitiesStayInTheirOwnRanges) {
+    // Houses 10 to 13 a unit apart on short segments, as tvx import's added points make them:
+    // no even range takes an odd number, and each number is found by its building.
+    tvx::OutRecord road;
+    for (int x = 40; x >= 0; --x)
+        road.points.push_back({static_cast<std::int16_t>(x), 50});
+    std::vector<tvx::KnownHouse> houses;
+    for (int n = 10; n <= 13; ++n)
+        houses.push_back({n, {static_cast<double>(n), n % 2 == 0 ? 45.0 : 55.0}});
+    const tvx::StreetIndex street = tvx::IndexStreet(road, houses, {100, 100, 300});
+    EXPECT_TRUE(OfTheirParity(street.items));
+    for (int n = 10; n <= 13; ++n) {
+        WorldPoint at{};
+        ASSERT_TRUE(tvx::PlaceNumber(road.points, street.items, n, at)) << n;
+        EXPECT_NEAR(at.x, n, 1) << n;
+    }
+}
+
+TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
+    // "Main Street" in one record of three pieces: a carriageway drawn west to east at y = 100
+    // with the even numbers south of it, the other drawn east to west at y = 120 with the odd
+    // numbers north of it, both growing eastwards, and a piece far east with 200 to 230.
+    auto line = [](int x0, int x1, int y) {
+        std::vector<WorldPoint> p;
+        for (int x = x0; x0 < x1 ? x <= x1 : x >= x1; x += x0 < x1 ? 8 : -8)
+            p.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+        return p;
+    };
+    const std::vector<std::vector<WorldPoint>> pieces{line(100, 500, 100), line(500, 100, 120),
+                                                      line(2000, 2300, 100)};
+    const tvx::OutRecord road = tvx::RecordOfPieces("Main Street", pieces);
+    ASSERT_LE(road.points.size(), 199u);
+    std::vector<tvx::KnownHouse> houses;
+    for (int i = 0; i < 20; ++i) {
+        const double x = 110 + 20.0 * i;
+        houses.push_back({2 + 2 * i, {x, 90}});
+        houses.push_back({1 + 2 * i, {x, 130}});
+    }
+    for (int i = 0; i < 16; ++i)
+        houses.push_back({200 + 2 * i, {2010 + 18.0 * i, 92}});
+    const tvx::StreetIndex street = tvx::IndexStreet(road, houses, {100, 100, 300});
+    EXPECT_TRUE(street.relaid);  // the numbers grow towards each piece's first point
+    EXPECT_EQ(street.road.points.size(), road.points.size());
+    EXPECT_EQ(street.road.moves.size(), 2u);
+    EXPECT_EQ(street.unplaced, 0u);
+    EXPECT_EQ(street.out_of_order, 0u);
+    EXPECT_TRUE(OfTheirParity(street.items));
+    // The step to each move holds no number.
+    for (std::size_t move : street.road.moves) {
+        const RangeItem& step = street.items[move - 1];
+        EXPECT_GT(step.even_low, step.even_high);
+        EXPECT_GT(step.odd_low, step.odd_high);
+    }
+    for (const tvx::KnownHouse& h : houses) {
+        WorldPoint at{};
+        ASSERT_TRUE(tvx::PlaceNumber(street.road.points, street.items, h.number, at)) << h.number;
+        const auto on = tvx::NearestOnRoad(street.road, h.at);
+        ASSERT_TRUE(on);
+        // At its house's place on the street: within a segment and the side offset of 3.
+        EXPECT_LT(std::hypot(at.x - on->point.x, at.y - on->point.y), 3 + 4 + 0.5) << h.number;
+    }
+    // The street's numbers between the known ones, every one of them, lie on a drawn segment.
+    for (int n = 1; n <= 230; ++n) {
+        WorldPoint at{};
+        if (!tvx::PlaceNumber(street.road.points, street.items, n, at))
+            continue;
+        const auto on = tvx::NearestOnRoad(street.road, {double(at.x), double(at.y)});
+        ASSERT_TRUE(on);
+        EXPECT_LE(on->distance, 3 * std::sqrt(2.0) + 0.01) << n;
+    }
+}
+
+TEST(AddressIndex, ARecordIsIndexedAsFarAsTheProgramReadsIt) {
+    // The program keeps 199 points of a record: 198 segments to place numbers on.
+    tvx::OutRecord road;
+    for (int i = 0; i < 200; ++i)
+        road.points.push_back({static_cast<std::int16_t>(10 + 3 * i), 10});
+    EXPECT_EQ(tvx::IndexStreet(road, {}, {100, 100, 300}).items.size(), 198u);
 }
 
 TEST(AddressIndex, TheCommandIndexesTheFirstRecordOfEachName) {
     TempDir dir;
     std::vector<tvx::OutRecord> roads{
-        {"Main Street", {}, "", kStreet},
-        {"Oak Avenue", {}, "", {{50, 50}, {50, 650}}},
-        {"Main Street", {}, "", {{2000, 2000}, {2100, 2000}}},  // a second record: not indexed
-        {"Dot", {}, "", {{5, 5}}},                              // no segment: no street
+        {"Main Street", {}, "", kStreet, {}},
+        {"Oak Avenue", {}, "", {{50, 50}, {50, 650}}, {}},
+        {"Main Street", {}, "", {{2000, 2000}, {2100, 2000}}, {}},  // a second record: not indexed
+        {"Dot", {}, "", {{5, 5}}, {}},                              // no segment: no street
     };
     std::string error;
     ASSERT_TRUE(
@@ -205,7 +329,9 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
                    "--number-attr", "num", "--street-attr", "street"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("1 of them through known house numbers"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("1 house numbers without a street nearby"), std::string::npos)
+    EXPECT_NE(run.out.find("1 of 3 house numbers without a street nearby: 1 farther than 200 "
+                           "world units from their street\n"),
+              std::string::npos)
         << run.out;
     const auto streets = ParseIndex(ReadText(dir.File("hn.idx")));
     ASSERT_EQ(streets.size(), 1u);
@@ -217,9 +343,10 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
     WorldPoint at1010{}, at1030{};
     ASSERT_TRUE(tvx::PlaceNumber(road, streets[0].items, 1010, at1010));
     ASSERT_TRUE(tvx::PlaceNumber(road, streets[0].items, 1030, at1030));
-    // 1010 lies by its point, 100 m from the west end; 1030 halfway to 1050.
-    EXPECT_NEAR(at1010.x - road.back().x, 100, 3);
-    EXPECT_NEAR(at1030.x - road.back().x, 300, 3);
+    // 1010 lies by its point, 100 m from the west end; 1030 halfway to 1050: each within half
+    // a segment (tvx import put a point every 8 units or closer) of where it is.
+    EXPECT_NEAR(at1010.x - road.back().x, 100, 4);
+    EXPECT_NEAR(at1030.x - road.back().x, 300, 4);
 }
 
 // An OpenStreetMap street with two address nodes joined by an interpolation way.

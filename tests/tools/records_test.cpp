@@ -43,7 +43,7 @@ TEST_F(TvxRecords, DumpListsEveryRecord) {
     file += deleted + Road("Nothing", {}) + "Cut||" + Point('M', 1, 1).substr(0, 3);
     WriteFile("usc0.fil", file);
     const Outcome run = Tvx(RunDump, {"usc0.fil"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // the cut record at the end
     EXPECT_EQ(run.out,
               "0 live name \"default\" points 1: M(1,1)\n"
               "16 deleted name \"!ld\" points 2: M(2,3) L(-4,5)\n"
@@ -67,11 +67,13 @@ TEST_F(TvxRecords, DumpAndCheckOfAFileCutAnywhere) {
     for (std::size_t length = 0; length <= whole.size(); ++length) {
         WriteFile("usc3.fil", whole.substr(0, length));
         const Outcome dump = Tvx(RunDump, {"--single", "usc3.fil"});
-        ASSERT_EQ(dump.status, 0);
         std::size_t complete = 0;
         while (complete < ends.size() && ends[complete] <= length)
             ++complete;
         const std::size_t end = complete == 0 ? 0 : ends[complete - 1];
+        // A file that ends in the middle of a record lists what is whole and fails.
+        EXPECT_EQ(dump.status, end < length ? 1 : 0) << length;
+        EXPECT_EQ(dump.err.empty(), end == length) << length << dump.err;
         std::string expected_last;
         if (end < length) {
             expected_last = std::to_string(end) + " incomplete: " + std::to_string(length - end) +
@@ -102,7 +104,7 @@ TEST_F(TvxRecords, DumpShowsTheFieldsOfSinglePointRecords) {
                                {{10, 20}}) +
                               "Two||" + Point('L', 1, 2) + "xy||");
     const Outcome run = Tvx(RunDump, {"--single", "usc3.fil"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "0 live name \"Caf\xC3\xA9\" texts \" \" \"say \\\"hi\\\"\" \"a\\x00b\\xE9\" link "
               "\"sfo\" points 1: M(10,20)\n"
@@ -120,6 +122,14 @@ TEST_F(TvxRecords, DumpRefusesBadArguments) {
     const Outcome missing = Tvx(RunDump, {"none.fil"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "tvx dump: cannot open none.fil: No such file or directory\n");
+    // A file that is no record file (a picture) is no success.
+    WriteFile("title.bmp", std::string("BM\x36\xF8\x07\x00\x00\x00\x00\x00\x36", 11));
+    const Outcome picture = Tvx(RunDump, {"title.bmp"});
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_EQ(picture.out, "0 incomplete: 11 bytes after the last complete record\n");
+    EXPECT_EQ(picture.err,
+              "tvx dump: title.bmp: the 11 bytes from offset 0 make no whole record (a damaged "
+              "record file, or no record file)\n");
 }
 
 TEST_F(TvxRecords, CheckPassesAWellFormedMap) {
@@ -137,7 +147,11 @@ TEST_F(TvxRecords, CheckNamesEveryProblemWithFileAndOffset) {
     const std::string big = Road(std::string(1000, 'B'), Line(201));  // 2009 bytes
     const std::string bar = Road("Bar|Road", {{1, 1}});
     const std::string high = Road("High", {{1, 0x7C00}, {-1, 2}});
-    const std::string tags = Road("Tags", {{1, 1}}).replace(6, 1, "L");
+    // A later move starts a piece; any other tag is wrong.
+    const std::string tags = Road("Tags", {{1, 1}, {2, 2}, {3, 3}})
+                                 .replace(6, 1, "L")
+                                 .replace(11, 1, "M")
+                                 .replace(16, 1, "X");
     WriteFile("usc0.fil", big + bar + high + tags + "Torn||" + Point('M', 1, 1));
     WriteFile("usc3.fil", Site("Site", "", "t|2", "t3", "abc", {{1, 1}}) + "||");
     std::size_t at = 0;
@@ -168,12 +182,32 @@ TEST_F(TvxRecords, CheckNamesEveryProblemWithFileAndOffset) {
                            tags_at +
                            ": point 1: tag 0x4C, not 'M'\n"
                            "usc0.fil: offset " +
+                           tags_at +
+                           ": point 3: tag 0x58, neither 'L' nor 'M'\n"
+                           "usc0.fil: offset " +
                            torn_at +
                            ": 11 bytes after the last complete record\n"
                            "usc3.fil: offset 0: text 1 is empty\n"
                            "usc3.fil: offset 0: text 2 holds \"|\"\n"
                            "usc3.fil: offset 29: 2 bytes after the last complete record\n"
-                           "usc: 2 files, 10 problems\n");
+                           "usc: 2 files, 11 problems\n");
+}
+
+TEST_F(TvxRecords, CheckNamesAStreetOfSeveralRecordsWhenTheMapHasAnIndex) {
+    const std::string first = Road("7th Street", {{1, 1}, {9, 1}});
+    const std::string wood = Road("Wood Street", {{5, 1}, {5, 9}});
+    const std::string deleted = Road("!ood Street", {{5, 1}, {5, 9}});
+    const std::string second = Road("7th Street", {{1, 5}, {9, 5}});
+    WriteFile("oak0.fil", first + wood + deleted + second);
+    // Without an index a name may take several records.
+    EXPECT_EQ(Tvx(RunCheck, {"oak"}).out, "oak: 1 file, 0 problems\n");
+    WriteFile("oak.idx", "");
+    const Outcome run = Tvx(RunCheck, {"oak"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "oak0.fil: offset 0: \"7th Street\" is held by 2 road records (also at " +
+                           std::to_string(first.size() + wood.size() + deleted.size()) +
+                           "); oak.idx finds its numbers on the first only\n"
+                           "oak: 1 file, 1 problem\n");
 }
 
 TEST_F(TvxRecords, CheckCountsTheRoadPointsLikeTheLoader) {

@@ -181,12 +181,16 @@ TEST_F(TvxRender, RefusesWhatItCannotDo) {
              Case{{"ab"}, 2},
              Case{{"cd", "--out", "map.png"}, 1},  // no such map here
              Case{{"ab", "--out", "map.png", "--dir", "nowhere"}, 1},
+             Case{{"ab", "--out", "map.png", "--db", "9"}, 1},  // no ab9.fil
+             Case{{"ab", "--out", "map.png", "--db", "1,9"}, 1},
          }) {
         const CommandRun run = RunTool(RunRender, c.words);
         EXPECT_EQ(run.status, c.status) << c.words[0] << " " << run.err;
         EXPECT_FALSE(std::filesystem::exists("map.png"));
     }
     EXPECT_FALSE(std::filesystem::exists("cd0.fil"));
+    const CommandRun missing = RunTool(RunRender, {"ab", "--out", "map.png", "--db", "9"});
+    EXPECT_EQ(missing.err, "tvx render: the map ab has no database 9 (no ab9.fil)\n");
     const CommandRun help = RunTool(RunRender, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: tvx render"), std::string::npos);

@@ -85,20 +85,32 @@ std::optional<std::string> ToGeoJson(const std::vector<OutRecord>& records, bool
                 const std::string v = *values[i] == " " ? "" : *values[i];
                 feature.SetField(static_cast<int>(i), v.c_str());
             }
-            OGRLineString line;
-            for (const WorldPoint& p : r.points) {
-                const auto lonlat = projection.Inverse(
-                    fit.FromWorld({static_cast<double>(p.x), static_cast<double>(p.y)}));
-                if (lonlat)
-                    line.addPoint(lonlat->x, lonlat->y);
+            // A record of pieces apart (each starting with a move) is one line a piece.
+            OGRMultiLineString lines;
+            std::size_t points = 0;
+            for (const auto& [first, end] : PiecesOf(r)) {
+                OGRLineString line;
+                for (std::size_t i = first; i < end; ++i) {
+                    const WorldPoint p = r.points[i];
+                    const auto lonlat = projection.Inverse(
+                        fit.FromWorld({static_cast<double>(p.x), static_cast<double>(p.y)}));
+                    if (lonlat)
+                        line.addPoint(lonlat->x, lonlat->y);
+                }
+                points += static_cast<std::size_t>(line.getNumPoints());
+                if (line.getNumPoints() > 0)
+                    lines.addGeometry(&line);
             }
-            if (line.getNumPoints() == 0)
+            if (points == 0)
                 continue;
-            if (single || line.getNumPoints() == 1) {
-                OGRPoint point(line.getX(0), line.getY(0));
+            const OGRLineString* first = lines.getGeometryRef(0);
+            if (single || points == 1) {
+                OGRPoint point(first->getX(0), first->getY(0));
                 feature.SetGeometry(&point);
+            } else if (lines.getNumGeometries() == 1) {
+                feature.SetGeometry(first);
             } else {
-                feature.SetGeometry(&line);
+                feature.SetGeometry(&lines);
             }
             if (layer->CreateFeature(&feature) != OGRERR_NONE) {
                 error = "cannot write a GeoJSON feature";

@@ -2,17 +2,22 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <sstream>
 
 #include "catalogue/catalogue.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "platform/base/file.h"
 #include "tools/commands.h"
+#include "tools/folderfiles.h"
+#include "tools/gis/clickreach.h"
 #include "tools/gis/importlayer.h"
 #include "tools/gis/importplan.h"
 #include "tools/gis/mapfit.h"
 #include "tools/gis/projection.h"
+#include "tools/gis/roadshape.h"
 #include "tools/gis/setupwriter.h"
 #include "tools/gis/simplify.h"
 #include "tools/mapcommit.h"
@@ -29,17 +34,37 @@ constexpr std::size_t kMaxDatabasePoints = kMaxMapPoints;
 struct LayerResult {
     std::vector<OutRecord> records;
     std::size_t points = 0;
-    std::size_t outside = 0;
+    std::size_t outside = 0;  // source features of which nothing lies on the map
     double tolerance = 0;
     double spacing = 0;
+    double widest_step = 0;
     std::size_t widened = 0;
     std::size_t dropped = 0;
+    std::optional<ShapedRoads> roads;  // the road file's shaping
 };
 
-// The catalogue entry of the new map: added unless guide.ini has it already.
-bool AddToCatalogue(const ImportPlan& plan, std::ostream& out, std::string& error) {
+// Counts the source features of which no draft has anything on the map.
+class OutsideCount {
+public:
+    void Saw(const Draft& d, bool inside) {
+        for (std::size_t f : d.sources) {
+            bool& any = inside_[f];
+            any = any || inside;
+        }
+    }
+    std::size_t count() const {
+        return static_cast<std::size_t>(std::count_if(
+            inside_.begin(), inside_.end(), [](const auto& entry) { return !entry.second; }));
+    }
+
+private:
+    std::map<std::size_t, bool> inside_;
+};
+
+// The catalogue entry of the new map, under `name`: added unless guide.ini has it already.
+bool AddToCatalogue(const ImportPlan& plan, const std::string& name, std::ostream& out,
+                    std::string& error) {
     const std::string path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
-    const std::string& name = plan.catalogue;
     if (!platform::FileExists(path)) {
         if (!platform::ReplaceFileContents(path, name + ":" + plan.code)) {
             error = "cannot write " + path;
@@ -63,27 +88,28 @@ bool AddToCatalogue(const ImportPlan& plan, std::ostream& out, std::string& erro
 }
 
 std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>& drafts,
-                                      const Placement& placement, double tolerance, double spacing,
-                                      double join_gap, std::string& error) {
+                                      const Placement& placement, const ImportPlan& plan,
+                                      std::string& error) {
     const Box box{0, 0, static_cast<double>(placement.width),
                   static_cast<double>(placement.height)};
     LayerResult result;
+    OutsideCount outside;
     if (layer.kind == LayerKind::SinglePoint) {
         for (Draft& d : drafts) {
             if (!d.point)
                 continue;
             const XY w = placement.fit.ToWorld(*d.point);
-            if (!box.Contains(w)) {
-                ++result.outside;
+            outside.Saw(d, box.Contains(w));
+            if (!box.Contains(w))
                 continue;
-            }
             if (result.records.size() >= kMaxDatabasePoints) {
                 ++result.dropped;
                 continue;
             }
-            result.records.push_back({d.name, d.texts, d.link, RoundLine(std::span(&w, 1))});
+            result.records.push_back({d.name, d.texts, d.link, RoundLine(std::span(&w, 1)), {}});
             ++result.points;
         }
+        result.outside = outside.count();
         return result;
     }
     std::vector<NamedLine> lines;
@@ -99,30 +125,121 @@ std::optional<LayerResult> PlaceLayer(const LayerPlan& layer, std::vector<Draft>
                 lines.push_back({d.name, std::move(piece)});
             }
         }
-        if (!inside)
-            ++result.outside;
+        outside.Saw(d, inside);
     }
+    result.outside = outside.count();
     if (layer.join) {
         // Touching ends first, so that a wider gap never takes a piece from its neighbour.
         lines = JoinLines(std::move(lines), kTouching);
-        if (join_gap > kTouching)
-            lines = JoinLines(std::move(lines), join_gap, &box);
+        if (plan.join_gap > kTouching)
+            lines = JoinLines(std::move(lines), plan.join_gap, &box);
     }
-    const std::size_t limit = layer.kind == LayerKind::Roads ? kMaxRoadPoints : kMaxDatabasePoints;
-    Shaped shaped = ShapeLines(lines, limit, tolerance, spacing);
+    if (layer.kind == LayerKind::Roads) {
+        RoadShapeOptions options;
+        options.tolerance = plan.tolerance;
+        options.spacing = plan.spacing;
+        options.split_names = layer.split_names;
+        ShapedRoads roads = ShapeRoads(lines, options);
+        if (!roads.fits) {
+            error = "the lines of " + layer.source.path + " do not fit " +
+                    std::to_string(kMaxRoadPoints) + " points even simplified";
+            return std::nullopt;
+        }
+        result.points = roads.points;
+        result.tolerance = roads.tolerance;
+        result.widest_step = roads.widest_step;
+        result.dropped = roads.dropped;
+        result.records = roads.records;
+        result.roads = std::move(roads);
+        return result;
+    }
+    Shaped shaped = ShapeLines(lines, kMaxDatabasePoints, plan.tolerance,
+                               plan.spacing.value_or(3.0 * plan.zoom));
     if (!shaped.fits) {
-        error = "the lines of " + layer.source.path + " do not fit " + std::to_string(limit) +
-                " points even simplified";
+        error = "the lines of " + layer.source.path + " do not fit " +
+                std::to_string(kMaxDatabasePoints) + " points even simplified";
         return std::nullopt;
     }
     result.points = shaped.points;
     result.tolerance = shaped.tolerance;
     result.spacing = shaped.spacing;
+    result.widest_step = shaped.widest_step;
     result.widened = shaped.widened;
     result.dropped = shaped.dropped;
     for (auto& r : shaped.records)
-        result.records.push_back({r.name, {}, "", std::move(r.points)});
+        result.records.push_back({r.name, {}, "", std::move(r.points), {}});
     return result;
+}
+
+// A list of names for a summary line: the first few, then how many more.
+std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 4;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+        text += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > kShown)
+        text += " and " + std::to_string(names.size() - kShown) + " more";
+    return text;
+}
+
+// A length in world units as the summary gives it: one decimal, rounded up, so that "a point
+// at least every N world units" is true.
+std::string Units(double value) {
+    std::ostringstream s;
+    s << std::ceil(value * 10 - 1e-9) / 10;
+    return s.str();
+}
+
+// What the road file's shaping did: one record a name, pieces, further simplification, and
+// the zooms from which a click on a drawn road names it.
+void ReportRoads(const ShapedRoads& roads, std::ostream& out) {
+    std::vector<std::string> pieces, simplified, several;
+    std::map<int, std::vector<std::string>> from_zoom;
+    for (const ShapedStreet& s : roads.streets) {
+        if (s.pieces.size() > 1)
+            pieces.push_back(s.name);
+        if (s.simplified)
+            simplified.push_back(s.name + " (" + Units(s.tolerance) + ")");
+        if (s.several)
+            several.push_back(s.name);
+        from_zoom[s.click_zoom].push_back(s.name);
+    }
+    if (!pieces.empty()) {
+        out << "  " << pieces.size() << " road names of pieces apart, each one record whose pieces"
+            << " start with a move: " << NameList(pieces) << "\n";
+    }
+    if (!simplified.empty()) {
+        out << "  " << simplified.size() << " roads simplified further to fit one record of "
+            << kRoadRecordPoints
+            << " points (their tolerance in world units): " << NameList(simplified) << "\n";
+    }
+    if (!several.empty()) {
+        out << "  " << several.size() << " road names of more pieces than one record holds, "
+            << "each in several records (the address index uses the first only): "
+            << NameList(several) << "\n";
+    }
+    if (roads.streets.empty())
+        return;
+    out << "  a click anywhere on a drawn road names it ";
+    if (from_zoom.size() == 1 && from_zoom.begin()->first == kLeastZoom) {
+        out << "at every zoom";
+    } else {
+        bool first = true;
+        for (const auto& [zoom, names] : from_zoom) {
+            out << (first ? "" : "; ");
+            first = false;
+            if (zoom == 0) {
+                out << "at no zoom on " << names.size() << " (" << NameList(names) << ")";
+            } else {
+                out << "from zoom " << zoom << " on " << names.size();
+                if (zoom > kLeastZoom)
+                    out << " (" << NameList(names) << ")";
+            }
+        }
+        out << (roads.file_limit ? ": the road file holds too few points for more"
+                                 : ": a record holds too few points for more");
+    }
+    out << "\n";
 }
 
 bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
@@ -189,8 +306,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     // Every layer is placed before any file is written, so a failure leaves the old map whole.
     std::vector<LayerResult> results;
     for (std::size_t i = 0; i < plan.layers.size(); ++i) {
-        auto placed = PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan.tolerance,
-                                 plan.spacing.value_or(3.0 * plan.zoom), plan.join_gap, error);
+        auto placed = PlaceLayer(plan.layers[i], layers[i].drafts, *placement, plan, error);
         if (!placed)
             return fail(error);
         results.push_back(std::move(*placed));
@@ -212,16 +328,22 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
             } else {
                 out << ", not simplified";
             }
-            if (placed->spacing > 0)
-                out << ", a point at least every " << placed->spacing << " world units";
+            if (placed->widest_step > 0)
+                out << ", a point at least every " << Units(placed->widest_step) << " world units";
             if (placed->widened > 0) {
                 out << " (" << placed->widened
-                    << " lines further apart, to keep each in as few records)";
+                    << " lines with points further apart, to keep each in as few records)";
             }
         }
         out << "\n";
-        if (placed->outside > 0)
-            out << "  " << placed->outside << " features outside the map\n";
+        if (placed->roads)
+            ReportRoads(*placed->roads, out);
+        if (placed->outside > 0) {
+            out << "  " << placed->outside << " features outside the map";
+            if (plan.fit.kind == FitRegion::Kind::Roads && layer.kind != LayerKind::Roads)
+                out << ", left out: the map fits the roads (--fit all fits every layer)";
+            out << "\n";
+        }
         if (layers[i].unnamed > 0)
             out << "  " << layers[i].unnamed << " features without a name\n";
         if (layers[i].bad_links > 0) {
@@ -271,8 +393,26 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
             << " the scale would be below 1";
     }
     out << "\n";
-    if (!plan.catalogue.empty() && !AddToCatalogue(plan, out, error))
+    // A folder that tvx makes a map in opens in Terravex: it has a catalogue, with the map in
+    // it when asked or when tvx made the catalogue, and a title picture.
+    const std::string catalogue_path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
+    const std::string entry = !plan.catalogue.empty()                ? plan.catalogue
+                              : platform::FileExists(catalogue_path) ? std::string()
+                                                                     : CatalogueName(plan.name);
+    if (!entry.empty() && !AddToCatalogue(plan, entry, out, error))
         return fail(error);
+    // The map's name as Terravex shows it: its first line, 19 bytes.
+    const std::string shown =
+        FieldFit(setup.name.substr(0, setup.name.find_first_of("\r\n")), kNameBytes);
+    switch (MakeTitlePicture(plan.dir, shown, error)) {
+        case FolderFile::There:
+            break;
+        case FolderFile::Made:
+            out << "title.bmp: made, with " << shown << " (Terravex shows it while it starts)\n";
+            break;
+        case FolderFile::Failed:
+            return fail("the map is made, but Terravex will not start in the folder: " + error);
+    }
     return true;
 }
 

@@ -44,11 +44,13 @@ Map options:
                     street broken at a crossing stays one record (default: only
                     ends that touch); see --no-join
   --spacing D       after simplifying, points are added along segments longer
-                    than D world units, so that a click anywhere on a drawn road
-                    names it (Terravex names a road within 2 pixels of a point;
-                    default: 3 x the zoom factor, widened until the file keeps
-                    within its point limit, and on a line that would otherwise
-                    need more records of 200 points; 0 adds none)
+                    than D world units (0 adds none). Without it, points are
+                    added along the roads so that a click anywhere on a drawn
+                    road names it (Terravex names a road when one of its points
+                    lies within 2 pixels of the click) at every zoom from 1, or
+                    from the least zoom the record and file limits allow, which
+                    tvx reports; along a database's lines every 3 x the zoom
+                    factor, widened to keep within the limits
   --dir DIR         where the map's files go (default: the working directory)
   --overwrite       replaces an existing map of the code: without it, tvx import
                     refuses to write over one. Files of the old map that the new
@@ -86,15 +88,24 @@ and takes these options until the next layer:
   --boundaries      polygons become the lines between them, each stretch once,
                     named by the polygon or polygons on either side ("A/B")
   --no-join         keeps lines of one name apart (by default lines of one name
-                    that meet end to end become one line before splitting)
+                    that meet end to end become one line)
+  --split-names     (road file) lets the lines of one name take records of
+                    their own, up to 200 points each, for a map without an
+                    address index (state lines, coastlines): see below
   --symbol N        the database's symbol, 1 to 8 (default 1)
   --color R,G,B     the database's colour (default: none, drawn red)
 
 Single-point databases take one point a feature (a point of a line or a
 polygon's interior for other geometries). Line and polygon layers become
-lines: clipped to the map, simplified (Douglas-Peucker in world units) until
-the road file holds at most 18299 points and a database 18300, and split into
-records of at most 200 points of the same name. Names and texts are cut to 19
+lines: clipped to the map and simplified (Douglas-Peucker in world units) until
+the road file holds at most 18299 points and a database 18300. The road file
+holds one record for each road name, so that the address index (tvx index),
+which finds a street's numbers on its first record, covers the whole street:
+the lines of a name (two carriageways, pieces broken at crossings, pieces far
+apart) are pieces of that record, each starting with a move point, and a name
+whose pieces do not fit the 199 points a record holds is simplified further,
+which tvx reports. A database's lines, and the road file's with --split-names,
+are split into records of at most 200 points of the same name. Names and texts are cut to 19
 bytes on a character boundary, "|" becomes "/", a name loses a leading "!"
 (the mark of a deleted record), and coordinates stay within
 0 to 31743. The projection and fit are kept in the section [tvx] of CODE.ini,
@@ -181,10 +192,10 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             if (layer != nullptr)
                 return true;
             static constexpr std::string_view kLayerOptions[] = {
-                "--layer",   "--where",  "--sql",     "--dialect",     "--oo",
-                "--type",    "--title",  "--label",   "--text1",       "--text2",
-                "--text3",   "--link",   "--unnamed", "--short-names", "--boundaries",
-                "--no-join", "--symbol", "--color",   "--colour"};
+                "--layer",   "--where",       "--sql",     "--dialect",     "--oo",
+                "--type",    "--title",       "--label",   "--text1",       "--text2",
+                "--text3",   "--link",        "--unnamed", "--short-names", "--boundaries",
+                "--no-join", "--split-names", "--symbol",  "--color",       "--colour"};
             const bool known = std::find(std::begin(kLayerOptions), std::end(kLayerOptions), opt) !=
                                std::end(kLayerOptions);
             error = known ? std::string(opt) + " belongs to a layer: give --roads or --db first"
@@ -282,7 +293,12 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
         } else if (opt == "--catalogue" || opt == "--catalog") {
             if (!value(v))
                 return false;
-            plan.catalogue = std::string(v);
+            // Blanks around a name are no part of it, in guide.ini as here.
+            const auto first = v.find_first_not_of(" \t");
+            plan.catalogue =
+                first == std::string_view::npos
+                    ? std::string()
+                    : std::string(v.substr(first, v.find_last_not_of(" \t") - first + 1));
         } else if (opt == "--fit") {
             if (!value(v))
                 return false;
@@ -368,6 +384,14 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
             layer->boundaries = true;
         } else if (opt == "--no-join") {
             layer->join = false;
+        } else if (opt == "--split-names") {
+            if (layer->kind != LayerKind::Roads) {
+                error =
+                    "--split-names is for the road file (--roads): a database's lines of one "
+                    "name always take records of their own";
+                return false;
+            }
+            layer->split_names = true;
         } else if (opt == "--symbol") {
             if (!number(layer->symbol, 1, 8))
                 return false;

@@ -109,15 +109,26 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
     auto data = ReadSource(source, fields, err, error);
     if (!data)
         return std::nullopt;
+    // A field that no feature has is a mistake in the command, not a map without names.
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        if (!data->features.empty() && !data->field_found[n]) {
+            error = source.path + " (" + data->layer_name + ") has no field " + fields[n] + ": " +
+                    data->offered;
+            return std::nullopt;
+        }
+    }
 
     LayerDrafts out;
     out.features = data->features.size();
     if (layer.boundaries) {
         std::vector<std::vector<Polyline>> polygons;
         std::vector<std::string> names;
-        for (auto& f : data->features) {
+        std::vector<std::size_t> feature_of;  // of each polygon
+        for (std::size_t i = 0; i < data->features.size(); ++i) {
+            auto& f = data->features[i];
             if (f.rings.empty())
                 continue;
+            feature_of.push_back(i);
             std::string name = ValueOf(layer.label, f, fields);
             if (FieldFit(name, kNameBytes).empty())
                 name = layer.unnamed;
@@ -132,12 +143,16 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
                 continue;
             }
             d.lines.push_back(std::move(line.points));
+            for (int o : line.owners)
+                d.sources.push_back(feature_of[static_cast<std::size_t>(o)]);
             out.drafts.push_back(std::move(d));
         }
         return out;
     }
-    for (auto& f : data->features) {
+    for (std::size_t i = 0; i < data->features.size(); ++i) {
+        auto& f = data->features[i];
         Draft d;
+        d.sources = {i};
         d.name = FitName(ValueOf(layer.label, f, fields), shorts);
         if (d.name.empty())
             d.name = NameFit(layer.unnamed, kNameBytes);
@@ -146,9 +161,9 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
             continue;
         }
         if (layer.kind == LayerKind::SinglePoint) {
-            for (int i = 0; i < 3; ++i) {
-                d.texts[static_cast<std::size_t>(i)] =
-                    FitName(ValueOf(layer.texts[i], f, fields), shorts, FieldFit);
+            for (int t = 0; t < 3; ++t) {
+                d.texts[static_cast<std::size_t>(t)] =
+                    FitName(ValueOf(layer.texts[t], f, fields), shorts, FieldFit);
             }
             d.link = FieldFit(ValueOf(layer.link, f, fields), kLinkBytes);
             if (!d.link.empty() && !mapdata::IsValidMapCode(d.link, kLinkBytes)) {
@@ -166,6 +181,15 @@ std::optional<LayerDrafts> ReadLayer(const LayerPlan& layer, std::ostream& err,
                 continue;
         }
         out.drafts.push_back(std::move(d));
+    }
+    if (out.drafts.empty() && out.unnamed > 0) {
+        error = "none of the " + std::to_string(out.unnamed) +
+                (layer.boundaries ? " boundary lines of " : " features of ") + source.path + " (" +
+                data->layer_name + ") has a name in " +
+                (layer.label.attribute.empty() ? "--label" : layer.label.attribute) +
+                ": give --unnamed TEXT to name the features without one, or --label =TEXT for "
+                "one name for all";
+        return std::nullopt;
     }
     return out;
 }

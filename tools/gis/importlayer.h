@@ -25,6 +25,7 @@ struct Draft {
     std::string link;
     std::vector<Polyline> lines;
     std::optional<XY> point;
+    std::vector<std::size_t> sources;  // the source features it comes from, by their place
 };
 
 struct LayerDrafts {

@@ -29,10 +29,11 @@ struct LayerPlan {
     FieldSource label;  // the record name
     FieldSource texts[3];
     FieldSource link;
-    std::string unnamed;      // the name of features without one; empty: such features are skipped
-    std::string short_names;  // CSV of long,short names for names that do not fit
-    bool boundaries = false;  // polygons become the lines between them
-    bool join = true;         // lines of one name that meet become one line
+    std::string unnamed;       // the name of features without one; empty: such features are skipped
+    std::string short_names;   // CSV of long,short names for names that do not fit
+    bool boundaries = false;   // polygons become the lines between them
+    bool join = true;          // lines of one name that meet become one line
+    bool split_names = false;  // road lines of one name may take several records
     int symbol = 1;
     int red = 0, green = 0, blue = 0;
 };
@@ -60,7 +61,8 @@ struct ImportPlan {
     int margin = 10;
     int zoom = 1;
     double tolerance = 0;
-    std::optional<double> spacing;  // the most world units between points; default 3 x zoom
+    std::optional<double> spacing;  // the most world units between points; default: roads as
+                                    // a click needs, databases 3 x zoom
     double join_gap = 0;            // world units across which lines of one name are joined
     bool overwrite = false;         // an existing map of the code may be replaced
     std::string catalogue;          // the map's name in guide.ini; empty: no entry

@@ -10,6 +10,7 @@
 #include "mapdata/mapfiles.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
+#include "shell/state.h"
 #include "tools/commands.h"
 #include "tools/gis/importlayer.h"
 #include "tools/gis/indexbuild.h"
@@ -31,13 +32,18 @@ const char* const kIndexHelp =
 Builds the address index CODE.idx of the map CODE from its road file CODE0.fil:
 one street record for each road name, with one range of even and one of odd
 house numbers for every segment of the first road record of that name (other
-records of the same name are not indexed: each such name is reported, so that
-it can be joined into one record or renamed when importing). Numbers grow from
-a road's last point towards its first point, and Terravex puts even numbers on
-one side of the road and odd numbers on the other. A road whose known numbers
-grow the other way is turned round in CODE0.fil (its points in reverse order,
-nothing else changed), so that every known number is found where it is; the
-road file and the index are replaced together.
+records of the same name are not indexed: each such name is reported; tvx
+import writes one record for each road name). The segments are those Terravex
+reads of the record (its first 199 points); the step between two pieces of a
+road (a move) holds no number. Numbers grow from a road's last point towards
+its first point, and Terravex puts even numbers on one side of the road and odd
+numbers on the other. Every known house number is found on the drawn segment
+nearest its building, even where it is out of order with its neighbours; the
+numbers between follow the known ones. A road whose known numbers grow the
+other way is laid anew in CODE0.fil: each piece turned round where its numbers
+grow towards its last point, the pieces in the order of their numbers (the same
+points, nothing else changed); the road file and the index are replaced
+together.
 
 Options:
   --dir DIR          where the map's files are (default: the working directory)
@@ -142,28 +148,6 @@ std::optional<int> HouseNumber(const std::string& text) {
     return n;
 }
 
-// The distance from the road's last point of the point on the road nearest to `p`, and how far
-// `p` lies from it.
-std::pair<double, double> Locate(std::span<const WorldPoint> road,
-                                 const std::vector<double>& from_end, XY p) {
-    double best = INFINITY;
-    double at = 0;
-    for (std::size_t k = 1; k < road.size(); ++k) {
-        const XY a{static_cast<double>(road[k - 1].x), static_cast<double>(road[k - 1].y)};
-        const XY b{static_cast<double>(road[k].x), static_cast<double>(road[k].y)};
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double len2 = dx * dx + dy * dy;
-        const double t =
-            len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-        const double gap = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
-        if (gap < best) {
-            best = gap;
-            at = from_end[k - 1] + (from_end[k] - from_end[k - 1]) * t;
-        }
-    }
-    return {at, best};
-}
-
 // The sources of house numbers: an OpenStreetMap file read as it is gives its points and its
 // areas (buildings carry most addresses); any other source, or a layer or statement asked for,
 // is read as it is.
@@ -177,20 +161,11 @@ std::vector<SourceRequest> NumberSources(const SourceRequest& request) {
     return {points, areas};
 }
 
-// True when more known numbers agree with numbers growing from the road's first point to its
-// last than the other way round.
-bool GrowAlongTheRoad(std::span<const WorldPoint> road, std::span<const KnownNumber> numbers) {
-    const double length = DistancesFromEnd(road).front();
-    std::vector<KnownNumber> turned(numbers.begin(), numbers.end());
-    for (KnownNumber& n : turned)
-        n.distance = length - n.distance;
-    return AgreeingNumbers(turned) > AgreeingNumbers(numbers);
-}
-
-// Copies the road file at `path` to `to` with the points of the road records at the given
-// places (counting records that are not deleted) in reverse order; every byte else stays, so
-// every record keeps its offset and length.
-bool WriteTurnedRoads(const std::string& path, std::span<const std::size_t> turned,
+// Copies the road file at `path` to `to` with the road records at the given places (counting
+// records that are not deleted) laid anew: the same points in another order, their moves
+// where the new order has them. Every byte else stays, so every record keeps its offset and
+// length.
+bool WriteRelaidRoads(const std::string& path, const std::map<std::size_t, OutRecord>& relaid,
                       const std::string& to) {
     const mapdata::FileBytes file = mapdata::ReadWholeFile(path);
     if (file.error != mapdata::RecordError::None)
@@ -205,16 +180,22 @@ bool WriteTurnedRoads(const std::string& path, std::span<const std::size_t> turn
         if (!layout.complete())
             break;
         if (rest.front() != mapdata::kDeletionMark) {
-            if (std::find(turned.begin(), turned.end(), place) != turned.end()) {
-                // Each point's tag stays where it is; its four coordinate bytes move.
+            const auto it = relaid.find(place);
+            if (it != relaid.end() && it->second.points.size() == layout.point_count()) {
                 const std::size_t first =
                     static_cast<std::size_t>(layout.point_list.data() - bytes.data());
-                const std::size_t count = layout.point_count();
-                for (std::size_t i = 0, j = count; i + 1 < j--; ++i) {
-                    std::swap_ranges(
-                        bytes.begin() + static_cast<std::ptrdiff_t>(first + i * 5 + 1),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(first + i * 5 + 5),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(first + j * 5 + 1));
+                const OutRecord& road = it->second;
+                for (std::size_t i = 0; i < road.points.size(); ++i) {
+                    const bool move =
+                        i == 0 || std::binary_search(road.moves.begin(), road.moves.end(), i);
+                    std::byte* point = bytes.data() + first + i * mapdata::kPointBytes;
+                    point[0] = move ? mapdata::kMoveTag : mapdata::kLineTag;
+                    const auto x = static_cast<std::uint16_t>(road.points[i].x);
+                    const auto y = static_cast<std::uint16_t>(road.points[i].y);
+                    point[1] = static_cast<std::byte>(x & 0xFF);
+                    point[2] = static_cast<std::byte>(x >> 8);
+                    point[3] = static_cast<std::byte>(y & 0xFF);
+                    point[4] = static_cast<std::byte>(y >> 8);
                 }
             }
             ++place;
@@ -267,81 +248,101 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         }
     }
 
-    std::map<std::string, std::vector<KnownNumber>> known;
-    std::size_t unplaced = 0;
+    std::map<std::string, std::vector<KnownHouse>> known;
+    // House numbers of the source that find no street: why, counted.
+    std::size_t no_street_name = 0, street_not_on_map = 0, too_far = 0, not_a_number = 0;
+    std::size_t numbered = 0;
     if (!plan.numbers.path.empty()) {
         auto projection = LoadProjection(setup_path, error);
         if (!projection)
             return fail(error);
         const std::string fields[] = {plan.number_attr, plan.street_attr};
         std::vector<SourceFeature> features;
+        bool found[2] = {false, false};
+        std::string offered;
         for (const SourceRequest& request : NumberSources(plan.numbers)) {
             auto data = ReadSource(request, fields, err, error);
             if (!data)
                 return fail(error);
+            for (std::size_t n = 0; n < 2; ++n)
+                found[n] = found[n] || data->field_found[n];
+            offered = data->offered;
             for (auto& f : data->features)
                 features.push_back(std::move(f));
         }
+        for (std::size_t n = 0; n < 2; ++n) {
+            if (!features.empty() && !found[n]) {
+                return fail(plan.numbers.path + " has no field " + fields[n] + " (--" +
+                            (n == 0 ? "number" : "street") + "-attr): " + offered);
+            }
+        }
         for (const SourceFeature& f : features) {
+            // Only what carries a house number counts; other buildings and points are no
+            // house numbers at all.
+            if (FieldFit(f.values[0], kNameBytes).empty())
+                continue;
+            ++numbered;
             const auto number = HouseNumber(f.values[0]);
-            const auto street = streets.find(NameFit(f.values[1], kNameBytes));
+            if (!number) {
+                ++not_a_number;
+                continue;
+            }
+            const std::string street_name = NameFit(f.values[1], kNameBytes);
+            const auto street = streets.find(street_name);
             const auto projected = f.anchor ? projection->first.Forward(*f.anchor) : std::nullopt;
-            if (!number || street == streets.end() || !projected) {
-                ++unplaced;
+            if (street_name.empty()) {
+                ++no_street_name;
                 continue;
             }
-            const auto& road = (*roads)[street->second].points;
-            const auto [distance, gap] =
-                Locate(road, DistancesFromEnd(road), projection->second.ToWorld(*projected));
-            if (gap > plan.snap) {
-                ++unplaced;
+            if (street == streets.end() || !projected) {
+                ++street_not_on_map;
                 continue;
             }
-            known[street->first].push_back({*number, distance});
+            const XY at = projection->second.ToWorld(*projected);
+            const auto near = NearestOnRoad((*roads)[street->second], at, kMaxRecordPoints);
+            if (!near || near->distance > plan.snap) {
+                ++too_far;
+                continue;
+            }
+            known[street->first].push_back({*number, at});
         }
     }
 
     std::vector<std::byte> bytes;
-    std::size_t numbered = 0;
-    std::size_t ignored = 0;
-    std::vector<std::size_t> turned;  // road records turned round, by their place in the file
+    std::size_t through_numbers = 0, out_of_order = 0, twice = 0, unplaced = 0;
+    std::map<std::size_t, OutRecord> relaid;  // by their place in the file
     for (const std::string& name : order) {
-        auto& road = (*roads)[streets[name]].points;
-        std::vector<RangeItem> items;
-        if (auto k = known.find(name); k != known.end()) {
-            // The index holds numbers that grow towards a road's first point only: a road whose
-            // numbers grow the other way is turned round.
-            if (GrowAlongTheRoad(road, k->second)) {
-                std::reverse(road.begin(), road.end());
-                const double length = DistancesFromEnd(road).front();
-                for (KnownNumber& n : k->second)
-                    n.distance = length - n.distance;
-                turned.push_back(streets[name]);
-            }
-            std::size_t against = 0;
-            items = RangesFromNumbers(road, k->second, rule, against);
-            ignored += against;
-            ++numbered;
-        } else {
-            items = NumberRoad(road, rule);
-        }
-        EncodeStreet(name, items, bytes);
+        const std::size_t place = streets[name];
+        const auto k = known.find(name);
+        const std::span<const KnownHouse> houses = k == known.end()
+                                                       ? std::span<const KnownHouse>()
+                                                       : std::span<const KnownHouse>(k->second);
+        const StreetIndex street = IndexStreet((*roads)[place], houses, rule);
+        if (!houses.empty())
+            ++through_numbers;
+        out_of_order += street.out_of_order;
+        twice += street.twice;
+        unplaced += street.unplaced;
+        if (street.relaid)
+            relaid.emplace(place, street.road);
+        EncodeStreet(name, street.items, bytes);
     }
     const std::string file = mapdata::IndexFileName(plan.code);
     const std::string road_file = mapdata::RecordFileName(plan.code, 0);
-    if (!turned.empty() && !WriteTurnedRoads(road_path, turned, commit->NewFile(road_file))) {
+    if (!relaid.empty() && !WriteRelaidRoads(road_path, relaid, commit->NewFile(road_file))) {
         return fail("cannot write " + JoinPath(plan.dir, road_file));
     }
     if (!platform::ReplaceFileContents(commit->NewFile(file), bytes))
         return fail("cannot write " + JoinPath(plan.dir, file));
     if (!commit->Commit(error))
         return fail(error);
-    out << file << ": " << order.size() << " streets, " << numbered
+    out << file << ": " << order.size() << " streets, " << through_numbers
         << " of them through known house numbers, the others " << rule.per_block
         << " numbers a block of " << plan.block_units << " units from " << rule.first << "\n";
-    if (!turned.empty()) {
-        out << road_file << ": " << turned.size()
-            << " roads turned round, their house numbers growing towards the first point\n";
+    if (!relaid.empty()) {
+        out << road_file << ": " << relaid.size()
+            << " roads turned round, their house numbers growing towards the first point"
+            << " (of each piece, the pieces highest numbers first)\n";
     }
     for (const auto& [name, count] : repeats) {
         out << "  \"" << name << "\" has " << count + 1
@@ -350,10 +351,36 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
     if (unusable > 0) {
         out << "  " << unusable << " road names with \"|\" are not indexed\n";
     }
+    if (const std::size_t none = no_street_name + street_not_on_map + too_far; none > 0) {
+        out << "  " << none << " of " << numbered << " house numbers without a street nearby:";
+        const char* sep = " ";
+        if (no_street_name > 0) {
+            out << sep << no_street_name << " without a street name (" << plan.street_attr << ")";
+            sep = ", ";
+        }
+        if (street_not_on_map > 0) {
+            out << sep << street_not_on_map << " on streets the map has no road of";
+            sep = ", ";
+        }
+        if (too_far > 0)
+            out << sep << too_far << " farther than " << plan.snap
+                << " world units from their street";
+        out << "\n";
+    }
+    if (not_a_number > 0)
+        out << "  " << not_a_number << " house numbers without digits, left out\n";
+    if (twice > 0) {
+        out << "  " << twice
+            << " house numbers given again on their street (\"12a\" and \"12b\" are both 12): "
+               "found at the first\n";
+    }
+    if (out_of_order > 0) {
+        out << "  " << out_of_order
+            << " house numbers out of order along their street, found at their buildings all the "
+               "same\n";
+    }
     if (unplaced > 0)
-        out << "  " << unplaced << " house numbers without a street nearby\n";
-    if (ignored > 0)
-        out << "  " << ignored << " house numbers against the road's direction\n";
+        out << "  " << unplaced << " house numbers could not be placed at their buildings\n";
     return 0;
 }
 

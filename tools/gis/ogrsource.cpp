@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace tvx {
@@ -130,8 +131,12 @@ std::optional<XY> AnchorOf(const OGRGeometry* g, const SourceFeature& f) {
 
 }  // namespace
 
-std::optional<std::string> TagValue(std::string_view tags, std::string_view key) {
-    // "key"=>"value","key2"=>"value2", with \" and \\ inside the quotes.
+namespace {
+
+// Calls `visit(key, value)` for each tag of an hstore text ("key"=>"value",...), with \" and
+// \\ inside the quotes, until it returns false or the text ends or breaks.
+template <typename Visit>
+void ForEachTag(std::string_view tags, Visit visit) {
     auto quoted = [&](std::size_t& at, std::string& out) {
         if (at >= tags.size() || tags[at] != '"')
             return false;
@@ -164,10 +169,43 @@ std::optional<std::string> TagValue(std::string_view tags, std::string_view key)
             ++at;
         if (!quoted(at, v))
             break;
-        if (k == key)
-            return v;
+        if (!visit(k, v))
+            break;
     }
-    return std::nullopt;
+}
+
+// The attributes of the layer and the commonest tags of its features, for a message.
+std::string Offered(const OGRFeatureDefn* defn, const std::map<std::string, std::size_t>& tags) {
+    std::string text = "its attributes are";
+    for (int j = 0; j < defn->GetFieldCount(); ++j)
+        text += std::string(j == 0 ? " " : ", ") + defn->GetFieldDefn(j)->GetNameRef();
+    if (tags.empty())
+        return text;
+    std::vector<std::pair<std::size_t, std::string>> common;
+    for (const auto& [key, count] : tags)
+        common.emplace_back(count, key);
+    std::stable_sort(common.begin(), common.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    constexpr std::size_t kShown = 20;
+    text += "; tags of its features:";
+    for (std::size_t i = 0; i < common.size() && i < kShown; ++i)
+        text += std::string(i == 0 ? " " : ", ") + common[i].second;
+    if (common.size() > kShown)
+        text += " and " + std::to_string(common.size() - kShown) + " more";
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> TagValue(std::string_view tags, std::string_view key) {
+    std::optional<std::string> found;
+    ForEachTag(tags, [&](const std::string& k, const std::string& v) {
+        if (k != key)
+            return true;
+        found = v;
+        return false;
+    });
+    return found;
 }
 
 bool IsOpenStreetMapFile(std::string_view path) {
@@ -289,17 +327,33 @@ std::optional<SourceData> ReadSource(const SourceRequest& request,
     }
 
     SourceData data;
+    data.layer_name =
+        request.sql.empty() ? "layer " + std::string(layer->GetName()) : "the statement's result";
+    data.field_found.assign(fields.size(), false);
+    for (std::size_t n = 0; n < indexes.size(); ++n)
+        data.field_found[n] = indexes[n] >= 0;
+    const bool tags_wanted = std::find(indexes.begin(), indexes.end(), -1) != indexes.end();
+    std::map<std::string, std::size_t> tag_counts;  // of the features, when a field is a tag
     layer->ResetReading();
+    CPLErrorReset();
     std::size_t read = 0;
     for (auto& feature : *layer) {
         SourceFeature out;
+        const char* tags = other_tags >= 0 && feature->IsFieldSetAndNotNull(other_tags)
+                               ? feature->GetFieldAsString(other_tags)
+                               : "";
+        if (tags_wanted && tag_counts.size() < 100000) {
+            ForEachTag(tags, [&](const std::string& k, const std::string&) {
+                ++tag_counts[k];
+                return true;
+            });
+        }
         for (std::size_t n = 0; n < indexes.size(); ++n) {
             const int i = indexes[n];
             if (i < 0) {
-                const char* tags = feature->IsFieldSetAndNotNull(other_tags)
-                                       ? feature->GetFieldAsString(other_tags)
-                                       : "";
-                out.values.push_back(TagValue(tags, fields[n]).value_or(""));
+                auto value = TagValue(tags, fields[n]);
+                data.field_found[n] = data.field_found[n] || value.has_value();
+                out.values.push_back(value.value_or(""));
                 continue;
             }
             out.values.emplace_back(feature->IsFieldSetAndNotNull(i) ? feature->GetFieldAsString(i)
@@ -321,7 +375,16 @@ std::optional<SourceData> ReadSource(const SourceRequest& request,
         data.features.push_back(std::move(out));
         if (++read % 10000 == 0)
             progress << "  " << read << " features read\n" << std::flush;
+        // What went wrong with this feature (a geometry PROJ cannot place) was dealt with; an
+        // error left after the loop is the reading's own.
+        CPLErrorReset();
     }
+    if (CPLGetLastErrorType() >= CE_Failure) {
+        error = "cannot read " + request.path + ": " + LastGdalError("the driver failed") +
+                " (after " + std::to_string(read) + " features)";
+        return std::nullopt;
+    }
+    data.offered = Offered(defn, tag_counts);
     return data;
 }
 

@@ -38,6 +38,13 @@ struct SourceFeature {
 struct SourceData {
     std::vector<SourceFeature> features;
     std::size_t vertices = 0;
+    // For each field asked for: whether the layer has it as an attribute or at least one
+    // feature has it among its tags ("other_tags").
+    std::vector<bool> field_found;
+    // What the layer offers, for a message about a field it lacks: "its attributes are a, b;
+    // tags of its features: c, d, ..." (the tags most common first).
+    std::string offered;
+    std::string layer_name;  // the layer read, or "the statement's result"
 };
 
 // The most vertices and features one source may bring; a larger one is refused rather than
@@ -46,8 +53,10 @@ inline constexpr std::size_t kMaxSourceVertices = 20'000'000;
 
 // Reads every feature of the source. `fields` names the attributes wanted; a name the layer
 // lacks is an error that lists the attributes it has, unless the layer keeps further tags in
-// "other_tags" (OpenStreetMap), where it is looked up. Progress lines go to `progress`, the
-// first of them naming the layer read.
+// "other_tags" (OpenStreetMap), where it is looked up (field_found tells whether any feature
+// had it). An error of the driver while the features are read (a damaged file) is an error
+// with the driver's message. Progress lines go to `progress`, the first of them naming the
+// layer read.
 std::optional<SourceData> ReadSource(const SourceRequest& request,
                                      std::span<const std::string> fields, std::ostream& progress,
                                      std::string& error);

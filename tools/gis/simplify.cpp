@@ -205,11 +205,7 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap, const
     return out;
 }
 
-namespace {
-
-// `line` with points added along every segment longer than `spacing` (0: none added), so that
-// no two neighbours lie further apart.
-std::vector<WorldPoint> Densify(std::span<const WorldPoint> line, double spacing) {
+std::vector<WorldPoint> AddPointsEvery(std::span<const WorldPoint> line, double spacing) {
     std::vector<WorldPoint> out;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i > 0 && spacing > 0) {
@@ -230,6 +226,16 @@ std::vector<WorldPoint> Densify(std::span<const WorldPoint> line, double spacing
     return out;
 }
 
+double WidestStep(std::span<const WorldPoint> line) {
+    double widest = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        widest = std::max(widest, std::hypot(static_cast<double>(line[i].x) - line[i - 1].x,
+                                             static_cast<double>(line[i].y) - line[i - 1].y));
+    return widest;
+}
+
+namespace {
+
 Shaped Shape(std::span<const NamedLine> lines, double tolerance, double spacing) {
     Shaped shaped;
     shaped.tolerance = tolerance;
@@ -244,7 +250,7 @@ Shaped Shape(std::span<const NamedLine> lines, double tolerance, double spacing)
                                             : (rounded.size() - 2) / (kMaxRecordPoints - 1) + 1;
             const std::size_t room = records * (kMaxRecordPoints - 1) + 1;
             for (double s = spacing; s < kMaxSpacing; s *= 1.25) {
-                auto dense = Densify(rounded, s);
+                auto dense = AddPointsEvery(rounded, s);
                 if (dense.size() <= room) {
                     if (s > spacing)
                         ++shaped.widened;
@@ -257,6 +263,7 @@ Shaped Shape(std::span<const NamedLine> lines, double tolerance, double spacing)
             ++shaped.dropped;
             continue;
         }
+        shaped.widest_step = std::max(shaped.widest_step, WidestStep(rounded));
         for (auto& piece : SplitLine(rounded)) {
             shaped.points += piece.size();
             shaped.records.push_back({line.name, std::move(piece)});

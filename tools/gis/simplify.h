@@ -48,11 +48,19 @@ struct ShapedRecord {
     std::vector<WorldPoint> points;
 };
 
+// `line` with points added along every segment longer than `spacing` (0: none added), so that
+// no two neighbours lie further apart.
+std::vector<WorldPoint> AddPointsEvery(std::span<const WorldPoint> line, double spacing);
+
+// The longest step between two neighbouring points of the line, world units.
+double WidestStep(std::span<const WorldPoint> line);
+
 struct Shaped {
     std::vector<ShapedRecord> records;
     std::size_t points = 0;   // all points of all records
     double tolerance = 0;     // the simplification tolerance used, world units
-    double spacing = 0;       // the most world units between two points; 0: no points added
+    double spacing = 0;       // the spacing points were added at; 0: no points added
+    double widest_step = 0;   // the longest step between two neighbouring points
     std::size_t dropped = 0;  // lines that rounded to a single point
     std::size_t widened = 0;  // lines whose points lie further apart than the spacing
     bool fits = false;        // false when even the coarsest tolerance left too many points

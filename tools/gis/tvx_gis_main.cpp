@@ -5,8 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/toolkitleaks.h"
 #include "tools/commands.h"
 #include "tools/reporter.h"
+
+// Under the sanitizers: the caches the system's font libraries keep until the process ends are
+// theirs, not leaks of tvx (import draws the title picture with the text engine).
+extern "C" const char* __lsan_default_suppressions() {
+    return platform::kToolkitLeaks;
+}
 
 namespace {
 

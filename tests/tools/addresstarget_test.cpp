@@ -1,0 +1,188 @@
+// Real towns: every house number of an OpenStreetMap source whose street the map draws is
+// found by the address index, near its house. The placement is Find Address's arithmetic on
+// the road record as the program reads it (its first 199 points); the distance is measured
+// from the placed point to the house's projection onto its street, in metres: median at most
+// 10 m, worst at most 30 m. The figures are printed for each town.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "databases/addressindex.h"
+#include "databases/addressplace.h"
+#include "mapdata/record.h"
+#include "tests/support/tempdir.h"
+#include "tests/tools/toolsupport.h"
+#include "tools/gis/importlayer.h"
+#include "tools/gis/indexbuild.h"
+#include "tools/gis/ogrsource.h"
+#include "tools/gis/projection.h"
+#include "tools/recordin.h"
+
+namespace {
+
+const std::filesystem::path kSource = TERRAVEX_SOURCE_DIR;
+
+struct House {
+    std::string number;  // as the source has it
+    std::string street;
+    tvx::XY lonlat;
+};
+
+// Every point and area of the OpenStreetMap file with a house number and a street.
+std::vector<House> HousesOf(const std::string& osm) {
+    std::vector<House> houses;
+    const std::string fields[] = {"addr:housenumber", "addr:street"};
+    for (const char* layer : {"points", "multipolygons"}) {
+        tvx::SourceRequest request;
+        request.path = osm;
+        request.layer = layer;
+        std::ostringstream progress;
+        std::string error;
+        const auto data = tvx::ReadSource(request, fields, progress, error);
+        EXPECT_TRUE(data) << error;
+        if (!data)
+            continue;
+        for (const auto& f : data->features) {
+            if (!f.values[0].empty() && !f.values[1].empty() && f.anchor)
+                houses.push_back({f.values[0], f.values[1], *f.anchor});
+        }
+    }
+    return houses;
+}
+
+std::vector<tvx::RangeItem> ItemsOf(const std::string& index, const std::string& name) {
+    std::vector<tvx::RangeItem> items;
+    const auto at = index.find(name + "||");
+    if (at == std::string::npos)
+        return items;
+    const auto list = at + name.size() + 2;
+    const auto end = index.find("||", list);
+    for (std::size_t i = list; i + 8 <= end; i += 8) {
+        std::int16_t v[4];
+        std::memcpy(v, index.data() + i, 8);
+        items.push_back({v[0], v[1], v[2], v[3]});
+    }
+    return items;
+}
+
+struct Figures {
+    std::size_t houses = 0;  // whose street the map draws
+    std::size_t found = 0;
+    double median = 0;  // metres
+    double worst = 0;
+    std::size_t current_found = 0;  // by the program's lookup as it is: either range
+    double current_median = 0;
+    double current_worst = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The figures for the map `code` in `dir`, whose index was made from `osm`.
+Figures Measure(const std::filesystem::path& dir, const std::string& code, const std::string& osm,
+                const std::string& town) {
+    Figures f;
+    std::string error;
+    const auto projection = tvx::LoadProjection((dir / (code + ".ini")).string(), error);
+    EXPECT_TRUE(projection) << error;
+    const auto roads = tvx::ReadRecordFileWhole((dir / (code + "0.fil")).string(),
+                                                mapdata::RecordType::MultiPoint, error);
+    EXPECT_TRUE(roads) << error;
+    if (!projection || !roads)
+        return f;
+    const std::string index_path = (dir / (code + ".idx")).string();
+    const std::string index = ReadText(index_path);
+    const double per_metre = projection->second.k / projection->first.metres_per_unit();
+    std::vector<double> distances, current;
+    for (const House& h : HousesOf(osm)) {
+        int number = 0;
+        const auto [end, ec] =
+            std::from_chars(h.number.data(), h.number.data() + h.number.size(), number);
+        if (ec != std::errc() || end == h.number.data())
+            continue;
+        const std::string name = tvx::NameFit(h.street, tvx::kNameBytes);
+        const auto road = std::find_if(roads->begin(), roads->end(),
+                                       [&](const tvx::OutRecord& r) { return r.name == name; });
+        if (road == roads->end())
+            continue;  // a street the map does not draw
+        ++f.houses;
+        const tvx::XY house = projection->second.ToWorld(*projection->first.Forward(h.lonlat));
+        const auto on = tvx::NearestOnRoad(*road, house, road->points.size());
+        EXPECT_TRUE(on);
+        // The record as the program reads it.
+        const std::vector<WorldPoint> read(
+            road->points.begin(),
+            road->points.begin() +
+                static_cast<std::ptrdiff_t>(std::min<std::size_t>(road->points.size(), 199)));
+        WorldPoint at{};
+        if (tvx::PlaceNumber(read, ItemsOf(index, name), number, at)) {
+            ++f.found;
+            distances.push_back(std::hypot(at.x - on->point.x, at.y - on->point.y) / per_metre);
+            std::cout << town << ": " << h.number << " " << h.street << ": " << distances.back()
+                      << " m\n";
+        } else {
+            ADD_FAILURE() << town << ": " << h.number << " " << h.street << " is not found";
+        }
+        const address::Match match = address::LookUpAddress(index_path, name, number);
+        if (match.result == address::Lookup::Found && match.item < read.size()) {
+            ++f.current_found;
+            const WorldPoint placed =
+                address::PlaceAddress(read[match.item - 1], read[match.item], number, match.range);
+            current.push_back(std::hypot(placed.x - on->point.x, placed.y - on->point.y) /
+                              per_metre);
+        }
+    }
+    f.median = Median(distances);
+    f.worst = distances.empty() ? 0 : *std::max_element(distances.begin(), distances.end());
+    f.current_median = Median(current);
+    f.current_worst = current.empty() ? 0 : *std::max_element(current.begin(), current.end());
+    std::cout << town << ": " << f.houses << " house numbers on drawn streets, " << f.found
+              << " found, median " << f.median << " m, worst " << f.worst
+              << " m; by the lookup that takes either range: " << f.current_found
+              << " found, median " << f.current_median << " m, worst " << f.current_worst << " m\n";
+    return f;
+}
+
+void ExpectTarget(const Figures& f) {
+    EXPECT_GT(f.houses, 0u);
+    EXPECT_EQ(f.found, f.houses);
+    EXPECT_LE(f.median, 10.0);
+    EXPECT_LE(f.worst, 30.0);
+}
+
+TEST(AddressTarget, TheSampleMapOakFindsEveryHouseOfItsSource) {
+    ExpectTarget(Measure(kSource / "data", "oak",
+                         (kSource / "data/sources/west-oakland.osm").string(), "oak"));
+}
+
+TEST(AddressTarget, AGermanTownMadeAsTheReadmeSaysFindsEveryHouse) {
+    // A few streets of a small town, imported and indexed as "Making maps" says.
+    TempDir dir;
+    const std::string osm =
+        (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
+    const auto import =
+        RunTool(RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
+                            "100 feet", "--scale", "100", "--proj",
+                            "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads", osm,
+                            "--layer", "lines", "--where",
+                            "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"});
+    ASSERT_EQ(import.status, 0) << import.err;
+    const auto index = RunTool(RunIndex, {"gt", "--dir", dir.path().string(), "--numbers", osm});
+    ASSERT_EQ(index.status, 0) << index.err;
+    std::cout << import.out << index.out;
+    ExpectTarget(Measure(dir.path(), "gt", osm, "town"));
+}
+
+}  // namespace
