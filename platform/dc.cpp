@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/testhooks.h"
 #include "platform/font_qt.h"
 
 namespace platform {
@@ -885,7 +886,8 @@ DrawingContext::TextCache::TextCache(TextCache&&) noexcept = default;
 DrawingContext::TextCache& DrawingContext::TextCache::operator=(TextCache&&) noexcept = default;
 
 void DrawingContext::TextOut(Point at, std::string_view text) {
-    surface_->TextLog().push_back(DrawnText{std::string(text), at});
+    if (detail::TestHooks* hooks = detail::Hooks())
+        hooks->TextDrawn(*surface_, text, at);
     if (!TextEngineReady() || surface_->width() == 0 || surface_->height() == 0 || clip_.IsEmpty())
         return;
     auto& cached = text_cache_.painter;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "tests/support/tempdir.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mapdata/bmpwrite.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
 #include "tests/shell/mapfixture.h"

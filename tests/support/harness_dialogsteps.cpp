@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "tests/support/dialogsteps.h"
 
 void RunWithDialogSteps(const std::function<void()>& action, std::deque<DialogStep> steps) {

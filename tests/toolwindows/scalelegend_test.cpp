@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/dialogtesting.h"
 #include "platform/font.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/commands.h"
@@ -85,7 +85,7 @@ TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
     EXPECT_NE(s.Color(x0, yb + 10), kBlue);
     EXPECT_EQ(s.Color(w / 2, yb + 4), kRed);
     EXPECT_EQ(s.Color(w / 2, yb + 6), kRed);
-    const std::vector<DrawnText> texts = pt::DrawnTexts(scale);
+    const auto texts = pt::DrawnTexts(scale);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, "miles");
     EXPECT_EQ(texts.back().at, (Point{w / 2 - (5 * tm.ave_char_width) / 2, tm.external_leading}));
@@ -141,7 +141,7 @@ TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
     ASSERT_NE(legend, HWND{0});
     EXPECT_EQ(GetWindowRect(legend).Height(), 25 + 2 * 15);
     const TextMetrics tm = ToolFontMetrics();
-    const std::vector<DrawnText> texts = pt::DrawnTexts(legend);
+    const auto texts = pt::DrawnTexts(legend);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Schools");
     EXPECT_EQ(texts[0].at, (Point{tm.ave_char_width + 10, tm.external_leading}));
