@@ -49,7 +49,9 @@ public:
     // Clips further to the region (in surface pixels); nullopt removes the region.
     void SelectClipRegion(std::optional<Region> region);
     // True when drawing at the pixel would change the surface.
-    bool Visible(int x, int y) const;
+    bool Visible(int x, int y) const {
+        return clip_.Contains(Point{x, y}) && (!region_ || region_->Contains(Point{x, y}));
+    }
 
     // Lines: the current position moves to the end point; the end pixel itself is not drawn.
     Point MoveTo(Point p);  // returns the previous position
