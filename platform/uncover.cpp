@@ -121,15 +121,16 @@ void InvalidateScreenArea(Rect screen_area) {
     detail::InvalidateScreenAreaExcept(screen_area, nullptr);
 }
 
-}  // namespace platform
-
+namespace detail {
 namespace {
 
 // The watcher starts with the application.
 void StartUncoverWatcher() {
-    platform::detail::InstallUncoverWatcher();
+    InstallUncoverWatcher();
 }
 
-}  // namespace
-
 Q_COREAPP_STARTUP_FUNCTION(StartUncoverWatcher)
+
+}  // namespace
+}  // namespace detail
+}  // namespace platform
