@@ -164,7 +164,7 @@ TEST_F(DialogTest, TypingLimitStopsTypedCharactersOnly) {
              typed = GetDlgItemText(d, kName);
              SetDlgItemText(d, kName, "longer than three");
          },
-         [&typed](HWND d) {
+         [](HWND d) {
              EXPECT_EQ(GetDlgItemText(d, kName), "longer than three");
              testing::ClickControl(d, IDOK);
          }});
@@ -469,7 +469,7 @@ TEST_F(DialogTest, DirectoryListingShowsOrdinaryMatchingFilesAndThePath) {
     std::filesystem::create_directory(dir.path() / "sub.usc");
     std::ofstream(dir.File("ro.usc")) << "x";
     std::filesystem::permissions(dir.path() / "ro.usc", std::filesystem::perms::owner_read);
-    Run({[&dir](HWND d) {
+    Run({[](HWND d) {
         EXPECT_EQ(DlgDirList(d, "*.usc", kList, kPath), 2);
         EXPECT_EQ(testing::ListEntries(d, kList), (std::vector<std::string>{"b.USC", "SAVE.usc"}));
         EXPECT_EQ(testing::ControlText(d, kPath), std::filesystem::current_path().string());
