@@ -16,9 +16,9 @@
 
 #include "bench/bench_dir.h"
 #include "platform/application.h"
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/resources.h"
 #include "shell/programreporter.h"

@@ -85,7 +85,6 @@ void BM_Labels(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 199; ++i)
             dc.TextOut({(i * 37) % 900, (i * 53) % 780}, "Main Street");
-        s.TextLog().clear();
     }
 }
 BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "platform/application.h"
-#include "platform/clipboardtesting.h"
 #include "platform/qtimage.h"
 
 namespace platform {
@@ -36,24 +35,5 @@ bool SetClipboardBitmap(const Surface& picture) {
     clipboard->setImage(image);
     return true;
 }
-
-namespace testing {
-
-std::optional<Surface> ClipboardBitmap() {
-    QClipboard* clipboard = TheClipboard();
-    if (!clipboard)
-        return std::nullopt;
-    const QImage image = clipboard->image();
-    if (image.isNull())
-        return std::nullopt;
-    return detail::SurfaceFromImage(image);
-}
-
-void ClearClipboard() {
-    if (QClipboard* clipboard = TheClipboard())
-        clipboard->clear();
-}
-
-}  // namespace testing
 
 }  // namespace platform

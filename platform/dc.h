@@ -2,7 +2,7 @@
 // A drawing context: draws into a surface with pixel-exact rules, clipped to a rectangle and
 // optionally to a region. Lines end one pixel before their end point; rectangles exclude their
 // right and bottom edges; ellipses are outlined inside their box. Text is drawn by the
-// layer's text engine into the same pixels and logged in the surface's text log.
+// layer's text engine into the same pixels.
 //
 // A memory context is simply a drawing context over a surface that belongs to no window.
 
@@ -49,7 +49,9 @@ public:
     // Clips further to the region (in surface pixels); nullopt removes the region.
     void SelectClipRegion(std::optional<Region> region);
     // True when drawing at the pixel would change the surface.
-    bool Visible(int x, int y) const;
+    bool Visible(int x, int y) const {
+        return clip_.Contains(Point{x, y}) && (!region_ || region_->Contains(Point{x, y}));
+    }
 
     // Lines: the current position moves to the end point; the end pixel itself is not drawn.
     Point MoveTo(Point p);  // returns the previous position
@@ -91,7 +93,7 @@ public:
                     int swidth, int sheight, RasterOp op);
 
     // Text (UTF-8) with its top-left at `at`, in the selected font and text colour; in opaque
-    // mode its extent is first filled with the background colour. Logged in the text log.
+    // mode its extent is first filled with the background colour.
     void TextOut(Point at, std::string_view text);
     Size GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;

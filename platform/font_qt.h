@@ -1,5 +1,6 @@
 #pragma once
-// Inside the window layer only: the Qt font a logical font maps to.
+// Inside the window layer only: the Qt font a logical font maps to, and the start of the text
+// engine.
 
 #include <QFont>
 #include <QString>
@@ -11,6 +12,17 @@ namespace platform {
 
 // True when fonts can be measured and drawn: a GUI application exists.
 bool TextEngineReady();
+
+namespace detail {
+
+// Before the application object is made: Qt warns on stderr whenever it looks for the runtime
+// folder and XDG_RUNTIME_DIR is unset (a terminal without a login session), so it is given
+// the private folder it would fall back to, made with the mode it wants.
+void EnsureRuntimeFolder();
+// Once a GUI application exists: registers the bundled faces the face names map to (once).
+void RegisterBundledFaces();
+
+}  // namespace detail
 
 // Device pixels per program pixel on the primary screen (1 without a screen).
 double ScreenPixelRatio();

@@ -7,6 +7,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 namespace platform {
 
@@ -36,4 +38,14 @@ private:
     QToolButton* index_;
 };
 
+namespace detail {
+
+// The one help viewer: its window once it was opened, and the file it shows.
+struct HelpViewer {
+    std::unique_ptr<HelpWindow> window;
+    std::string source;  // the absolute path of the file opened
+};
+HelpViewer& TheHelpViewer();
+
+}  // namespace detail
 }  // namespace platform

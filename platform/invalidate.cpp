@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/testhooks.h"
 #include "platform/queue.h"
 #include "platform/uncovertable.h"
 #include "platform/window.h"
@@ -122,10 +123,8 @@ void ScrollWindow(HWND hwnd, int dx, int dy) {
             std::memmove(to, from, count * sizeof(std::uint32_t));
         }
     }
-    for (DrawnText& text : s.TextLog()) {
-        text.at.x += dx;
-        text.at.y += dy;
-    }
+    if (detail::TestHooks* hooks = detail::Hooks())
+        hooks->SurfaceScrolled(s, dx, dy);
     const auto moved = [dx, dy](Rect r) {
         return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
     };

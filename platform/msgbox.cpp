@@ -2,41 +2,26 @@
 
 #include <QMessageBox>
 #include <QPointer>
-#include <deque>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/application.h"
+#include "platform/base/testhooks.h"
+#include "platform/msgboxanswers.h"
 #include "platform/qtframe.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
 #include "platform/windowtable.h"
 
 namespace platform {
-namespace {
-
-struct BoxLog {
-    std::deque<int> answers;
-    std::vector<testing::MessageBoxRecord> shown;
-};
-
-BoxLog& TheLog() {
-    static BoxLog log;
-    return log;
-}
-
-bool SecondIsDefault(UINT flags) {
-    return (flags & MB_DEFBUTTON2) != 0;
-}
+namespace detail {
 
 int DefaultAnswer(UINT flags) {
+    const bool second_is_default = (flags & MB_DEFBUTTON2) != 0;
     switch (flags & MB_TYPEMASK) {
         case MB_OKCANCEL:
-            return SecondIsDefault(flags) ? IDCANCEL : IDOK;
+            return second_is_default ? IDCANCEL : IDOK;
         case MB_YESNO:
         case MB_YESNOCANCEL:
-            return SecondIsDefault(flags) ? IDNO : IDYES;
+            return second_is_default ? IDNO : IDYES;
         default:
             return IDOK;
     }
@@ -53,6 +38,13 @@ int EscapeAnswer(UINT flags) {
             return IDOK;
     }
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::DefaultAnswer;
+using detail::EscapeAnswer;
 
 QMessageBox::Icon IconOf(UINT flags) {
     switch (flags & MB_ICONMASK) {
@@ -143,34 +135,9 @@ int ShowBox(HWND owner, std::string_view text, std::string_view caption, UINT fl
 
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT flags) {
     EnsureApplication();
-    BoxLog& log = TheLog();
-    int answer = 0;
-    if (!log.answers.empty()) {
-        answer = log.answers.front();
-        log.answers.pop_front();
-    } else if (detail::IsOffscreen()) {
-        answer = DefaultAnswer(flags);
-    } else {
-        answer = ShowBox(owner, text, caption, flags);
-    }
-    log.shown.push_back({owner, std::string(caption), std::string(text), flags, answer});
-    return answer;
+    if (detail::TestHooks* hooks = detail::Hooks())
+        return hooks->MessageBox(owner, text, caption, flags, ShowBox);
+    return ShowBox(owner, text, caption, flags);
 }
 
-namespace testing {
-
-void AnswerMessageBoxes(std::initializer_list<int> answers) {
-    TheLog().answers.insert(TheLog().answers.end(), answers.begin(), answers.end());
-}
-
-const std::vector<MessageBoxRecord>& MessageBoxesShown() {
-    return TheLog().shown;
-}
-
-void ResetMessageBoxes() {
-    TheLog().answers.clear();
-    TheLog().shown.clear();
-}
-
-}  // namespace testing
 }  // namespace platform

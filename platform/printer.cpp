@@ -23,7 +23,7 @@
 
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
-#include "platform/printertesting.h"
+#include "platform/base/testhooks.h"
 
 namespace platform {
 
@@ -38,18 +38,6 @@ constexpr int kBandsPerPage = 4;
 // than A2 are drawn at a lower resolution.
 constexpr double kMostPagePixels = 36e6;
 constexpr double kMmPerInch = 25.4;
-
-struct TestingState {
-    testing::PrinterSetupAnswer setup_answer;
-    testing::PrinterPageSetupAnswer page_setup_answer;
-    std::function<void(int)> band_hook;
-    std::optional<Surface> last_page;
-};
-
-TestingState& Testing() {
-    static TestingState state;
-    return state;
-}
 
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -131,8 +119,8 @@ public:
             return false;
         HandOverBand();
         ++band_number_;
-        if (Testing().band_hook)
-            Testing().band_hook(band_number_);
+        if (detail::TestHooks* hooks = detail::Hooks())
+            hooks->PrinterBand(band_number_);
         if (abort_proc_ && !abort_proc_()) {
             stopped_ = true;
             current_ = {};
@@ -162,7 +150,8 @@ public:
             Cancel();
         if (painter_.isActive())
             painter_.end();
-        Testing().last_page = page_;
+        if (detail::TestHooks* hooks = detail::Hooks())
+            hooks->PrinterPageEnded(page_);
         started_ = false;
         return Finish(complete);
     }
@@ -373,12 +362,9 @@ int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSet
     if (!PrinterAvailable(printer))
         return 0;
     PrinterPage page = SettingsPage(input);
-    bool confirmed = false;
-    if (Testing().page_setup_answer) {
-        confirmed = Testing().page_setup_answer(page) == kPrinterSetupOk;
-    } else if (Testing().setup_answer) {
-        confirmed = Testing().setup_answer(page.landscape) == kPrinterSetupOk;
-    } else {
+    detail::TestHooks* hooks = detail::Hooks();
+    std::optional<bool> confirmed = hooks ? hooks->AnswerPrinterSetup(page) : std::nullopt;
+    if (!confirmed) {
         std::unique_ptr<QPrinter> qprinter;
         if (SameName(printer.driver, kSystemDriver))
             qprinter = SystemPrinter(printer.device, page);
@@ -396,7 +382,7 @@ int PrinterSetupDialog(HWND, const PrinterDescription& printer, const PrinterSet
         confirmed = dialog->exec() == QDialog::Accepted;
         page = PageOf(qprinter->pageLayout());
     }
-    if (!confirmed)
+    if (!*confirmed)
         return kPrinterSetupCancel;
     output = MakePrinterSettings(printer.device, page);
     return kPrinterSetupOk;
@@ -418,29 +404,5 @@ std::unique_ptr<PrinterJob> PrinterJob::Create(const PrinterDescription& printer
                                             : qprinter->pageLayout().paintRectPixels(dpi);
     return std::make_unique<SystemJob>(std::move(qprinter), Size{area.width(), area.height()}, dpi);
 }
-
-namespace testing {
-
-void SetPrinterSetupAnswer(PrinterSetupAnswer answer) {
-    Testing().setup_answer = std::move(answer);
-}
-
-void SetPrinterPageSetupAnswer(PrinterPageSetupAnswer answer) {
-    Testing().page_setup_answer = std::move(answer);
-}
-
-void SetPrinterBandHook(std::function<void(int band)> hook) {
-    Testing().band_hook = std::move(hook);
-}
-
-const std::optional<Surface>& LastPrinterPage() {
-    return Testing().last_page;
-}
-
-void ResetPrinterTesting() {
-    Testing() = TestingState{};
-}
-
-}  // namespace testing
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #include "platform/queue.h"
 
+#include <QCoreApplication>
 #include <deque>
+#include <optional>
 
 #include "platform/application.h"
+#include "platform/base/testhooks.h"
 #include "platform/windowtable.h"
 
 namespace platform {
@@ -48,6 +51,18 @@ void ClearQueue() {
 
 const MessageFilter& CurrentMessageFilter() {
     return TheQueue().filter;
+}
+
+bool WaitInModalLoop() {
+    if (TestHooks* hooks = Hooks()) {
+        if (const std::optional<bool> go_on = hooks->IdleInModalLoop())
+            return *go_on;
+    }
+    // Without an application no input can ever come; offscreen no user can give any.
+    if (!QCoreApplication::instance() || IsOffscreen())
+        return false;
+    ProcessPlatformEvents(true);
+    return true;
 }
 
 }  // namespace detail

@@ -13,12 +13,6 @@
 
 namespace platform {
 
-// A text drawn into a surface, kept so that tests can list what a window shows in words.
-struct DrawnText {
-    std::string text;  // UTF-8
-    Point at;          // the reference point it was drawn at
-};
-
 // A text as a screen of more device pixels than the program's pixels draws it again, sharp:
 // the pixels of its box before and after it was drawn, so that the screen knows whether the
 // text still shows unchanged and what lies under it.
@@ -37,6 +31,13 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, Rgb fill = Rgb{255, 255, 255});
+    // A value like any other; installed test hooks (platform/base/testhooks.h) are told of
+    // each copy, move and end.
+    Surface(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(const Surface& other);
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -71,12 +72,7 @@ public:
     // The texts that a high-density screen draws again at its resolution, oldest first.
     std::vector<SharpText>& SharpTexts() { return sharp_texts_; }
 
-    // Every text drawn since the log was last cleared, in drawing order.
-    std::vector<DrawnText>& TextLog() { return text_log_; }
-    const std::vector<DrawnText>& TextLog() const { return text_log_; }
-
 private:
-    std::vector<DrawnText> text_log_;
     std::vector<SharpText> sharp_texts_;
     int width_ = 0;
     int height_ = 0;

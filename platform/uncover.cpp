@@ -121,32 +121,16 @@ void InvalidateScreenArea(Rect screen_area) {
     detail::InvalidateScreenAreaExcept(screen_area, nullptr);
 }
 
-namespace testing {
-
-void CoverAndUncover(HWND hwnd, Rect client_area) {
-    detail::FrameWidget* frame = detail::FrameOf(detail::TopLevelOf(hwnd));
-    if (!frame)
-        return;
-    const Point at = ClientToTopLevel(hwnd, {client_area.left, client_area.top});
-    const QPoint origin = frame->view().mapToGlobal(QPoint(at.x, at.y));
-    QWidget cover(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
-    cover.setGeometry(origin.x(), origin.y(), client_area.Width(), client_area.Height());
-    cover.show();
-    QCoreApplication::processEvents();
-    cover.hide();
-    QCoreApplication::processEvents();
-}
-
-}  // namespace testing
-}  // namespace platform
-
+namespace detail {
 namespace {
 
 // The watcher starts with the application.
 void StartUncoverWatcher() {
-    platform::detail::InstallUncoverWatcher();
+    InstallUncoverWatcher();
 }
 
-}  // namespace
-
 Q_COREAPP_STARTUP_FUNCTION(StartUncoverWatcher)
+
+}  // namespace
+}  // namespace detail
+}  // namespace platform

@@ -15,11 +15,4 @@ namespace platform {
 // `screen_area`, in screen pixels.
 void InvalidateScreenArea(Rect screen_area);
 
-namespace testing {
-
-// Opens a plain top-level window of the layer over `client_area` of `hwnd`'s client area, lets
-// it be shown, and closes it again: what a dialog that opens and closes there does.
-void CoverAndUncover(HWND hwnd, Rect client_area);
-
-}  // namespace testing
 }  // namespace platform

@@ -136,7 +136,7 @@ const MessageFilter& CurrentMessageFilter();
 // The Qt side (qtframe.cpp): lets Qt deliver its pending events (input, repaints, menu
 // choices), which post messages; with `wait`, sleeps until at least one arrives.
 void ProcessPlatformEvents(bool wait);
-// A modal loop found nothing to do: asks the test's idle handler, or waits for input. False
+// A modal loop found nothing to do: asks the installed test hooks, or waits for input. False
 // when nothing can come any more.
 bool WaitInModalLoop();
 // True on Qt's offscreen platform, where no user can answer anything.

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/testhooks.h"
+
 namespace platform {
 
 namespace {
-
-std::int64_t g_write_budget = -1;
 
 std::string Terminated(std::string_view path) {
     return std::string(path);
@@ -215,12 +215,8 @@ std::int64_t File::Write(std::span<const std::byte> bytes) {
     if (fd_ < 0)
         return -1;
     std::size_t wanted = bytes.size();
-    if (g_write_budget >= 0) {
-        if (static_cast<std::int64_t>(wanted) > g_write_budget) {
-            wanted = static_cast<std::size_t>(g_write_budget);
-        }
-        g_write_budget -= static_cast<std::int64_t>(wanted);
-    }
+    if (detail::TestHooks* hooks = detail::Hooks())
+        wanted = hooks->WriteAllowance(wanted);
     std::size_t done = 0;
     while (done < wanted) {
         const ssize_t n = ::write(fd_, bytes.data() + done, wanted - done);
@@ -351,11 +347,5 @@ bool ReplaceFileContents(std::string_view path, std::span<const std::byte> bytes
 bool ReplaceFileContents(std::string_view path, std::string_view text) {
     return ReplaceFileContents(path, std::as_bytes(std::span(text.data(), text.size())));
 }
-
-namespace testing {
-void SetWriteBudget(std::int64_t bytes) {
-    g_write_budget = bytes;
-}
-}  // namespace testing
 
 }  // namespace platform

@@ -94,10 +94,4 @@ private:
     bool committed_ = false;
 };
 
-namespace testing {
-// Test seam for full disks: after `bytes` more bytes, every write is cut short. A negative
-// value (the default) lifts the limit.
-void SetWriteBudget(std::int64_t bytes);
-}  // namespace testing
-
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 #include "tests/support/tempdir.h"
 
 using catalogue::Entry;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/dialogtesting.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/ids.h"

@@ -6,9 +6,10 @@
 
 #include "platform/base/file.h"
 #include "platform/controls.h"
-#include "platform/dialogtesting.h"
 #include "platform/msgbox.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/filetesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/ids.h"

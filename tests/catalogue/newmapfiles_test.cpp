@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 #include "tests/support/tempdir.h"
 
 namespace {

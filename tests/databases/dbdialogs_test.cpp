@@ -5,10 +5,10 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/dialogtesting.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/commands.h"

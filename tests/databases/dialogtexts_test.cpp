@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/ids.h"

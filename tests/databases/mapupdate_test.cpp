@@ -8,9 +8,9 @@
 
 #include "databases/mapupdatedialog.h"
 #include "platform/cursor.h"
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/ids.h"

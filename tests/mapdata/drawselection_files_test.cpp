@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
+#include "platform/testing/drawntexts.h"
 #include "tests/mapdata/draw_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -80,11 +81,12 @@ TEST_F(DrawSelectionFilesTest, NamesFromTheRecordsOneReadPerRecord) {
     }
     EXPECT_TRUE(reporter_.fatals.empty());
     EXPECT_EQ(reads_, 2);
-    ASSERT_EQ(surface.TextLog().size(), 2u);
-    EXPECT_EQ(surface.TextLog()[0].text, "Main Street");
-    EXPECT_EQ(surface.TextLog()[0].at, (platform::Point{15, 15}));
-    EXPECT_EQ(surface.TextLog()[1].text, "Corner Shop");
-    EXPECT_EQ(surface.TextLog()[1].at, (platform::Point{35, 75}));
+    const auto texts = platform::testing::DrawnTexts(surface);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "Main Street");
+    EXPECT_EQ(texts[0].at, (platform::Point{15, 15}));
+    EXPECT_EQ(texts[1].text, "Corner Shop");
+    EXPECT_EQ(texts[1].at, (platform::Point{35, 75}));
     // The street's two legs in its colour: (10, 10) to (60, 10), then down to (60, 50).
     EXPECT_EQ(surface.Color(10, 10), kStreetColor);
     EXPECT_EQ(surface.Color(59, 10), kStreetColor);

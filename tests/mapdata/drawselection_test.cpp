@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
+#include "platform/testing/drawntexts.h"
 #include "tests/mapdata/draw_fixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
     static std::vector<std::pair<std::string, platform::Point>> Texts(
         const platform::Surface& surface) {
         std::vector<std::pair<std::string, platform::Point>> texts;
-        for (const platform::DrawnText& t : surface.TextLog())
+        for (const auto& t : platform::testing::DrawnTexts(surface))
             texts.emplace_back(t.text, t.at);
         return texts;
     }
@@ -258,14 +259,14 @@ TEST_F(DrawSelectionTest, LeavesTheContextsObjectsAsItFoundThem) {
     EXPECT_EQ(dc.font(), font);
     EXPECT_EQ(dc.SetTextColor(kWhite), (platform::Rgb{4, 5, 6}));
     EXPECT_EQ(dc.SetBkMode(platform::BkMode::Opaque), platform::BkMode::Opaque);
-    EXPECT_EQ(surface.TextLog().size(), 2u);
+    EXPECT_EQ(platform::testing::DrawnTexts(surface).size(), 2u);
 }
 
 TEST_F(DrawSelectionTest, NoNamesUnlessShown) {
     Select({Entry(kLines, 0, 'M', 10, 10), Entry(kPlaces, 70, 'M', 20, 20)});
     platform::Surface surface(40, 40);
     Draw(surface);
-    EXPECT_TRUE(surface.TextLog().empty());
+    EXPECT_TRUE(platform::testing::DrawnTexts(surface).empty());
 }
 
 TEST_F(DrawSelectionTest, PrintingMapsByTheFactorsAndLeavesTheMiniViewAlone) {

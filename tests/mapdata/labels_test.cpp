@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/paint.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/mapdata/roadwindow_fixture.h"
 
 using namespace platform;
@@ -30,7 +30,9 @@ protected:
         return n;
     }
 
-    std::vector<DrawnText> Texts() const { return platform::testing::DrawnTexts(map_); }
+    std::vector<platform::testing::DrawnText> Texts() const {
+        return platform::testing::DrawnTexts(map_);
+    }
 };
 
 TEST_F(LabelsTest, TheTableHoldsAtMost199AndAFullTableReplacesItsLastLabel) {
@@ -88,7 +90,7 @@ TEST_F(LabelsTest, ADotAndTheNameBesideItAndTheNextOnTheSamePixelRaisedInRed) {
         for (int x = 99; x <= 101; ++x)
             EXPECT_EQ(Shown().Color(x, y), mapdata::kLabelColor) << x << "," << y;
     }
-    const std::vector<DrawnText> texts = Texts();
+    const auto texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Main Street");
     EXPECT_EQ(texts[0].at, (Point{104, 54}));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 #include "shell/state.h"
 #include "tests/support/recorder.h"
 #include "tests/support/tempdir.h"

@@ -12,7 +12,7 @@
 #include "mapdata/roadwindow.h"
 #include "platform/message.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "shell/state.h"

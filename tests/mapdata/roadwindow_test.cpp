@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mapdata/labels.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/mapdata/roadwindow_fixture.h"
 
 using namespace platform;

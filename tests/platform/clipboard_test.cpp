@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clipboardtesting.h"
+#include "platform/testing/clipboardtesting.h"
 
 namespace pt = platform::testing;
 using platform::Rgb;

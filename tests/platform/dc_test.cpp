@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/testing/drawntexts.h"
 
 namespace platform {
 namespace {
@@ -426,9 +427,10 @@ TEST(DrawingContextText, TextIsLoggedAndDrawnWithinItsExtent) {
     dc.SetTextColor(Rgb{10, 50, 150});
     dc.SetBkMode(BkMode::Transparent);
     dc.TextOut({10, 5}, "Main Street");
-    ASSERT_EQ(s.TextLog().size(), 1u);
-    EXPECT_EQ(s.TextLog()[0].text, "Main Street");
-    EXPECT_EQ(s.TextLog()[0].at, (Point{10, 5}));
+    const auto texts = testing::DrawnTexts(s);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Main Street");
+    EXPECT_EQ(texts[0].at, (Point{10, 5}));
     const Size extent = dc.GetTextExtent("Main Street");
     EXPECT_GT(extent.width, 40);
     EXPECT_EQ(extent.height, dc.GetTextMetrics().height);
@@ -506,8 +508,9 @@ TEST(DrawingContextText, TextsOfOneContextMatchFreshContexts) {
         ASSERT_TRUE(std::equal(kept.Pixels().begin(), kept.Pixels().end(), fresh.Pixels().begin()))
             << steps[i].what;
     }
-    EXPECT_EQ(kept.TextLog().size(), steps.size());  // the text outside is logged all the same
-    EXPECT_EQ(kept.TextLog()[6].text, "Fir");
+    const auto texts = testing::DrawnTexts(kept);
+    EXPECT_EQ(texts.size(), steps.size());  // the text outside is logged all the same
+    EXPECT_EQ(texts[6].text, "Fir");
 
     // The surface grows under a context that has drawn: its painter follows the new pixels.
     Surface growing(60, 30);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "tests/support/tempdir.h"
 
@@ -166,7 +166,7 @@ TEST_F(DialogTest, TypingLimitStopsTypedCharactersOnly) {
              typed = GetDlgItemText(d, kName);
              SetDlgItemText(d, kName, "longer than three");
          },
-         [&typed](HWND d) {
+         [](HWND d) {
              EXPECT_EQ(GetDlgItemText(d, kName), "longer than three");
              testing::ClickControl(d, IDOK);
          }});
@@ -471,7 +471,7 @@ TEST_F(DialogTest, DirectoryListingShowsOrdinaryMatchingFilesAndThePath) {
     std::filesystem::create_directory(dir.path() / "sub.usc");
     std::ofstream(dir.File("ro.usc")) << "x";
     std::filesystem::permissions(dir.path() / "ro.usc", std::filesystem::perms::owner_read);
-    Run({[&dir](HWND d) {
+    Run({[](HWND d) {
         EXPECT_EQ(DlgDirList(d, "*.usc", kList, kPath), 2);
         EXPECT_EQ(testing::ListEntries(d, kList), (std::vector<std::string>{"b.USC", "SAVE.usc"}));
         EXPECT_EQ(testing::ControlText(d, kPath), std::filesystem::current_path().string());

@@ -9,10 +9,10 @@
 
 #include "platform/application.h"
 #include "platform/dialog.h"
-#include "platform/dialogtesting.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

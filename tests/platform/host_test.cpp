@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/paint.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "platform/windowhost.h"
 #include "tests/platform/window_fixture.h"

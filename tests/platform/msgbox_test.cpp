@@ -5,7 +5,7 @@
 
 #include "platform/help.h"
 #include "platform/msgbox.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/platform/window_fixture.h"
 #include "tests/support/tempdir.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 #include "tests/support/tempdir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/paint.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "tests/platform/window_fixture.h"
 

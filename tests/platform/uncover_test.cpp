@@ -6,7 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 
 #include "platform/message.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 
 namespace windowtest {

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 
 #include "mapdata/draw.h"
-#include "platform/dialogtesting.h"
 #include "platform/printer.h"
-#include "platform/printertesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/printertesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "printing/print.h"
 #include "printing/printstate.h"
@@ -191,7 +192,7 @@ TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     EXPECT_EQ(page.Color(605, 559), (Rgb{255, 255, 255}));
 
     bool titled = false;
-    for (const DrawnText& t : page.TextLog())
+    for (const auto& t : pt::DrawnTexts(page))
         titled = titled || (t.text == "Terravex -Testland" && t.at.y == 10);
     EXPECT_TRUE(titled);
 
@@ -279,7 +280,7 @@ TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
     ASSERT_TRUE(IsWindowVisible(Main().scale_window));
     ASSERT_TRUE(Choose(cmd::kPrintMap));
     std::vector<std::string> texts;
-    for (const DrawnText& t : Page().TextLog())
+    for (const auto& t : pt::DrawnTexts(Page()))
         texts.push_back(t.text);
     const std::vector<std::string> expected = {
         "Terravex -Testland", "Map Legend", "Sites", "Trails", "Wells", "Map Scale", "miles"};
@@ -322,7 +323,7 @@ TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
         ShowWindow(Main().legend_window, c.legend ? SW_SHOW : SW_HIDE);
         printing::PrintMap(main_);
         std::vector<std::string> texts;
-        for (const DrawnText& t : Page().TextLog()) {
+        for (const auto& t : pt::DrawnTexts(Page())) {
             texts.push_back(t.text);
             // Without a legend the scale heading starts at the top of the column.
             if (t.text == "Map Scale") {
@@ -374,7 +375,7 @@ TEST_F(PrintTest, APaintedMapIsNotPrinted) {
     EXPECT_FALSE(PdfWritten());
     Settle();
     std::vector<std::string> shown;
-    for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+    for (const auto& t : pt::DrawnTexts(ribbon()))
         shown.push_back(t.text);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Cannot Print Bitmap"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Use Clipboard"), shown.end());

@@ -24,7 +24,7 @@ protected:
         pt::ClearDrawnTexts(ribbon());
         EXPECT_TRUE(Choose(id)) << id;
         std::vector<std::string> texts;
-        for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+        for (const auto& t : pt::DrawnTexts(ribbon()))
             texts.push_back(t.text);
         return texts;
     }

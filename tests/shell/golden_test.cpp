@@ -10,7 +10,7 @@
 #include <string>
 
 #include "mapdata/bmpwrite.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
 #include "tests/shell/mapfixture.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogtesting.h"
 #include "platform/message.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/dispatcher.h"

@@ -9,7 +9,7 @@
 #include "mapdata/recordops.h"
 #include "platform/menu.h"
 #include "platform/scrollbar.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
 #include "shell/ids.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
+#include "platform/testing/dialogtesting.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/ids.h"

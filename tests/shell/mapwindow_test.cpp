@@ -7,7 +7,7 @@
 #include "mapdata/bmpwrite.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
 #include "shell/report.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "mapdata/draw.h"
-#include "platform/clipboardtesting.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/clipboardtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "shell/state.h"
@@ -85,7 +85,7 @@ protected:
     std::vector<std::pair<int, std::string>> Status() const {
         std::vector<std::pair<int, std::string>> out;
         const int width = GetClientRect(main_).Width();
-        for (const DrawnText& t : pt::DrawnTexts(Main().ribbon)) {
+        for (const auto& t : pt::DrawnTexts(Main().ribbon)) {
             if (const auto line = StatusLineAt(t.at, width))
                 out.emplace_back(*line, t.text);
         }
@@ -321,7 +321,7 @@ TEST_F(PointerTest, ClickOnLabelsDrawTheNameWhichARepaintKeeps) {
     pt::ClearDrawnTexts(main_);
     Settle();
     bool drawn = false;
-    for (const DrawnText& t : pt::DrawnTexts(main_))
+    for (const auto& t : pt::DrawnTexts(main_))
         drawn = drawn || (t.text == "Main Street" && t.at == Point{504, 204});
     EXPECT_TRUE(drawn);
 }
@@ -334,7 +334,7 @@ TEST_F(PointerTest, ShowCoordinatesSendsThePointerToTheRibbon) {
     Settle();
     Mouse(pt::MouseAction::Move, {250, 180});
     bool shown = false;
-    for (const DrawnText& t : pt::DrawnTexts(Main().ribbon))
+    for (const auto& t : pt::DrawnTexts(Main().ribbon))
         shown = shown || t.text == "Coords (270,180)";
     EXPECT_TRUE(shown);
 
@@ -342,7 +342,7 @@ TEST_F(PointerTest, ShowCoordinatesSendsThePointerToTheRibbon) {
     Settle();
     pt::ClearDrawnTexts(Main().ribbon);
     Mouse(pt::MouseAction::Move, {260, 180});
-    for (const DrawnText& t : pt::DrawnTexts(Main().ribbon))
+    for (const auto& t : pt::DrawnTexts(Main().ribbon))
         EXPECT_EQ(t.text.rfind("Coords", 0), std::string::npos) << t.text;
 }
 

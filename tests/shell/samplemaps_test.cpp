@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mapdata/dib.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"

@@ -3,7 +3,7 @@
 
 #include "platform/menu.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "shell/startup.h"

@@ -3,7 +3,7 @@
 
 #include "mapdata/dib.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/state.h"
 #include "shell/windows.h"

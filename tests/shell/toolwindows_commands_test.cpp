@@ -132,7 +132,7 @@ TEST_F(ToolWindowCommands, ZoomChecksOneItemAndShowsTheFactorOnTheRibbon) {
         EXPECT_EQ(Checked(id), id == cmd::kZoomBase + 3) << id;
     }
     bool shown = false;
-    for (const DrawnText& t : pt::DrawnTexts(ribbon())) {
+    for (const auto& t : pt::DrawnTexts(ribbon())) {
         shown = shown || (t.text == "Zoom Factor 3" && t.at == Point{254, 16});
     }
     EXPECT_TRUE(shown);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/types.h"
 #include "tests/support/tempdir.h"
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/dialogtesting.h"
 #include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "tests/support/dialogsteps.h"
 
 std::size_t RunWithDialogSteps(const std::function<void()>& action, std::deque<DialogStep> steps) {

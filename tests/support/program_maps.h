@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "shell/ids.h"
 #include "shell/state.h"

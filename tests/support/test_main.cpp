@@ -1,5 +1,5 @@
 // The common main of every test program: no test ever touches the user's own settings or
-// needs a display.
+// needs a display, and the window layer's test hooks are in before the first test draws.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/toolkitleaks.h"
+#include "platform/testing/testing.h"
 
 // Leaks inside the system's font and toolkit libraries (caches kept until the process ends)
 // are theirs; every other leak fails the test run.
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     const auto wininit = std::filesystem::temp_directory_path() /
                          ("terravex-test-win-" + std::to_string(::getpid()) + ".ini");
     ::setenv("TERRAVEX_WININI", wininit.c_str(), 0);
+    platform::testing::InstallTestHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

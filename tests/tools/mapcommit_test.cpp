@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/file.h"
+#include "platform/testing/filetesting.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
+#include "platform/testing/filetesting.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
 #include "tools/gis/setupwriter.h"

@@ -40,14 +40,14 @@ protected:
         pt::ClearDrawnTexts(ribbon());
         action();
         std::vector<std::string> texts;
-        for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+        for (const auto& t : pt::DrawnTexts(ribbon()))
             texts.push_back(t.text);
         return texts;
     }
     bool Drawn(std::string_view text, Point at) const {
         const auto texts = pt::DrawnTexts(ribbon());
         return std::any_of(texts.begin(), texts.end(),
-                           [&](const DrawnText& t) { return t.text == text && t.at == at; });
+                           [&](const auto& t) { return t.text == text && t.at == at; });
     }
     // True when the ribbon shows the top-left 31 x 29 pixels of the picture at button `b`.
     bool ShowsPicture(int b, std::string_view name) const {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/dialogtesting.h"
 #include "platform/font.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/testing.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/ids.h"
@@ -80,7 +80,7 @@ TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
     EXPECT_EQ(s.Color(31, 12), kRed);
     for (const Point p : {Point{30, 10}, Point{32, 10}, Point{31, 9}, Point{30, 12}, Point{31, 13}})
         EXPECT_NE(s.Color(p.x, p.y), kRed) << p.x << "," << p.y;
-    const std::vector<DrawnText> texts = pt::DrawnTexts(scale);
+    const auto texts = pt::DrawnTexts(scale);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, "miles");
     EXPECT_EQ(texts.back().at, (Point{21, 0}));
@@ -141,7 +141,7 @@ TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
     ASSERT_EQ(tm.height, 6);
     ASSERT_EQ(tm.external_leading, 0);
     ASSERT_EQ(tm.ave_char_width, 4);
-    const std::vector<DrawnText> texts = pt::DrawnTexts(legend);
+    const auto texts = pt::DrawnTexts(legend);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Schools");
     EXPECT_EQ(texts[0].at, (Point{14, 0}));

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dialogtesting.h"
-#include "platform/printertesting.h"
-#include "platform/testing.h"
+#include "platform/testing/dialogtesting.h"
+#include "platform/testing/printertesting.h"
+#include "platform/testing/testing.h"
 #include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"

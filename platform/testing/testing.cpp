@@ -1,23 +1,20 @@
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include "platform/cursortable.h"
 #include "platform/menutable.h"
 #include "platform/qtframe.h"
 #include "platform/qtkeys.h"
 #include "platform/queue.h"
+#include "platform/testing/teststate.h"
 #include "platform/windowtable.h"
 
-namespace platform {
+namespace platform::testing {
 namespace {
-
-std::function<bool()>& IdleHandler() {
-    static std::function<bool()> handler;
-    return handler;
-}
 
 Qt::MouseButtons ButtonsOf(WPARAM keys) {
     Qt::MouseButtons buttons;
@@ -53,29 +50,14 @@ QAction* FirstAction(HWND hwnd, int id) {
 
 }  // namespace
 
-namespace detail {
-
-bool WaitInModalLoop() {
-    if (IdleHandler())
-        return IdleHandler()();
-    // Without an application no input can ever come; offscreen no user can give any.
-    if (!QCoreApplication::instance() || IsOffscreen())
-        return false;
-    ProcessPlatformEvents(true);
-    return true;
-}
-
-}  // namespace detail
-
-namespace testing {
-
 void ResetPlatform() {
+    InstallTestHooks();
     detail::ResetWindows();
     detail::ResetMenus();
     detail::ResetCursors();
     ResetMessageBoxes();
     CloseHelpViewer();
-    IdleHandler() = nullptr;
+    State().modal_idle = nullptr;
     detail::ProcessPlatformEvents(false);
 }
 
@@ -164,7 +146,7 @@ void KeyChord(HWND hwnd, WPARAM vk, LPARAM modifiers, std::string_view text) {
 }
 
 void SetModalIdleHandler(std::function<bool()> handler) {
-    IdleHandler() = std::move(handler);
+    State().modal_idle = std::move(handler);
 }
 
 const Surface& WindowSurface(HWND hwnd) {
@@ -178,12 +160,12 @@ Surface ComposedPicture(HWND hwnd) {
 }
 
 std::vector<DrawnText> DrawnTexts(HWND hwnd) {
-    return WindowSurface(hwnd).TextLog();
+    return DrawnTexts(WindowSurface(hwnd));
 }
 
 void ClearDrawnTexts(HWND hwnd) {
-    if (detail::WindowEntry* e = detail::FindWindow(hwnd))
-        e->surface->TextLog().clear();
+    if (const detail::WindowEntry* e = detail::FindWindow(hwnd))
+        ClearDrawnTexts(*e->surface);
 }
 
 void ResizeFrame(HWND hwnd, Size frame_inside) {
@@ -315,5 +297,18 @@ std::string ShownCursorShape(HWND hwnd) {
     }
 }
 
-}  // namespace testing
-}  // namespace platform
+void CoverAndUncover(HWND hwnd, Rect client_area) {
+    detail::FrameWidget* frame = detail::FrameOf(detail::TopLevelOf(hwnd));
+    if (!frame)
+        return;
+    const Point at = ClientToTopLevel(hwnd, {client_area.left, client_area.top});
+    const QPoint origin = frame->view().mapToGlobal(QPoint(at.x, at.y));
+    QWidget cover(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    cover.setGeometry(origin.x(), origin.y(), client_area.Width(), client_area.Height());
+    cover.show();
+    QCoreApplication::processEvents();
+    cover.hide();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace platform::testing

@@ -1,7 +1,8 @@
 #pragma once
 // The test side of the window layer: drive and observe every window without a screen (Qt's
 // offscreen platform). Input goes through the same Qt widgets as real input; the pump runs the
-// same queue as the program's loop.
+// same queue as the program's loop. This library is linked by the tests and the benchmarks
+// only; the program has none of it.
 
 #include <functional>
 #include <initializer_list>
@@ -15,11 +16,19 @@
 #include "platform/message.h"
 #include "platform/scrollbar.h"
 #include "platform/surface.h"
+#include "platform/testing/drawntexts.h"
 
 namespace platform::testing {
 
+// Puts the test library's hooks into the layer: from then on texts drawn are noted, message
+// boxes are listed and answered below, modal loops ask the idle handler, printers and file
+// writes take the doubles of printertesting.h and filetesting.h. The common test main calls
+// it first thing; calling it again changes nothing.
+void InstallTestHooks();
+
 // Destroys every window and forgets classes, menus, cursors, queued messages, the message
-// filter, answers, the list of boxes shown and the help viewer: a fresh start.
+// filter, answers, the list of boxes shown and the help viewer: a fresh start (with the
+// hooks installed).
 void ResetPlatform();
 
 struct PumpResult {
@@ -66,6 +75,10 @@ Surface ComposedPicture(HWND hwnd);
 // Texts drawn into the window's picture since it was created or last cleared.
 std::vector<DrawnText> DrawnTexts(HWND hwnd);
 void ClearDrawnTexts(HWND hwnd);
+
+// Opens a plain top-level window of the layer over `client_area` of `hwnd`'s client area, lets
+// it be shown, and closes it again: what a dialog that opens and closes there does.
+void CoverAndUncover(HWND hwnd, Rect client_area);
 
 // What the user does to a top-level window's frame on the screen: resizing it to a new size
 // (of the frame's inside: menu bar, client area and scroll bars), or closing it.

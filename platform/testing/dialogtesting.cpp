@@ -1,4 +1,4 @@
-#include "platform/dialogtesting.h"
+#include "platform/testing/dialogtesting.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
