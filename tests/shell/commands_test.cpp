@@ -206,7 +206,7 @@ TEST_F(Commands, StatusTextsWithTheRibbonHiddenAreDropped) {
     ASSERT_TRUE(Choose(cmd::kCommandRibbon));
     ASSERT_NE(ribbon(), 0u);
     Texts shown;
-    for (const DrawnText& t : pt::DrawnTexts(ribbon()))
+    for (const auto& t : pt::DrawnTexts(ribbon()))
         shown.push_back(t.text);
     EXPECT_EQ(shown, (Texts{"Sites", "Zoom Factor 1"}));
 }
