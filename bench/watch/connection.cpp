@@ -73,7 +73,7 @@ void Connection::Forget() {
     }
 }
 
-bool Connection::ReadReports(Change& change) {
+bool Connection::ReadReports(Change& change, Clock::time_point start) {
     bool changed = false;
     while (XPending(display_)) {
         XEvent event;
@@ -89,6 +89,9 @@ bool Connection::ReadReports(Change& change) {
         ++change.reports;
         change.pixels += static_cast<long long>(report.area.width) * report.area.height;
         changed = true;
+        if (trace_)
+            std::fprintf(stderr, "    %8.2f ms  %dx%d+%d+%d\n", Milliseconds(now - start).count(),
+                         report.area.width, report.area.height, report.area.x, report.area.y);
     }
     return changed;
 }
@@ -119,15 +122,23 @@ Change Connection::Settle(Clock::time_point start, const SettleRule& rule) {
             pollfd p{ConnectionNumber(display_), POLLIN, 0};
             poll(&p, 1, static_cast<int>(std::max<long>(1, wait)));
         }
-        if (ReadReports(change)) {
+        if (ReadReports(change, start)) {
             deadline = change.last + rule.quiet;
             cpu_mark = TotalCpu(rule.busy);
         }
     }
 }
 
-void Connection::MovePointer(int x, int y) {
-    XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
+void Connection::MovePointer(int x, int y, int screen_number) {
+    // XTest moves the pointer within its screen only; to another one it is warped.
+    int root_x = 0, root_y = 0, window_x = 0, window_y = 0;
+    unsigned int mask = 0;
+    Window root_return = 0, child = 0;
+    if (!XQueryPointer(display_, root(screen_number), &root_return, &child, &root_x, &root_y,
+                       &window_x, &window_y, &mask)) {
+        XWarpPointer(display_, None, root(screen_number), 0, 0, 0, 0, x, y);
+    }
+    XTestFakeMotionEvent(display_, screen_number, x, y, CurrentTime);
     XFlush(display_);
 }
 
@@ -193,12 +204,12 @@ pid_t PidOf(Display* display, Window window) {
 
 }  // namespace
 
-std::vector<TopWindow> Connection::TopWindows() {
+std::vector<TopWindow> Connection::TopWindows(int screen_number) {
     std::vector<TopWindow> out;
     Window root_return = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, root(0), &root_return, &parent, &children, &count))
+    if (!XQueryTree(display_, root(screen_number), &root_return, &parent, &children, &count))
         return out;
     const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);

@@ -64,6 +64,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     Display* display() const { return display_; }
+    // Prints every report with its time from the start of the wait (on stderr).
+    void Trace(bool on) { trace_ = on; }
     Window root(int screen) const { return RootWindow(display_, screen); }
 
     // Drops the reports of changes so far (after a round trip to the server).
@@ -71,16 +73,16 @@ public:
     // Waits from `start` until the screen has settled by `rule`.
     Change Settle(Clock::time_point start, const SettleRule& rule);
 
-    // The pointer moved to (x, y) on screen 0; no time is taken.
-    void MovePointer(int x, int y);
+    // The pointer moved to (x, y) of a screen; no time is taken.
+    void MovePointer(int x, int y, int screen_number = 0);
     // A click of the left button where the pointer is: the time just before the press.
     Clock::time_point Click();
     // The key `keysym` pressed and released with the modifier keys held (XK_Alt_L, ...):
     // the time just before the first press.
     Clock::time_point Key(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
 
-    // The mapped top-level windows of screen 0, bottom first.
-    std::vector<TopWindow> TopWindows();
+    // The mapped top-level windows of a screen, bottom first.
+    std::vector<TopWindow> TopWindows(int screen_number = 0);
     // Gives `window` the keyboard focus (there is no window manager to do it).
     void Focus(Window window);
     void MoveResize(Window window, int x, int y, int width, int height);
@@ -90,11 +92,12 @@ public:
 private:
     explicit Connection(Display* display) : display_(display) {}
     // Reads every report that has arrived; true when one was a screen change.
-    bool ReadReports(Change& change);
+    bool ReadReports(Change& change, Clock::time_point start);
 
     Display* display_;
     int damage_event_ = 0;
     std::vector<Damage> damages_;
+    bool trace_ = false;
 };
 
 }  // namespace watch

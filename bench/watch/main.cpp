@@ -6,7 +6,8 @@
 // every figure, so that ratios hold on a loaded machine.
 //
 // Usage: tvwatch --program PATH/terravex --maps DIR [--repetitions N] [--quiet MS]
-//                [--scenes ub,usp,ub2,startup] [--verbose] [--pictures DIR]
+//                [--scenes ub,usp,ub2,startup] [--verbose] [--trace] [--pictures DIR]
+// --verbose prints each sample as it is taken, --trace each screen change reported.
 // DIR is what bench/watch-maps.sh makes. scripts/bench.sh runs it on the release build.
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ using namespace watch;
 int Usage() {
     std::fprintf(stderr,
                  "usage: tvwatch --program PATH --maps DIR [--repetitions N] [--quiet MS] "
-                 "[--scenes ub,usp,ub2,startup] [--verbose] [--pictures DIR]\n");
+                 "[--scenes ub,usp,ub2,startup] [--verbose] [--trace] [--pictures DIR]\n");
     return 2;
 }
 
@@ -48,6 +49,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const bool has_value = i + 1 < argc;
         if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--trace") {
+            options.trace = true;
         } else if (arg == "--program" && has_value) {
             options.program = AbsolutePath(argv[++i]);
         } else if (arg == "--maps" && has_value) {
@@ -106,6 +109,8 @@ bool Wanted(const Options& options, std::string_view scene) {
 
 // The scenes that run on the interactions' server.
 bool RunStage(const Options& options, const std::string& workdir, Table& table) {
+    if (!Wanted(options, "ub") && !Wanted(options, "usp") && !Wanted(options, "ub2"))
+        return true;
     const std::unique_ptr<Xvfb> server = Xvfb::Start(kStageScreens);
     if (!server) {
         std::fprintf(stderr, "tvwatch: Xvfb did not start\n");
@@ -122,6 +127,7 @@ bool RunStage(const Options& options, const std::string& workdir, Table& table) 
         std::fprintf(stderr, "tvwatch: no shared memory for the floor's frames\n");
         return false;
     }
+    screen->Trace(options.trace);
     Stage stage{options, workdir, *server, *screen, *frame, *double_frame};
     bool ok = true;
     if (Wanted(options, "ub"))
@@ -139,6 +145,12 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options))
         return Usage();
+    // The Qt peer is built beside the watcher.
+    std::error_code error;
+    const std::filesystem::path peer =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "tvwatch-qtpeer";
+    if (!error && std::filesystem::exists(peer))
+        options.qt_peer = peer.string();
     const WorkDir workdir(options.maps);
     if (!workdir.ok()) {
         std::fprintf(stderr, "tvwatch: cannot copy %s\n", options.maps.c_str());

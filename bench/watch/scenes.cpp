@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "qtpeer.h"
 #include "terravex.h"
 
 namespace watch {
@@ -15,6 +16,9 @@ constexpr int kClientHeight = 600;
 
 const char* const kFrameFloor = "one 800 x 600 XShmPutImage";
 const char* const kDoubleFrameFloor = "one 1600 x 1200 XShmPutImage";
+const char* const kQtPeer =
+    "a Qt widget repainting its 800 x 600 client area from a cached picture, from the click "
+    "(tvwatch-qtpeer)";
 
 // The dialogs' templates (resources/dialogs.cpp) and the points the watcher clicks in them.
 constexpr int kQueryWidth = 104;
@@ -45,7 +49,8 @@ Table::Table() {
         "a click on the vertical bar's down or up arrow (in turn), the map paged down once from "
         "the top; from the button press to the last screen change";
     series_ = {
-        Row("scroll", "one scroll step: " + arrow + "; ub, zoom 1, no selection", kFrameFloor),
+        Row("scroll", "one scroll step: " + arrow + "; ub, zoom 1, no selection", kFrameFloor,
+            kQtPeer),
         Row("scroll-labelled", "the same " + labelled, kFrameFloor),
         Row("zoom-1-2",
             "View > Zoom Out(x2): from the key press of 2 in the open menu to the last "
@@ -79,7 +84,7 @@ Table::Table() {
             "600 client area on an 1100 x 887 screen",
             "gdal_rasterize of usc's roads into an 800 x 600 GeoTIFF, whole process"),
         Row("scroll-2x", "at QT_SCALE_FACTOR=2 (1600 x 1200 device pixels): one scroll step",
-            kDoubleFrameFloor),
+            kDoubleFrameFloor, kQtPeer),
         Row("scroll-labelled-2x", "at factor 2: the scroll step " + labelled, kDoubleFrameFloor),
         Row("query-all-2x", "at factor 2: the Query \"<All>\"", kDoubleFrameFloor),
         Row("zoom-1-2-2x", "at factor 2: Zoom Out(x2)", kDoubleFrameFloor),
@@ -168,8 +173,20 @@ public:
 
     SettleRule Rule() const { return program_->Rule(stage_.options.quiet); }
 
-    // Records `sample` in `id` and times the floor beside it.
-    void Record(const std::string& id, const Sample& sample) {
+    // Starts the Qt peer of the scroll step for this scene's scale factor, if there is one.
+    void StartQtPeer() {
+        if (stage_.options.qt_peer.empty())
+            return;
+        const int x = factor_ == 2 ? 0 : 1600;
+        const int y = factor_ == 2 ? 1200 : 600;
+        peer_ = QtPeer::Start(screen_, stage_.server.pid(), stage_.options.qt_peer,
+                              stage_.server.display(), factor_, x, y, stage_.options.quiet);
+        if (!peer_)
+            Fail("the Qt peer did not show");
+    }
+
+    // Records `sample` in `id` and times the floor beside it, and the Qt peer when asked.
+    void Record(const std::string& id, const Sample& sample, bool qt_peer = false) {
         Series* series = table_.Find(id);
         if (!series)
             return;
@@ -185,6 +202,13 @@ public:
         server.busy = {stage_.server.pid()};
         FramePush& frame = factor_ == 2 ? stage_.double_frame : stage_.frame;
         series->AddFloor(MeasurePush(screen_, frame, server));
+        if (qt_peer && peer_) {
+            const Sample peer = peer_->Repaint();
+            series->AddPeer(peer);
+            if (stage_.options.verbose)
+                std::fprintf(stderr, "  %-20s %s %8.2f ms %10lld px %s\n", "(Qt peer)",
+                             peer.ok ? "  " : "!!", peer.ms, peer.pixels, peer.failure.c_str());
+        }
     }
 
     std::string Id(const std::string& id) const { return factor_ == 2 ? id + "-2x" : id; }
@@ -277,6 +301,7 @@ private:
     Connection& screen_;
     int factor_;
     std::unique_ptr<Terravex> program_;
+    std::unique_ptr<QtPeer> peer_;
 };
 
 const char* const kQueryPlaces = "Query Places";
@@ -291,11 +316,12 @@ void SortedNamesPeer(const Options& options, const std::string& workdir, Series&
 
 bool VectorMapScene(Stage& stage, Table& table, int factor) {
     Scene scene(stage, table, factor);
+    scene.StartQtPeer();
     if (!scene.Start("ub"))
         return false;
     for (int round = 0; round < stage.options.repetitions && scene.running(); ++round) {
         const bool down = round % 2 == 0;
-        scene.Record(scene.Id("scroll"), scene.ScrollStep(down));
+        scene.Record(scene.Id("scroll"), scene.ScrollStep(down), true);
         scene.Zooms("");
         if (factor == 1) {
             scene.Record("query-map", scene.OpenDialog("Query Map", [&scene] {
@@ -349,6 +375,7 @@ bool StartupScene(const Options& options, const std::string& workdir, Table& tab
     if (!screen)
         return false;
     Series& series = *table.Find("startup");
+    screen->Trace(options.trace);
     // The pointer away from where the window opens.
     screen->MovePointer(1099, 886);
     SettleRule rest;

@@ -17,11 +17,13 @@ namespace watch {
 
 struct Options {
     std::string program;  // terravex
+    std::string qt_peer;  // tvwatch-qtpeer; empty: no Qt peer
     std::string maps;     // bench/watch-maps.sh made it
     int repetitions = 15;
     std::chrono::milliseconds quiet{150};
     std::vector<std::string> scenes{"ub", "usp", "ub2", "startup"};
     bool verbose = false;
+    bool trace = false;
     // When set, the screen after each figure is saved here as ID-ROUND.ppm.
     std::string pictures;
 };
@@ -38,7 +40,7 @@ private:
 };
 
 // The server the interactions run on: screen 0 for the program, screen 1 for the floor's
-// windows of one frame at scale factor 1 and at 2.
+// windows of one frame at scale factor 1 and at 2 and for the Qt peer's windows.
 struct Stage {
     const Options& options;
     std::string workdir;
@@ -50,8 +52,8 @@ struct Stage {
 
 // The screen sizes of the interactions' server: room for the main window at factor 2 (the
 // program opens at three quarters of the screen, then the watcher sizes it) and for the
-// floor's windows side by side.
-inline const std::vector<ScreenSize> kStageScreens{{1920, 1440}, {2400, 1200}};
+// floor's and the peer's windows side by side.
+inline const std::vector<ScreenSize> kStageScreens{{1920, 1440}, {2400, 2400}};
 
 // Each scene returns false when its program could not be brought to the state it times.
 bool VectorMapScene(Stage& stage, Table& table, int factor);
