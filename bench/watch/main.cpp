@@ -7,7 +7,9 @@
 //
 // Usage: tvwatch --program PATH/terravex --maps DIR [--repetitions N] [--quiet MS]
 //                [--scenes ub,usp,ub2,startup] [--verbose] [--trace] [--pictures DIR]
-// --verbose prints each sample as it is taken, --trace each screen change reported.
+//                [--markdown]
+// --verbose prints each sample as it is taken, --trace each screen change reported,
+// --markdown the table for the README after the report.
 // DIR is what bench/watch-maps.sh makes. scripts/bench.sh runs it on the release build.
 #include <unistd.h>
 
@@ -27,9 +29,10 @@ namespace {
 using namespace watch;
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tvwatch --program PATH --maps DIR [--repetitions N] [--quiet MS] "
-                 "[--scenes ub,usp,ub2,startup] [--verbose] [--trace] [--pictures DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: tvwatch --program PATH --maps DIR [--repetitions N] [--quiet MS] "
+        "[--scenes ub,usp,ub2,startup] [--verbose] [--trace] [--pictures DIR] [--markdown]\n");
     return 2;
 }
 
@@ -51,6 +54,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.verbose = true;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--markdown") {
+            options.markdown = true;
         } else if (arg == "--program" && has_value) {
             options.program = AbsolutePath(argv[++i]);
         } else if (arg == "--maps" && has_value) {
@@ -167,5 +172,9 @@ int main(int argc, char** argv) {
         ok = StartupScene(options, workdir.path(), table) && ok;
     facts.load_end = LoadAverage();
     PrintReport(stdout, table, facts);
+    if (options.markdown) {
+        std::printf("\n");
+        PrintMarkdown(stdout, table, facts);
+    }
     return ok ? 0 : 1;
 }

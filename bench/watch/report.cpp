@@ -22,7 +22,44 @@ std::string Ratio(const Summary& figure, const Summary& floor) {
     return text;
 }
 
+// "4.64 (4.18-10.64)"
+std::string Short(const Summary& s) {
+    if (s.count == 0)
+        return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f–%.2f)", s.median, s.min, s.max);
+    return text;
+}
+
+std::string Times(const Summary& figure, const Summary& base) {
+    const std::string ratio = Ratio(figure, base);
+    return ratio == "-" ? ratio : ratio + " ×";
+}
+
 }  // namespace
+
+void PrintMarkdown(std::FILE* out, Table& table, const RunFacts& facts) {
+    std::fprintf(out,
+                 "Medians of %d repetitions (min–max) in ms; quiet period %d ms; load average "
+                 "%s at the start, %s at the end.\n\n",
+                 facts.repetitions, facts.quiet_ms, facts.load_start.c_str(),
+                 facts.load_end.c_str());
+    std::fprintf(out,
+                 "| What is timed | Figure | Floor beside it | Figure / floor | Peer beside "
+                 "it | Figure / peer |\n|---|---|---|---|---|---|\n");
+    for (Series& s : table.series()) {
+        if (s.figures.empty() && s.failed == 0)
+            continue;
+        const Summary figure = Summarize(s.figures);
+        const Summary floor = Summarize(s.floors);
+        const Summary peer = Summarize(s.peers);
+        std::fprintf(out, "| `%s`: %s | %s | %s: %s | %s | %s | %s |\n", s.id.c_str(),
+                     s.what.c_str(), Short(figure).c_str(), s.floor.c_str(), Short(floor).c_str(),
+                     Times(figure, floor).c_str(),
+                     s.peer.empty() ? "-" : (s.peer + ": " + Short(peer)).c_str(),
+                     Times(figure, peer).c_str());
+    }
+}
 
 void PrintReport(std::FILE* out, Table& table, const RunFacts& facts) {
     std::fprintf(out,

@@ -18,5 +18,8 @@ struct RunFacts {
 };
 
 void PrintReport(std::FILE* out, Table& table, const RunFacts& facts);
+// The same as a Markdown table, for the README: what each row times, the figure, its floor and
+// peer with their ratios.
+void PrintMarkdown(std::FILE* out, Table& table, const RunFacts& facts);
 
 }  // namespace watch

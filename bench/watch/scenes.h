@@ -24,6 +24,7 @@ struct Options {
     std::vector<std::string> scenes{"ub", "usp", "ub2", "startup"};
     bool verbose = false;
     bool trace = false;
+    bool markdown = false;
     // When set, the screen after each figure is saved here as ID-ROUND.ppm.
     std::string pictures;
 };
