@@ -47,7 +47,7 @@ Table::Table() {
     const std::string labelled = "with the 5000 places of a Query \"<All>\" shown with their names";
     const std::string arrow =
         "a click on the vertical bar's down or up arrow (in turn), the map paged down once from "
-        "the top; from the button press to the last screen change";
+        "the top and moved up a line before; from the button press to the last screen change";
     series_ = {
         Row("scroll", "one scroll step: " + arrow + "; ub, zoom 1, no selection", kFrameFloor,
             kQtPeer),
@@ -213,15 +213,26 @@ public:
 
     std::string Id(const std::string& id) const { return factor_ == 2 ? id + "-2x" : id; }
 
-    // A click on the vertical bar's arrow, the map paged down once from the top.
+    // A click on the vertical bar's arrow, the map paged down once from the top and moved up
+    // one line, so that it can move either way even where a page reaches its end.
     Sample ScrollStep(bool down) {
         program_->FocusMain();
         Step(XK_Home);
         Step(XK_Next);
+        Step(XK_Up);
         const Point arrow = program_->VerticalArrow(down);
         screen_.MovePointer(arrow.x, arrow.y);
         Rest();
-        return MeasureChange(screen_, Rule(), [this] { return screen_.Click(); });
+        Sample s = MeasureChange(screen_, Rule(), [this] { return screen_.Click(); });
+        // A map that moves changes the whole client area on the screen; less is a click that
+        // found the map at the end of its range.
+        const long long client =
+            static_cast<long long>(kClientWidth) * kClientHeight * factor_ * factor_;
+        if (s.ok && s.pixels < client) {
+            s.ok = false;
+            s.failure = "the map did not move";
+        }
+        return s;
     }
 
     // A menu's item chosen by `key` in the open menu `letter`.
