@@ -23,6 +23,10 @@ long TotalCpu(const std::vector<pid_t>& pids) {
     return total;
 }
 
+bool AnyRunnable(const std::vector<pid_t>& pids) {
+    return std::any_of(pids.begin(), pids.end(), [](pid_t pid) { return Runnable(pid); });
+}
+
 // CPU ticks in one quiet period above which a process counts as still at work: a fifth of
 // the period, at least two ticks (the kernel counts whole ticks).
 long BusyTicks(std::chrono::milliseconds quiet) {
@@ -110,7 +114,7 @@ Change Connection::Settle(Clock::time_point start, const SettleRule& rule) {
         }
         if (now >= deadline) {
             const long cpu = TotalCpu(rule.busy);
-            const bool busy = cpu - cpu_mark >= busy_ticks;
+            const bool busy = cpu - cpu_mark >= busy_ticks || AnyRunnable(rule.busy);
             if (!busy && (!rule.ready || rule.ready()))
                 return change;
             cpu_mark = cpu;

@@ -36,8 +36,9 @@ struct SettleRule {
     std::chrono::milliseconds quiet{150};
     // Gives up this long after the start.
     std::chrono::milliseconds limit{30000};
-    // Processes (the program, the X server) whose CPU use during a quiet period keeps the
-    // wait going: a program still computing has not finished, however long its screen rests.
+    // Processes (the program, the X server) whose CPU use during a quiet period, or whose
+    // waiting for a CPU at its end, keeps the wait going: a program still computing has not
+    // finished, however long its screen rests.
     std::vector<pid_t> busy;
     // When set, the wait goes on until it holds as well (a window has appeared).
     std::function<bool()> ready;

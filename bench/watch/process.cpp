@@ -95,19 +95,33 @@ void End(pid_t pid, int grace_ms) {
     waitpid(pid, &status, 0);
 }
 
-long CpuTicks(pid_t pid) {
+namespace {
+
+// The fields of /proc/PID/stat after the name, from the state on; empty when it is gone.
+std::string StatFields(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
     if (!std::getline(in, text))
-        return -1;
+        return {};
     // The name in parentheses may hold spaces; the fields count from after it.
     const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
+    if (close == std::string::npos || close + 2 >= text.size())
+        return {};
+    return text.substr(close + 2);
+}
+
+}  // namespace
+
+bool Runnable(pid_t pid) {
+    const std::string fields = StatFields(pid);
+    return !fields.empty() && fields[0] == 'R';
+}
+
+long CpuTicks(pid_t pid) {
+    std::istringstream fields(StatFields(pid));
     std::string state;
     fields >> state;
-    if (state == "Z" || state == "X")
+    if (state.empty() || state == "Z" || state == "X")
         return -1;
     std::string skip;
     for (int field = 4; field <= 13; ++field)

@@ -37,6 +37,10 @@ bool Running(pid_t pid);
 // CPU time of `pid` and all its threads, user and system, in clock ticks; -1 when it is gone.
 long CpuTicks(pid_t pid);
 
+// Whether `pid`'s main thread is running or waiting for a CPU (state R): on a loaded machine a
+// program at work may use no CPU for a while, and still be at work.
+bool Runnable(pid_t pid);
+
 // Clock ticks per second, for CpuTicks.
 long TicksPerSecond();
 
