@@ -11,6 +11,7 @@
 #include "connection.h"
 #include "framepush.h"
 #include "measure.h"
+#include "table.h"
 #include "xvfb.h"
 
 namespace watch {
@@ -27,17 +28,6 @@ struct Options {
     bool markdown = false;
     // When set, the screen after each figure is saved here as ID-ROUND.ppm.
     std::string pictures;
-};
-
-// Every series of the run, in the order they are printed.
-class Table {
-public:
-    Table();
-    Series* Find(const std::string& id);
-    std::vector<Series>& series() { return series_; }
-
-private:
-    std::vector<Series> series_;
 };
 
 // The server the interactions run on: screen 0 for the program, screen 1 for the floor's
