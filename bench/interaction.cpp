@@ -14,8 +14,8 @@
 
 #include "bench/bench_program.h"
 #include "platform/scrollbar.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include "catalogue/catalogue.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/mapswitch.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -7,13 +7,13 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/newmapfiles.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
 #include "mapdata/text.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "databases/addressindex.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace address {
 

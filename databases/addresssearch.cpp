@@ -8,8 +8,8 @@
 #include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
 #include "platform/base/file.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 namespace address {

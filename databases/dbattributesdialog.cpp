@@ -13,8 +13,8 @@
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
 

@@ -3,8 +3,8 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
 

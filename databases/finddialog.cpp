@@ -6,11 +6,11 @@
 
 #include "databases/addresssearch.h"
 #include "databases/recordlist.h"
+#include "mapdata/report.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

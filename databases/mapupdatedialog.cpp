@@ -10,14 +10,14 @@
 #include "databases/queryselection.h"
 #include "mapdata/mappoints.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

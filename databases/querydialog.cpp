@@ -7,12 +7,12 @@
 
 #include "databases/queryselection.h"
 #include "databases/recordlist.h"
+#include "mapdata/report.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -7,9 +7,9 @@
 #include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "mapdata/draw.h"
-#include "shell/report.h"
+#include "mapdata/report.h"
 
 namespace mapdata {
 

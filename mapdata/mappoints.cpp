@@ -6,7 +6,7 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/memory.h"
 #include "mapdata/record.h"
-#include "shell/report.h"
+#include "mapdata/report.h"
 
 namespace mapdata {
 

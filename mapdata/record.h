@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mapdata/types.h"
 #include "platform/base/file.h"
-#include "shell/state.h"
 
 namespace mapdata {
 

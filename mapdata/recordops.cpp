@@ -5,8 +5,9 @@
 #include <string>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
 #include "mapdata/restructure.h"
-#include "shell/report.h"
+#include "shell/state.h"
 
 namespace mapdata {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mapdata/draw.h"
+#include "mapdata/report.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
@@ -15,7 +16,6 @@
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

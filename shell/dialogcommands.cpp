@@ -11,10 +11,10 @@
 #include "databases/mapupdatedialog.h"
 #include "databases/overlaydialogs.h"
 #include "databases/querydialog.h"
+#include "mapdata/report.h"
 #include "platform/window.h"
 #include "printing/print.h"
 #include "shell/commands.h"
-#include "shell/report.h"
 #include "shell/state.h"
 #include "toolwindows/scaledialog.h"
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "mapview/mapwindow.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
 #include "shell/maplink.h"
 #include "shell/mapsession.h"
-#include "shell/mapwindow.h"
 #include "shell/savesetup.h"
 #include "shell/state.h"
 

@@ -10,7 +10,9 @@
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/report.h"
 #include "mapdata/text.h"
+#include "mapview/mapscroll.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/dc.h"
@@ -18,9 +20,7 @@
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/mapscroll.h"
-#include "shell/report.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
 

@@ -1,9 +1,9 @@
+#include "mapdata/report.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -5,7 +5,7 @@
 #include "platform/cursor.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -2,8 +2,8 @@
 // The program's target of reports: fatal errors in a message box that ends the program,
 // status lines on the command ribbon, the hourglass over the program's windows.
 
+#include "mapdata/report.h"
 #include "platform/forward.h"
-#include "shell/report.h"
 
 class ProgramReporter final : public Reporter {
 public:

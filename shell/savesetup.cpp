@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "mapdata/report.h"
 #include "platform/base/profile.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -9,29 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/types.h"
 #include "platform/drawobjects.h"
 #include "platform/font.h"
 #include "platform/forward.h"
 #include "platform/surface.h"
 #include "platform/types.h"
-
-// Capacities fixed by the file formats, in bytes without the terminating zero.
-inline constexpr int kNameCapacity = 19;     // names, texts, database and unit names
-inline constexpr int kMapCodeCapacity = 3;   // a map code
-inline constexpr int kLinkCodeCapacity = 5;  // a record's linked map code
-inline constexpr int kDatabaseCount = 26;    // 0 roads, 1-24 user databases, 25 found addresses
-inline constexpr int kScratchDatabase = 25;
-inline constexpr int kMaxRecordPoints = 200;  // points a record may hold on disk
-inline constexpr int kMaxReadPoints = 199;    // points ReadRecord keeps
-inline constexpr int kMaxRecordBytes = 2000;  // a record, first byte to final separator
-inline constexpr int kMaxMapPoints = 18300;   // map-point table and query selection capacity
-
-// A point in world units: one unit is one map pixel at zoom factor 1, y grows downwards.
-struct WorldPoint {
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    friend bool operator==(WorldPoint, WorldPoint) = default;
-};
 
 // Start-up and the message loop (shell/main, shell/titlewindow).
 struct AppState {
@@ -43,35 +26,10 @@ struct AppState {
     bool quit_after_first_paint = false;  // the start-up benchmark ends the run after one paint
 };
 
-// The shared record buffer (mapdata/record): the record read last, or the one an editor
-// fills before writing. Texts are UTF-8, cut to their capacity on a character boundary.
-struct RecordBuffer {
-    std::string name;                  // at most 19 bytes
-    std::array<std::string, 3> texts;  // texts 1 to 3, at most 19 bytes each; "" for multi-point
-    std::string map_code;              // the linked map code, at most 5 bytes
-    std::array<WorldPoint, kMaxRecordPoints> points{};  // entries past the count keep old values
-};
-
-// One entry of the map-point table: a road point with the offset of its road's record.
-struct MapPoint {
-    char tag = 'M';  // 'M' starts a road, 'L' continues it
-    WorldPoint point;
-    std::uint32_t record = 0;  // record offset in the road file
-    friend bool operator==(const MapPoint&, const MapPoint&) = default;
-};
-
 // The road network in memory (mapdata/mappoints; owned by the road window's lifetime).
 struct MapPointTable {
     bool loaded = false;           // false: no table (none loaded, released, or empty road file)
     std::vector<MapPoint> points;  // in road-file order; never more than kMaxMapPoints
-};
-
-// One database of the map (shell/mapsession, from the map setup file).
-struct DatabaseInfo {
-    std::string name = "<not defined>";  // at most 19 bytes
-    std::int16_t type = 0;               // 0 single-point, anything else multi-point
-    std::int16_t symbol = 1;             // 1 to 8
-    platform::Rgb color{255, 0, 0};      // all-zero in the file means pure red
 };
 
 // The map session (shell/mapsession): everything held about the map shown.
@@ -160,17 +118,6 @@ struct PointerState {
     WorldPoint anchor{-1, 0};
     WorldPoint end{-1, 0};
 };
-
-// One entry of the query selection: a point of a chosen record. Written entry after entry as
-// 11 bytes (x, y, record offset, database, tag; little-endian, no gaps) it is an overlay.
-struct SelectionEntry {
-    WorldPoint point;
-    std::uint32_t record = 0;   // record offset in the database's record file
-    std::int16_t database = 0;  // 0 to 25
-    char tag = 'M';             // 'M' starts a polyline, 'L' continues it
-};
-
-inline constexpr int kMaxSelectionEntries = kMaxMapPoints;
 
 // The query selection (databases/query): the items the map shows with their database's symbol
 // and colour. Queries and Find Address append, Select Overlay replaces; release and wipe empty

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "mapdata/dib.h"
+#include "mapdata/report.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

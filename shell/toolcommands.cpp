@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "mapdata/report.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "mapdata/roadwindow.h"
+#include "mapview/mapwindow.h"
+#include "mapview/roadwindow.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
-#include "shell/mapwindow.h"
 #include "shell/state.h"
 #include "shell/titlewindow.h"
 #include "toolwindows/legendwindow.h"

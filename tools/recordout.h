@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mapdata/record.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace tvx {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "shell/report.h"
+#include "mapdata/report.h"
 
 class ToolReporter final : public Reporter {
 public:

@@ -7,7 +7,7 @@
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
 

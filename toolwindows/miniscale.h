@@ -2,8 +2,8 @@
 // The mini view's arithmetic: how pixels of the thumbnail relate to world units and to the main
 // window's scroll offsets. Plain numbers, no window work.
 
+#include "mapdata/types.h"
 #include "platform/types.h"
-#include "shell/state.h"
 
 namespace miniview {
 

@@ -7,7 +7,7 @@
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "toolwindows/miniscale.h"
 

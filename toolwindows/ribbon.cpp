@@ -10,7 +10,7 @@
 #include "platform/queue.h"
 #include "platform/region.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/mapsession.h"
 #include "shell/state.h"
 #include "toolwindows/ribbonlayout.h"

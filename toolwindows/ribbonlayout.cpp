@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/ids.h"
+#include "resources/commandids.h"
 
 using namespace platform;
 

@@ -9,7 +9,7 @@
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 
 using namespace platform;

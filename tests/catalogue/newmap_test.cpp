@@ -10,8 +10,8 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 #include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "mapdata/report.h"
 #include "platform/base/file.h"
-#include "shell/report.h"
 
 namespace fuzz {
 

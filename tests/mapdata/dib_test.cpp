@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mapdata/bmpwrite.h"
-#include "shell/report.h"
+#include "mapdata/report.h"
 #include "tests/support/tempdir.h"
 
 namespace mapdata {

@@ -19,7 +19,7 @@
 #include "platform/window.h"
 #include "printing/print.h"
 #include "printing/printstate.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/support/program_maps.h"
 #include "tests/support/recorder.h"

@@ -10,7 +10,7 @@
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "tests/support/program_maps.h"
 
 using namespace platform;

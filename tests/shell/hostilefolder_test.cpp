@@ -23,7 +23,7 @@
 #include "mapdata/recordops.h"
 #include "platform/base/profile.h"
 #include "platform/msgbox.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/support/program_maps.h"
 

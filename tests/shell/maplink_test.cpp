@@ -6,7 +6,7 @@
 
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/maplink.h"
 #include "shell/mapsession.h"
 #include "tests/support/program_maps.h"

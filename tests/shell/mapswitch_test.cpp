@@ -10,8 +10,8 @@
 #include "platform/dialogtesting.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/program_maps.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "resources/commandids.h"
 #include "resources/resources.h"
-#include "shell/ids.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/profile.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/savesetup.h"
 #include "tests/support/program_maps.h"
 #include "tests/support/recorder.h"

@@ -5,7 +5,7 @@
 #include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"

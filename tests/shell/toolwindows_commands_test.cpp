@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
 #include "tests/support/program_maps.h"
 
 using namespace platform;

@@ -9,7 +9,7 @@
 
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"
 #include "tests/support/record_bytes.h"

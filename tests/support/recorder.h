@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/report.h"
+#include "mapdata/report.h"
 
 class ReportRecorder final : public Reporter {
 public:

@@ -12,7 +12,7 @@
 #include "platform/scrollbar.h"
 #include "platform/syscolor.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/mapswitch.h"
 #include "tests/support/golden.h"
 #include "tests/support/program_maps.h"

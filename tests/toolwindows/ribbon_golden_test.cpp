@@ -1,10 +1,10 @@
 // The ribbon's whole surface against golden pictures (tests/support/golden.h).
 #include <gtest/gtest.h>
 
+#include "mapdata/report.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/report.h"
+#include "resources/commandids.h"
 #include "tests/support/golden.h"
 #include "tests/support/program_maps.h"
 

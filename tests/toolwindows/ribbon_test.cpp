@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/report.h"
 #include "platform/queue.h"
 #include "platform/syscolor.h"
 #include "platform/uncover.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/pictures.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
 #include "tests/support/program_maps.h"
 
 using namespace platform;

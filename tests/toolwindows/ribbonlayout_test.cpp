@@ -1,7 +1,7 @@
 // The ribbon's arithmetic: hit areas, commands per tool set, slots and boxes.
 #include <gtest/gtest.h>
 
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "toolwindows/ribbonlayout.h"
 
 using namespace platform;

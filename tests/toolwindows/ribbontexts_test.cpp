@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "mapdata/report.h"
 #include "platform/font.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/report.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/support/program_maps.h"
 #include "toolwindows/ribbonlayout.h"

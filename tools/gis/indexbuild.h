@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace tvx {
 

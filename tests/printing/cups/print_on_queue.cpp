@@ -10,7 +10,7 @@
 #include "platform/dialogtesting.h"
 #include "platform/printertesting.h"
 #include "platform/testing.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"
 

@@ -1,12 +1,14 @@
-#include "shell/mapwindow.h"
+#include "mapview/mapwindow.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
-#include "mapdata/labels.h"
 #include "mapdata/mapfiles.h"
+#include "mapview/labels.h"
+#include "mapview/mapscroll.h"
+#include "mapview/pointer.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/cursor.h"
@@ -16,11 +18,9 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "printing/print.h"
+#include "resources/commandids.h"
 #include "shell/dispatcher.h"
-#include "shell/ids.h"
-#include "shell/mapscroll.h"
 #include "shell/mapsession.h"
-#include "shell/pointer.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 

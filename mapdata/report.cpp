@@ -1,4 +1,4 @@
-#include "shell/report.h"
+#include "mapdata/report.h"
 
 #include <cstdio>
 

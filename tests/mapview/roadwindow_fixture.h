@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "mapdata/mappoints.h"
-#include "mapdata/roadwindow.h"
+#include "mapview/roadwindow.h"
 #include "platform/message.h"
 #include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/mapdata/map_fixture.h"
 #include "tests/support/record_bytes.h"

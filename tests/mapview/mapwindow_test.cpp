@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "mapdata/bmpwrite.h"
+#include "mapdata/report.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
-#include "shell/report.h"
 #include "shell/state.h"
 #include "tests/shell/mapfixture.h"
 #include "tests/support/harness.h"

@@ -1,4 +1,4 @@
-#include "mapdata/labels.h"
+#include "mapview/labels.h"
 
 #include <algorithm>
 #include <string>

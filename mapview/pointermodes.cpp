@@ -1,13 +1,13 @@
 #include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
 #include "platform/base/file.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
-#include "shell/report.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "mapdata/labels.h"
+#include "mapview/labels.h"
 #include "platform/testing.h"
-#include "tests/mapdata/roadwindow_fixture.h"
+#include "tests/mapview/roadwindow_fixture.h"
 
 using namespace platform;
 using namespace roadtest;

@@ -1,6 +1,6 @@
 // Click-on labels: the table's limit, the toggle of a click on a labelled point, and how the
 // labels are drawn.
-#include "mapdata/labels.h"
+#include "mapview/labels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/paint.h"
 #include "platform/testing.h"
-#include "tests/mapdata/roadwindow_fixture.h"
+#include "tests/mapview/roadwindow_fixture.h"
 
 using namespace platform;
 using mapdata::AddLabel;

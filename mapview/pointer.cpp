@@ -1,4 +1,4 @@
-#include "shell/pointer.h"
+#include "mapview/pointer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,15 +8,15 @@
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
-#include "mapdata/labels.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
+#include "mapview/labels.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/report.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "mapdata/roadwindow.h"
+#include "mapview/roadwindow.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,13 +6,13 @@
 #include <string>
 
 #include "mapdata/distance.h"
-#include "mapdata/labels.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
+#include "mapview/labels.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/report.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 // The mouse over the main map window, through real input: road clicks, range circles, the
 // area copied to the clipboard, query items, Show Coordinates and place mode.
-#include "shell/pointer.h"
+#include "mapview/pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 #include "tests/support/harness.h"
 #include "tests/support/record_bytes.h"

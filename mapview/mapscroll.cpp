@@ -1,4 +1,4 @@
-#include "shell/mapscroll.h"
+#include "mapview/mapscroll.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/state.h"
 
 using namespace platform;
