@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "bench/bench_dir.h"
+#include "mapdata/session.h"
 #include "platform/application.h"
 #include "platform/dialogtesting.h"
 #include "platform/queue.h"
@@ -23,7 +24,6 @@
 #include "resources/resources.h"
 #include "shell/programreporter.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace bench {
 
@@ -76,7 +76,9 @@ public:
     Program& operator=(const Program&) = delete;
 
     platform::HWND main() const { return main_; }
-    bool ok() const { return main_ != 0 && App().map_code != "usc" && platform::IsWindow(main_); }
+    bool ok() const {
+        return main_ != 0 && mapdata::Session().code != "usc" && platform::IsWindow(main_);
+    }
 
     void Pump() { platform::testing::PumpUntilIdle(); }
 

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/report.h"
+#include "mapdata/types.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -17,7 +18,6 @@
 #include "resources/dialogids.h"
 #include "shell/mapsession.h"
 #include "shell/mapswitch.h"
-#include "shell/state.h"
 
 using namespace platform;
 

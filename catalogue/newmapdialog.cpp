@@ -9,12 +9,12 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/report.h"
 #include "mapdata/text.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 
 using namespace platform;
 

@@ -7,11 +7,12 @@
 #include "databases/addresssearch.h"
 #include "databases/recordlist.h"
 #include "mapdata/report.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -83,7 +84,7 @@ void CloseDialog(HWND dialog, int result) {
 }
 
 void Warn(std::string_view text) {
-    MessageBox(App().main_window, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(mapview::Windows().main_window, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The road the street box names: the selected entry when it begins with the box's text (of
@@ -116,7 +117,7 @@ void FindAddress(HWND dialog) {
         case address::SearchOutcome::Placed:
         case address::SearchOutcome::NoIndex:
             CloseDialog(dialog, IDOK);
-            if (const HWND main = App().main_window) {
+            if (const HWND main = mapview::Windows().main_window) {
                 InvalidateRect(main);
                 UpdateWindow(main);
             }

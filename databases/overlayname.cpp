@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "mapdata/mapfiles.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace overlay {
 namespace {

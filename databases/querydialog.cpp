@@ -5,15 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "databases/databasestate.h"
 #include "databases/queryselection.h"
 #include "databases/recordlist.h"
 #include "mapdata/report.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
 #include "shell/mapsession.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -37,9 +41,9 @@ LRESULT ToList(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) 
 void OpenQuery(HWND dialog) {
     g_typed = false;
     g_copying = false;
-    g_database = Opts().map_flag ? 0 : Session().current_database;
-    SetWindowText(dialog,
-                  g_database == 0 ? std::string("Query Map") : "Query " + DatabaseName(g_database));
+    g_database = databases::State().map_flag ? 0 : mapdata::Session().current_database;
+    SetWindowText(dialog, g_database == 0 ? std::string("Query Map")
+                                          : "Query " + mapdata::DatabaseName(g_database));
     query::BuildRecordList(dialog, kNameList, g_database);
 }
 
@@ -139,13 +143,13 @@ void RunQuery(HWND dialog) {
     CloseDialog(dialog, IDOK);
     if (!added)
         return;
-    if (const HWND main = App().main_window) {
+    if (const HWND main = mapview::Windows().main_window) {
         InvalidateRect(main);
         UpdateWindow(main);
     }
     const std::string items = std::to_string(records.size()) + " Item(s) Selected";
     const std::string points =
-        std::to_string(Selection().entries.size()) + " Total Points in Query";
+        std::to_string(mapdata::Selection().entries.size()) + " Total Points in Query";
     SetStatusLines(items, points);
 }
 

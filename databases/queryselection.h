@@ -6,7 +6,7 @@
 #include <span>
 
 #include "databases/queryscan.h"
-#include "shell/state.h"
+#include "mapdata/selection.h"
 
 namespace query {
 
@@ -22,7 +22,7 @@ enum class AddResult {
 // Appends to `selection` (made, empty, when it does not exist) every index point of each
 // record in `records`, in the order of `records` and then of the index, as entries of
 // database `db`. kNoRecord stands for no record and adds nothing.
-AddResult AddRecordsToSelection(QuerySelection& selection, int db,
+AddResult AddRecordsToSelection(mapdata::QuerySelection& selection, int db,
                                 std::span<const std::uint32_t> records,
                                 std::span<const IndexPoint> index);
 

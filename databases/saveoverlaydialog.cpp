@@ -6,11 +6,13 @@
 #include "databases/overlaydialogs.h"
 #include "databases/overlayfile.h"
 #include "databases/overlayname.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -34,10 +36,11 @@ void EnableSaveWhenNamed(HWND dialog) {
 // name that gives no overlay file name (one with a full stop of its own gets two) writes
 // nothing; a file that cannot be written is said so, since the user would rely on it.
 void SaveOverlay(HWND dialog) {
-    const std::optional<std::string> file = overlay::OverlayFileName(
-        GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code, overlay::Extension::Always);
+    const std::optional<std::string> file =
+        overlay::OverlayFileName(GetDlgItemText(dialog, kNameBox, kMaxBoxBytes),
+                                 mapdata::Session().code, overlay::Extension::Always);
     if (file) {
-        const QuerySelection& selection = Selection();
+        const mapdata::QuerySelection& selection = mapdata::Selection();
         const std::span<const SelectionEntry> entries =
             selection.exists ? std::span<const SelectionEntry>(selection.entries)
                              : std::span<const SelectionEntry>();

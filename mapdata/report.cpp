@@ -29,6 +29,10 @@ void FatalError(platform::HWND owner, std::string_view text) {
     g_reporter->Fatal(owner, text);
 }
 
+void FatalError(std::string_view text) {
+    g_reporter->Fatal(g_reporter->DefaultOwner(), text);
+}
+
 void SetStatusLines(StatusText line1, StatusText line2, StatusText line3, StatusText line4) {
     if (line1)
         g_reporter->Status(1, *line1);

@@ -19,6 +19,9 @@ public:
     // A long operation starts or ends (the hourglass).
     virtual void BeginWait() {}
     virtual void EndWait() {}
+    // The window that owns the fatal errors of the map's own files (records, roads, drawing):
+    // the program's main window once it exists; none for tvx and the tests.
+    virtual platform::HWND DefaultOwner() const { return 0; }
 };
 
 // Makes `reporter` the target of every report; nullptr restores the default, which writes to
@@ -28,6 +31,8 @@ Reporter& CurrentReporter();
 
 // Shows the fatal error through the current reporter.
 void FatalError(platform::HWND owner, std::string_view text);
+// The same, owned by the reporter's default owner.
+void FatalError(std::string_view text);
 
 // An absent text leaves its status line as it is; a text of one blank empties the line.
 using StatusText = std::optional<std::string_view>;

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "mapdata/text.h"
+#include "mapview/view.h"
 #include "platform/font.h"
 #include "platform/paint.h"
 #include "platform/window.h"
 
 using namespace platform;
 
-namespace mapdata {
+namespace mapview {
 
 namespace {
 
@@ -25,8 +26,8 @@ Font NameFont() {
 
 // A label's pixel on the main window: the world point at the zoom factor and scroll offsets.
 Point LabelPixel(WorldPoint at) {
-    const int z = Session().zoom > 0 ? Session().zoom : 1;
-    return {at.x / z - View().scroll_x, at.y / z - View().scroll_y};
+    const int z = mapview::View().zoom > 0 ? mapview::View().zoom : 1;
+    return {at.x / z - mapview::View().scroll_x, at.y / z - mapview::View().scroll_y};
 }
 
 // The area a removed label covered, repainted so that the remaining labels show again.
@@ -36,14 +37,14 @@ void RepaintAround(HWND map_window, WorldPoint at) {
 }
 
 void ToggleAtNewLabel(HWND map_window) {
-    LabelTable& table = Labels();
+    mapview::LabelTable& table = mapview::Labels();
     table.removed = false;
     if (table.entries.empty())
         return;
-    const Label added = table.entries.back();
+    const mapview::Label added = table.entries.back();
     table.entries.pop_back();
     const auto before = table.entries.size();
-    std::erase_if(table.entries, [&](const Label& l) { return l.at == added.at; });
+    std::erase_if(table.entries, [&](const mapview::Label& l) { return l.at == added.at; });
     table.removed = table.entries.size() != before;
     if (table.removed) {
         RepaintAround(map_window, added.at);
@@ -54,7 +55,7 @@ void ToggleAtNewLabel(HWND map_window) {
 }
 
 void DropSecondLabel(HWND map_window) {
-    LabelTable& table = Labels();
+    mapview::LabelTable& table = mapview::Labels();
     if (!table.removed) {
         DrawLabels(map_window, kDrawAllLabels);
         return;
@@ -68,13 +69,18 @@ void DropSecondLabel(HWND map_window) {
 
 }  // namespace
 
+LabelTable& Labels() {
+    static LabelTable table;
+    return table;
+}
+
 void AddLabel(WorldPoint at, std::string_view name) {
-    std::vector<Label>& entries = Labels().entries;
-    Label label{at, std::string(CutUtf8(name, kNameCapacity))};
-    if (entries.size() < std::size_t{kMaxLabels}) {
+    std::vector<mapview::Label>& entries = mapview::Labels().entries;
+    mapview::Label label{at, std::string(mapdata::CutUtf8(name, kNameCapacity))};
+    if (entries.size() < std::size_t{mapview::kMaxLabels}) {
         entries.push_back(std::move(label));
     } else {
-        entries.resize(kMaxLabels);
+        entries.resize(mapview::kMaxLabels);
         entries.back() = std::move(label);
     }
 }
@@ -84,7 +90,7 @@ void DrawAllLabels(DrawingContext& dc) {
     const BkMode previous_mode = dc.SetBkMode(BkMode::Transparent);
     const Rgb previous_color = dc.SetTextColor(kLabelColor);
     Point previous{0, 0};
-    for (const Label& label : Labels().entries) {
+    for (const mapview::Label& label : mapview::Labels().entries) {
         const Point p = LabelPixel(label.at);
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx)
@@ -121,4 +127,4 @@ void DrawLabels(HWND map_window, int mode) {
     }
 }
 
-}  // namespace mapdata
+}  // namespace mapview

@@ -2,13 +2,32 @@
 // Click-on labels: a dot and a name drawn over the main window where a road or query item was
 // clicked. A second click on a labelled point takes its labels away again.
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "mapdata/types.h"
 
 #include "platform/dc.h"
 #include "platform/types.h"
-#include "shell/state.h"
 
-namespace mapdata {
+namespace mapview {
+
+// One click-on label: a road's name written on the map where it was clicked.
+struct Label {
+    WorldPoint at;
+    std::string name;  // at most 19 bytes
+};
+inline constexpr int kMaxLabels = 199;
+
+// The labels placed by clicks while Click-On Labels is on.
+struct LabelTable {
+    std::vector<Label> entries;  // labels 1 to kMaxLabels at the indices 0 to 198
+    // Set when the first label of a click took labels away (a click on a labelled point): the
+    // second label of the same click then goes too.
+    bool removed = false;
+};
+LabelTable& Labels();
 
 inline constexpr platform::Rgb kLabelColor{10, 50, 150};
 inline constexpr platform::Rgb kRaisedLabelColor{150, 0, 30};
@@ -28,6 +47,4 @@ void DrawLabels(platform::HWND map_window, int mode);
 // Draws every label with `dc`, a context of the main window (its paint uses this).
 void DrawAllLabels(platform::DrawingContext& dc);
 
-}  // namespace mapdata
-
-using mapdata::DrawLabels;
+}  // namespace mapview

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "mapdata/session.h"
+#include "mapview/view.h"
 #include "platform/message.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace mapview {
 
 namespace {
 
@@ -29,9 +32,9 @@ int ScrollLimit(HWND hwnd, bool horizontal) {
     const Rect client = GetClientRect(hwnd);
     // A painted map's bitmap is already zoomed; a vector map is drawn at its extent divided by
     // the zoom factor.
-    const MapSession& s = Session();
+    const mapdata::MapSession& s = mapdata::Session();
     const int side = horizontal ? s.extent.width : s.extent.height;
-    const int shown = s.painted ? side : side / std::max(1, s.zoom);
+    const int shown = s.painted ? side : side / std::max(1, View().zoom);
     return std::max(0, shown - (horizontal ? client.Width() : client.Height()));
 }
 
@@ -105,8 +108,10 @@ bool OnMapChar(HWND hwnd, char32_t typed) {
     if (typed != U'+' && typed != U'-')
         return false;
     // Zoom In shows the map larger: the next smaller factor; Zoom Out the next larger one.
-    const int zoom = Session().zoom + (typed == U'+' ? -1 : 1);
+    const int zoom = mapview::View().zoom + (typed == U'+' ? -1 : 1);
     if (zoom >= 1 && zoom <= cmd::kZoomOut5 - cmd::kZoomBase)
         SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(cmd::kZoomBase + zoom), 0);
     return true;
 }
+
+}  // namespace mapview

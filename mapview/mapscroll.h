@@ -5,6 +5,8 @@
 #include "platform/forward.h"
 #include "platform/types.h"
 
+namespace mapview {
+
 // The largest offset that still fills the client area along one side: the zoomed map's side
 // less the client's (0 when the map is no larger than the window).
 int ScrollLimit(platform::HWND hwnd, bool horizontal);
@@ -18,3 +20,5 @@ void SyncScrollRanges(platform::HWND hwnd);
 // messages of the bars; "+" and "-" the zoom commands of the menu. False for any other key.
 bool OnMapKey(platform::HWND hwnd, platform::WPARAM vk, platform::LPARAM lParam);
 bool OnMapChar(platform::HWND hwnd, char32_t typed);
+
+}  // namespace mapview

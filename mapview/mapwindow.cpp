@@ -1,91 +1,53 @@
 #include "mapview/mapwindow.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
-#include "mapdata/mapfiles.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "mapview/labels.h"
 #include "mapview/mapscroll.h"
 #include "mapview/pointer.h"
-#include "platform/base/file.h"
-#include "platform/base/profile.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
-#include "printing/print.h"
 #include "resources/commandids.h"
-#include "shell/dispatcher.h"
-#include "shell/mapsession.h"
-#include "shell/state.h"
-#include "shell/windows.h"
 
 using namespace platform;
+
+namespace mapview {
 
 namespace {
 
 constexpr Rgb kRangeColor{200, 0, 0};
 
-bool SwitchOn(int value) {
-    return value != 0;
-}
-
-void CreateChildWindows(HWND hwnd, HMENU menu, Size client) {
-    if (SwitchOn(RestoreOption(menu, "MiniWnd", cmd::kMiniView))) {
-        CreateMiniView(hwnd, client);
-    }
-    Opts().alternate_tools = false;
-    if (SwitchOn(RestoreOption(menu, "CommDlg", cmd::kCommandRibbon))) {
-        if (GetProfileInt("Terravex", "Alt", 0) != 0) {
-            CheckMenuItem(menu, cmd::kAlternateTools, MF_CHECKED);
-            Opts().alternate_tools = true;
-        }
-        CreateRibbon(hwnd, client);
-    } else {
-        EnableMenuItem(menu, cmd::kAlternateTools, MF_GRAYED);
-    }
-}
-
-void RestoreOptions(HMENU menu) {
-    CheckMenuItem(menu, cmd::kZoomBase + Session().zoom, MF_CHECKED);
-    Opts().show_coords = SwitchOn(RestoreOption(menu, "ShowCoords", cmd::kShowCoordinates));
-    Opts().show_names = SwitchOn(RestoreOption(menu, "ShowNames", cmd::kShowAllLabels));
-    Opts().click_labels = GetProfileInt("Terravex", "Display", 0) != 0;
-    if (Opts().click_labels)
-        CheckMenuItem(menu, cmd::kClickOnLabels, MF_CHECKED);
-}
+MapWindowHooks g_hooks;
+bool g_quit_after_first_paint = false;
 
 LRESULT OnCreate(HWND hwnd) {
-    LoadMapSession(hwnd, true);
-    Main().map_cursor = LoadCursor("CROSSHAIR");
-    SetCursor(Main().map_cursor);
+    if (g_hooks.load_map)
+        g_hooks.load_map(hwnd);
+    ShowMapCursor("CROSSHAIR");
     const HMENU menu = LoadMenu("MAINMENU");
-    Main().menu = menu;
-    const Rect client = GetClientRect(hwnd);
-    CreateChildWindows(hwnd, menu, {client.Width(), client.Height()});
-    RestoreOptions(menu);
-    if (!printing::PrinterAvailable()) {
-        EnableMenuItem(menu, cmd::kPrintMap, MF_GRAYED);
-        EnableMenuItem(menu, cmd::kPrintSetup, MF_GRAYED);
-    }
-    if (!FileExists(mapdata::IndexFileName(App().map_code))) {
-        EnableMenuItem(menu, cmd::kFindAddress, MF_GRAYED);
-    }
-    SetMenu(hwnd, menu);
+    Windows().menu = menu;
+    if (g_hooks.make_tools)
+        g_hooks.make_tools(hwnd, menu);
     Pointer() = PointerState{};
     Distances() = DistanceState{};
-    if (App().title_window)
-        DestroyWindow(App().title_window);
     InvalidateRect(hwnd);
     return 0;
 }
 
 void OnSize(HWND hwnd) {
-    if (!Session().painted)
+    if (!mapdata::Session().painted)
         InvalidateRect(hwnd);
     SyncScrollRanges(hwnd);
 }
@@ -94,10 +56,11 @@ void DrawRangeCircle(DrawingContext& dc) {
     const PointerState& p = Pointer();
     if (p.anchor.x == -1 || p.end.x == -1)
         return;
-    const int z = Session().zoom;
+    const int z = View().zoom;
     const int ox = View().scroll_x;
     const int oy = View().scroll_y;
-    mapdata::DrawSelection(dc, 1, p.anchor.x / z - ox, p.anchor.y / z - oy);
+    mapdata::DrawCurrentDatabaseMark(dc, mapdata::Session(), p.anchor.x / z - ox,
+                                     p.anchor.y / z - oy);
     const int r = mapdata::Distance(p.anchor, p.end);
     dc.SelectPen(Pen{PenStyle::DashDot, 1, kRangeColor});
     dc.SelectBrush(HollowBrush());
@@ -105,29 +68,40 @@ void DrawRangeCircle(DrawingContext& dc) {
                     (p.anchor.y + r) / z - oy});
 }
 
+// The query selection over the map; the mini view then shows it anew too.
+void DrawSelectionShown(DrawingContext& dc, const mapdata::DrawingView& view) {
+    const mapdata::QuerySelection& selection = mapdata::Selection();
+    if (!selection.exists)
+        return;
+    mapdata::DrawSelection(dc, view, selection, mapdata::Session(),
+                           {Options().show_names, RangeCircleShown(), {}});
+    if (Windows().mini_view)
+        SendMessage(Windows().mini_view, WM_COMMAND, note::kMiniViewRedraw, 0);
+}
+
 void OnPaint(HWND hwnd) {
     const HCURSOR previous = SetCursor(LoadCursor(IDC_WAIT));
     WindowContext paint = BeginPaint(hwnd);
     DrawingContext& dc = paint.dc();
-    const MapSession& s = Session();
+    const mapdata::MapSession& s = mapdata::Session();
+    const mapdata::DrawingView view = ScreenView();
     if (s.painted) {
         if (s.map_bitmap) {
             dc.BitBlt(0, 0, s.map_bitmap->width(), s.map_bitmap->height(), *s.map_bitmap,
-                      View().scroll_x, View().scroll_y, RasterOp::SrcCopy);
+                      view.scroll_x, view.scroll_y, RasterOp::SrcCopy);
         }
     } else {
-        mapdata::DrawRoads(dc, s.extent.width / s.zoom, s.extent.height / s.zoom,
-                           mapdata::kRoadsOnScreen);
+        const Size zoomed{s.extent.width / view.divisor_x, s.extent.height / view.divisor_y};
+        mapdata::DrawRoads(dc, view, s, mapdata::MapPoints(), zoomed, mapdata::kRoadsOnScreen);
     }
-    if (Selection().exists)
-        mapdata::DrawSelection(dc, 0, 0, 0);
-    if (Opts().click_labels && !Labels().entries.empty())
-        mapdata::DrawAllLabels(dc);
+    DrawSelectionShown(dc, view);
+    if (Options().click_labels && !Labels().entries.empty())
+        DrawAllLabels(dc);
     DrawRangeCircle(dc);
     paint.End();
     SetCursor(previous);
     // The start-up benchmark measures up to the first paint, not the teardown after it.
-    if (App().quit_after_first_paint)
+    if (g_quit_after_first_paint)
         std::_Exit(0);
 }
 
@@ -137,12 +111,13 @@ void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
     MapView& v = View();
     int& offset = horizontal ? v.scroll_x : v.scroll_y;
     int& previous = horizontal ? v.previous_x : v.previous_y;
-    const MapSession& s = Session();
+    const mapdata::MapSession& s = mapdata::Session();
     offset = ScrolledOffset(offset, code, lParam, ScrollLimit(hwnd, horizontal),
                             horizontal ? client.Width() : client.Height());
     const int distance = previous - offset;
     SetScrollPos(hwnd, horizontal ? SB_HORZ : SB_VERT, offset);
-    if (!Main().mini_drag) {
+    const MainWindowHandles& windows = Windows();
+    if (!windows.mini_drag) {
         if (s.painted) {
             ScrollWindow(hwnd, horizontal ? distance : 0, horizontal ? 0 : distance);
         } else {
@@ -152,26 +127,29 @@ void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
     previous = offset;
     if (s.painted)
         UpdateWindow(hwnd);
-    if (!Main().mini_drag && Main().mini_view) {
-        SendMessage(Main().mini_view, message, code, lParam);
-    }
+    // While its own drag scrolls the map, the mini view draws its rectangle itself.
+    if (!windows.mini_drag && windows.mini_view)
+        SendMessage(windows.mini_view, WM_COMMAND, note::kMiniViewRedraw, 0);
+}
+
+void OnCommand(HWND hwnd, UINT message, WPARAM id, LPARAM lParam) {
+    if (g_hooks.command)
+        g_hooks.command(hwnd, static_cast<int>(id), message, lParam);
+}
+
+void OnClose(HWND hwnd) {
+    if (g_hooks.close)
+        g_hooks.close(hwnd);
 }
 
 }  // namespace
 
-int RestoreOption(HMENU menu, std::string_view key, int item) {
-    const int value = GetProfileInt("Terravex", key, 8);
-    if (value != 0)
-        CheckMenuItem(menu, item, MF_CHECKED);
-    return value;
+void SetMapWindowHooks(const MapWindowHooks& hooks) {
+    g_hooks = hooks;
 }
 
-void CloseMapWindow(HWND) {
-    Session().map_bitmap.reset();
-    Session().thumbnail.reset();
-    Selection() = QuerySelection{};
-    DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
-    PostQuitMessage(0);
+void QuitAfterFirstPaint(bool quit) {
+    g_quit_after_first_paint = quit;
 }
 
 LRESULT MAPWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -185,11 +163,11 @@ LRESULT MAPWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             OnPaint(hwnd);
             return 0;
         case WM_CLOSE:
-            CloseMapWindow(hwnd);
+            OnClose(hwnd);
             return 0;
         case WM_COMMAND:
         case WM_LBUTTONDBLCLK:
-            DispatchCommand(hwnd, static_cast<int>(wParam), message, lParam);
+            OnCommand(hwnd, message, wParam, lParam);
             return 0;
         case WM_HSCROLL:
         case WM_VSCROLL:
@@ -219,3 +197,5 @@ LRESULT MAPWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace mapview

@@ -2,18 +2,31 @@
 // The main map window: shows the map at the zoom factor, scrolls over it and carries the menu
 // and the tool windows.
 
-#include <string_view>
-
 #include "platform/forward.h"
 #include "platform/types.h"
+
+namespace mapview {
+
+// What the map window asks of the program above it. The shell fills them in at start-up; an
+// empty hook does nothing.
+struct MapWindowHooks {
+    // At the window's creation: loads the map session for the current map code.
+    void (*load_map)(platform::HWND map_window) = nullptr;
+    // Right after: makes the tool windows, restores the saved options into `menu` and
+    // attaches it, and ends the title window.
+    void (*make_tools)(platform::HWND map_window, platform::HMENU menu) = nullptr;
+    // A WM_COMMAND, or the left double-click with its point in lParam.
+    void (*command)(platform::HWND map_window, int id, platform::UINT message,
+                    platform::LPARAM lParam) = nullptr;
+    // The window was asked to close.
+    void (*close)(platform::HWND map_window) = nullptr;
+};
+void SetMapWindowHooks(const MapWindowHooks& hooks);
+
+// The start-up benchmark ends the program right after the first paint.
+void QuitAfterFirstPaint(bool quit);
 
 platform::LRESULT MAPWNDPROC(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
                              platform::LPARAM lParam);
 
-// Reads a WIN.INI switch of the section "Terravex" (default 8: on when absent); a switch that
-// is on checks its menu item. Returns the value read.
-int RestoreOption(platform::HMENU menu, std::string_view key, int item);
-
-// Releases the map session, deletes the scratch file of found addresses and ends the program:
-// what closing the window and the Exit command do.
-void CloseMapWindow(platform::HWND hwnd);
+}  // namespace mapview

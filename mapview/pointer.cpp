@@ -10,16 +10,23 @@
 #include "mapdata/draw.h"
 #include "mapdata/recordops.h"
 #include "mapdata/report.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "mapview/labels.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace mapview {
 
 namespace {
 
@@ -33,26 +40,10 @@ WorldPoint AsPoint(Point p) {
     return {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
 }
 
-WorldPoint ClientToWorld(Point p) {
-    const int z = Session().zoom;
-    return {static_cast<std::int16_t>((p.x + View().scroll_x) * z),
-            static_cast<std::int16_t>((p.y + View().scroll_y) * z)};
-}
-
-Point WorldToClient(int x, int y) {
-    const int z = Session().zoom;
-    return {x / z - View().scroll_x, y / z - View().scroll_y};
-}
-
-void ShowMapCursor(const char* name) {
-    Main().map_cursor = LoadCursor(name);
-    SetCursor(Main().map_cursor);
-}
-
 // Draws the base point marker, the current database's symbol, at a client pixel.
 void DrawMarker(HWND hwnd, Point at) {
     WindowContext context = GetDC(hwnd);
-    mapdata::DrawSelection(context.dc(), 1, at.x, at.y);
+    mapdata::DrawCurrentDatabaseMark(context.dc(), mapdata::Session(), at.x, at.y);
     ReleaseDC(context);
 }
 
@@ -76,8 +67,8 @@ void ShowRangeRadius() {
     const int r = mapdata::Distance(p.anchor, p.end);
     char number[64];
     std::snprintf(number, sizeof number, "Range Radius=%5.1f ",
-                  mapdata::DistanceInUnits(r, Session().scale));
-    const std::string text = number + Session().unit_name;
+                  mapdata::DistanceInUnits(r, mapdata::Session().scale));
+    const std::string text = number + mapdata::Session().unit_name;
     SetStatusLines(text);
 }
 
@@ -124,24 +115,24 @@ void SetAreaCorner(Point at) {
 
 void PlacePoint(HWND hwnd, Point at) {
     DrawMarker(hwnd, at);
-    if (Main().ribbon)
-        SendMessage(Main().ribbon, WM_COMMAND, note::kRedrawDatabase, MakePointParam(at));
-    if (App().update_dialog) {
-        SendMessage(App().update_dialog, WM_COMMAND, note::kRedrawDatabase, MakePointParam(at));
-        SetFocus(App().update_dialog);
+    if (Windows().ribbon)
+        SendMessage(Windows().ribbon, WM_COMMAND, note::kRedrawDatabase, MakePointParam(at));
+    if (Windows().update_dialog) {
+        SendMessage(Windows().update_dialog, WM_COMMAND, note::kRedrawDatabase, MakePointParam(at));
+        SetFocus(Windows().update_dialog);
     }
 }
 
 void PassClickToRoads(Point at) {
-    if (Main().road_window)
-        SendMessage(Main().road_window, WM_COMMAND, note::kRecordPicked, MakePointParam(at));
+    if (Windows().road_window)
+        SendMessage(Windows().road_window, WM_COMMAND, note::kRecordPicked, MakePointParam(at));
 }
 
 // The first selection entry inside the hit square around `p` (right and bottom edges
 // excluded), or nullptr.
 const SelectionEntry* EntryAt(WorldPoint p) {
-    const int h = 2 * Session().zoom;
-    for (const SelectionEntry& e : Selection().entries) {
+    const int h = 2 * View().zoom;
+    for (const SelectionEntry& e : mapdata::Selection().entries) {
         if (p.x - h <= e.point.x && e.point.x < p.x + h && p.y - h <= e.point.y &&
             e.point.y < p.y + h)
             return &e;
@@ -151,26 +142,27 @@ const SelectionEntry* EntryAt(WorldPoint p) {
 
 // Labels the clicked item with its record's name; false when the record could not be read.
 bool LabelEntry(HWND hwnd, const SelectionEntry& entry) {
-    if (mapdata::ReadRecord(entry.database, entry.record) == 0)
+    RecordBuffer record;
+    if (mapdata::ReadRecord(entry.database, entry.record, record) == 0)
         return false;
-    mapdata::AddLabel(entry.point, Record().name);
-    DrawLabels(hwnd, mapdata::kFirstLabelAdded);
+    AddLabel(entry.point, record.name);
+    DrawLabels(hwnd, kFirstLabelAdded);
     return true;
 }
 
 }  // namespace
 
 void OnMapPointerMove(HWND hwnd, Point at) {
-    SetCursor(Main().map_cursor);
+    SetCursor(Windows().map_cursor);
     const PointerState& p = Pointer();
     if (p.range_mode && Exists(p.anchor))
         DragRangeCircle(hwnd, at);
     if (p.area_selection && Exists(p.anchor))
         DragAreaRectangle(hwnd, at);
     // A drag of the mini view's rectangle that ended outside the mini view.
-    Main().mini_drag = false;
-    if (Opts().show_coords && Main().ribbon)
-        SendMessage(Main().ribbon, WM_COMMAND, note::kShowCoordinates, MakePointParam(at));
+    Windows().mini_drag = false;
+    if (Options().show_coords && Windows().ribbon)
+        SendMessage(Windows().ribbon, WM_COMMAND, note::kShowCoordinates, MakePointParam(at));
 }
 
 void OnMapLeftButtonDown(HWND hwnd, Point at) {
@@ -207,12 +199,12 @@ void OnMapLeftButtonUp(HWND hwnd, Point at) {
 }
 
 void OnMapRightButtonDown(HWND) {
-    if (Main().road_window)
-        SendMessage(Main().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
+    if (Windows().road_window)
+        SendMessage(Windows().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
 }
 
 void MapClick(HWND hwnd, Point at) {
-    if (!Selection().exists || Selection().entries.empty()) {
+    if (!mapdata::Selection().exists || mapdata::Selection().entries.empty()) {
         PassClickToRoads(at);
         return;
     }
@@ -224,17 +216,18 @@ void MapClick(HWND hwnd, Point at) {
     }
     // The messages below may change the selection, so the entry is copied first.
     const SelectionEntry entry = *hit;
-    if (Opts().click_labels && !Opts().show_names && !LabelEntry(hwnd, entry))
+    if (Options().click_labels && !Options().show_names && !LabelEntry(hwnd, entry))
         return;
     Distances().clicked_record = entry.record;
     Distances().clicked_database = entry.database;
-    if (Main().ribbon) {
+    if (Windows().ribbon) {
         Distances().clicked_record = entry.record;
-        SendMessage(Main().ribbon, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});
+        SendMessage(Windows().ribbon, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});
     }
-    if (App().update_dialog) {
+    if (Windows().update_dialog) {
         Distances().clicked_record = entry.record;
-        SendMessage(App().update_dialog, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});
+        SendMessage(Windows().update_dialog, WM_COMMAND, note::kRecordPicked,
+                    LPARAM{entry.database});
     }
     Distances().base = p;
 }
@@ -252,3 +245,17 @@ void CopyAreaToClipboard(HWND hwnd) {
     memory.BitBlt(0, 0, width, height, screen, left, top, RasterOp::SrcCopy);
     SetClipboardBitmap(area);
 }
+
+PointerState& Pointer() {
+    static PointerState state;
+    return state;
+}
+
+std::optional<mapdata::RangeCircle> RangeCircleShown() {
+    const PointerState& p = Pointer();
+    if (p.anchor.x == -1 || p.end.x == -1)
+        return std::nullopt;
+    return mapdata::RangeCircle{p.anchor, mapdata::Distance(p.anchor, p.end)};
+}
+
+}  // namespace mapview

@@ -1,18 +1,17 @@
-#include "databases/queryselection.h"
-#include "mapdata/mapfiles.h"
+// The commands that change what a press on the map does, and the distance measuring.
 #include "mapdata/report.h"
-#include "platform/base/file.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
-#include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/commands.h"
-#include "shell/state.h"
 
 using namespace platform;
 
-namespace commands {
+namespace mapview {
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr WorldPoint kNoPoint{-1, 0};
 void StartAreaSelection() {
     Pointer().area_selection = true;
     SetStatusLines("Click Cursor on Base Point", " ");
-    Main().map_cursor = LoadCursor("PASTE");
+    Windows().map_cursor = LoadCursor("PASTE");
 }
 
 void ToggleRange(HWND hwnd) {
@@ -32,16 +31,15 @@ void ToggleRange(HWND hwnd) {
         p.range_mode = false;
         p.anchor = kNoPoint;
         p.end = kNoPoint;
-        CheckMenuItem(Main().menu, cmd::kSetRange, MF_UNCHECKED);
+        CheckMenuItem(Windows().menu, cmd::kSetRange, MF_UNCHECKED);
         InvalidateRect(hwnd);
         SetStatusLines("Range Function Inactive");
         return;
     }
     // Without a base point the command arms range mode, again if it was armed already.
-    Main().map_cursor = LoadCursor("RANGE1");
-    SetCursor(Main().map_cursor);
+    ShowMapCursor("RANGE1");
     p.range_mode = true;
-    CheckMenuItem(Main().menu, cmd::kSetRange, MF_CHECKED);
+    CheckMenuItem(Windows().menu, cmd::kSetRange, MF_CHECKED);
     SetStatusLines("Range Function Active", "Click on Base Point");
 }
 
@@ -51,11 +49,4 @@ void ResetDistance() {
     SetStatusLines("Distance Function Reset", " ", " ", " ");
 }
 
-void WipeClear(HWND hwnd) {
-    query::WipeQuerySelection();
-    SetStatusLines("Query Memory Clear", " ");
-    Labels().entries.clear();
-    InvalidateRect(hwnd);
-}
-
-}  // namespace commands
+}  // namespace mapview

@@ -6,18 +6,22 @@
 #include <string>
 
 #include "mapdata/distance.h"
+#include "mapdata/mappoints.h"
 #include "mapdata/recordops.h"
 #include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "mapview/labels.h"
+#include "mapview/view.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 
 using namespace platform;
 
-namespace mapdata {
+namespace mapview {
 
 namespace {
 
@@ -27,8 +31,9 @@ constexpr Rgb kRoadPointColor{0, 0, 200};
 // unit name follows directly.
 std::string DistanceText(const char* format, int world_units) {
     char number[64];
-    std::snprintf(number, sizeof number, format, DistanceInUnits(world_units, Session().scale));
-    return number + Session().unit_name;
+    std::snprintf(number, sizeof number, format,
+                  mapdata::DistanceInUnits(world_units, mapdata::Session().scale));
+    return number + mapdata::Session().unit_name;
 }
 
 struct MeasuredLeg {
@@ -39,12 +44,12 @@ struct MeasuredLeg {
 // Measures the leg from the distance base to `p` and moves the base there. The first click
 // after a reset only sets the base.
 MeasuredLeg MeasureLeg(WorldPoint p) {
-    DistanceState& d = Distances();
+    mapview::DistanceState& d = mapview::Distances();
     MeasuredLeg texts;
     if (d.base.x == -1) {
         texts = {"Base Point Set", " "};
     } else {
-        const int leg = Distance(d.base, p);
+        const int leg = mapdata::Distance(d.base, p);
         d.total = static_cast<std::int16_t>(d.total + leg);  // wraps past 32767
         texts = {DistanceText("Leg Dist=  %5.1f ", leg),
                  DistanceText("Total Dist=%5.1f ", d.total)};
@@ -64,26 +69,27 @@ enum class Walk { Go, Done, Failed };
 
 // Handles one map point of a road not met before under the click.
 Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, PickedRoads& picked) {
-    Distances().clicked_record = mp.record;
-    Distances().clicked_database = 0;
-    if (Main().ribbon || Opts().click_labels) {
+    mapview::Distances().clicked_record = mp.record;
+    mapview::Distances().clicked_database = 0;
+    RecordBuffer record;
+    if (mapview::Windows().ribbon || mapview::Options().click_labels) {
         // A road of the table always has a point, so no points means the read failed.
-        if (ReadRecord(0, mp.record) == 0)
+        if (mapdata::ReadRecord(0, mp.record, record) == 0)
             return Walk::Failed;
-        const std::string& name = Record().name;
+        const std::string& name = record.name;
         if (!picked.found) {
             picked.first = name;
         } else {
             picked.second = name == picked.first ? std::string() : name;
         }
     }
-    if (Opts().click_labels) {
-        AddLabel(mp.point, Record().name);
+    if (mapview::Options().click_labels) {
+        AddLabel(mp.point, record.name);
         DrawLabels(map_window, picked.found ? kSecondLabelAdded : kFirstLabelAdded);
     }
     bool done = false;
-    if (App().update_dialog && !picked.found) {
-        SendMessage(App().update_dialog, WM_COMMAND, note::kRecordPicked, 0);
+    if (mapview::Windows().update_dialog && !picked.found) {
+        SendMessage(mapview::Windows().update_dialog, WM_COMMAND, note::kRecordPicked, 0);
         done = true;
     }
     if (!picked.found)
@@ -95,16 +101,16 @@ Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, Picked
 }
 
 WorldPoint ClickToWorld(Point click) {
-    const int z = Session().zoom;
-    return {static_cast<std::int16_t>((click.x + View().scroll_x) * z),
-            static_cast<std::int16_t>((click.y + View().scroll_y) * z)};
+    const int z = mapview::View().zoom;
+    return {static_cast<std::int16_t>((click.x + mapview::View().scroll_x) * z),
+            static_cast<std::int16_t>((click.y + mapview::View().scroll_y) * z)};
 }
 
 // The road or roads under a click on the main window, their names and the distance measured.
 void PickRoad(HWND hwnd, Point click) {
     const WorldPoint p = ClickToWorld(click);
-    const int h = 2 * Session().zoom;
-    const MapPointTable& table = MapPoints();
+    const int h = 2 * mapview::View().zoom;
+    const mapdata::MapPointTable& table = mapdata::MapPoints();
     if (!table.loaded)
         return;
     const HWND map_window = GetParent(hwnd);
@@ -125,8 +131,8 @@ void PickRoad(HWND hwnd, Point click) {
             break;
     }
     if (!picked.found) {
-        if (Distances().base.x == -1) {
-            Distances().base = p;
+        if (mapview::Distances().base.x == -1) {
+            mapview::Distances().base = p;
             SetStatusLines("Base Point Set");
             return;
         }
@@ -142,16 +148,16 @@ void PickRoad(HWND hwnd, Point click) {
 // window is next painted.
 void ShowAllRoadPoints(HWND hwnd) {
     SetStatusLines("Display Map Pts");
-    if (!MapPoints().loaded)
+    if (!mapdata::MapPoints().loaded)
         return;
     const HWND map_window = GetParent(hwnd);
     if (IsWindow(map_window)) {
-        const int z = Session().zoom;
+        const int z = mapview::View().zoom;
         WindowContext context = GetDC(map_window);
         DrawingContext& dc = context.dc();
-        for (const MapPoint& mp : MapPoints().points) {
-            const int qx = mp.point.x / z - View().scroll_x;
-            const int qy = mp.point.y / z - View().scroll_y;
+        for (const MapPoint& mp : mapdata::MapPoints().points) {
+            const int qx = mp.point.x / z - mapview::View().scroll_x;
+            const int qy = mp.point.y / z - mapview::View().scroll_y;
             dc.FillRect(Rect{qx - 1, qy - 1, qx + 2, qy + 2}, SolidBrush(kRoadPointColor));
         }
         ReleaseDC(context);
@@ -173,24 +179,29 @@ void OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
 }
 
 void OnDestroy(HWND hwnd) {
-    MapPoints() = MapPointTable{};
-    if (Main().road_window == hwnd)
-        Main().road_window = 0;
+    mapdata::MapPoints() = mapdata::MapPointTable{};
+    if (mapview::Windows().road_window == hwnd)
+        mapview::Windows().road_window = 0;
 }
 
 }  // namespace
 
-}  // namespace mapdata
+DistanceState& Distances() {
+    static DistanceState state;
+    return state;
+}
 
 LRESULT ROADPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            mapdata::OnCommand(hwnd, wParam, lParam);
+            OnCommand(hwnd, wParam, lParam);
             return 0;
         case WM_DESTROY:
-            mapdata::OnDestroy(hwnd);
+            OnDestroy(hwnd);
             return 0;
         default:
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace mapview

@@ -4,7 +4,26 @@
 // it, their names, labels and the distance from the last click) and WM_COMMAND 999 (mark every
 // road point on the map).
 
+#include <cstdint>
+
+#include "mapdata/types.h"
 #include "platform/types.h"
+
+namespace mapview {
+
+// Distance measuring: the road window measures each leg; the main window and the Reset
+// Distance command start it again.
+struct DistanceState {
+    WorldPoint base{-1, 0};            // where the next leg counts from; x = -1: none
+    std::int16_t total = 0;            // the running total in world units; wraps past 32767
+    std::uint32_t clicked_record = 0;  // record offset of the item or road clicked last
+    // The database of that item (0 for a road); -1 when none is known, or when its offset may
+    // no longer name it (the selection was released, the map changed).
+    int clicked_database = -1;
+};
+DistanceState& Distances();
 
 platform::LRESULT ROADPROC(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
                            platform::LPARAM lParam);
+
+}  // namespace mapview

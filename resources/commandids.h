@@ -45,6 +45,11 @@ namespace note {
 
 inline constexpr int kShowCoordinates = 35;  // ribbon: lParam the pointer in map client pixels
 inline constexpr int kShowZoom = 40;         // ribbon: show the zoom factor
+// mini view: the map window's picture changed (scrolled, or the query selection drawn anew);
+// draw the thumbnail with the selection and the view rectangle again
+inline constexpr int kMiniViewRedraw = 990;
+// mini view: the map, its thumbnail or the zoom factor changed; take the scale anew and redraw
+inline constexpr int kMiniViewRecalculate = 991;
 // update dialog: the map is about to be left; close as Quit and Exit do, while its files are
 // still the current map's
 inline constexpr int kLeavingMap = 992;

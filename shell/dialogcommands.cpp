@@ -4,6 +4,7 @@
 
 #include "catalogue/changemapdialog.h"
 #include "catalogue/newmapdialog.h"
+#include "databases/databasestate.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
 #include "databases/dbupdatedialog.h"
@@ -12,10 +13,11 @@
 #include "databases/overlaydialogs.h"
 #include "databases/querydialog.h"
 #include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "platform/window.h"
 #include "printing/print.h"
 #include "shell/commands.h"
-#include "shell/state.h"
 #include "toolwindows/scaledialog.h"
 
 using namespace platform;
@@ -59,12 +61,12 @@ void SaveOverlay(HWND hwnd) {
 
 void UpdateMap(HWND hwnd) {
     std::string_view second = " ";
-    if (!Session().painted && Session().locked) {
+    if (!mapdata::Session().painted && mapdata::Session().locked) {
         second = "Map is Locked";
-    } else if (App().update_dialog) {
-        SetFocus(App().update_dialog);
+    } else if (mapview::Windows().update_dialog) {
+        SetFocus(mapview::Windows().update_dialog);
     } else {
-        Opts().map_flag = true;
+        databases::State().map_flag = true;
         OpenMapUpdateDialog(hwnd);
     }
     SetStatusLines("Update Map", second);
@@ -72,9 +74,10 @@ void UpdateMap(HWND hwnd) {
 
 void UpdateDatabase(HWND hwnd) {
     SetStatusLines("Update DataBase", " ");
-    if (App().update_dialog)
-        SetFocus(App().update_dialog);
-    else if (Session().databases[std::size_t(Session().current_database)].type == 0)
+    if (mapview::Windows().update_dialog)
+        SetFocus(mapview::Windows().update_dialog);
+    else if (mapdata::Session().databases[std::size_t(mapdata::Session().current_database)].type ==
+             0)
         OpenDatabaseUpdateDialog(hwnd);
     else
         OpenMapUpdateDialog(hwnd);
@@ -88,9 +91,9 @@ void QueryDatabase(HWND hwnd) {
 void QueryMap(HWND hwnd) {
     SetStatusLines("Query Map", " ");
     // The Query dialog works on the road network while the flag is set.
-    Opts().map_flag = true;
+    databases::State().map_flag = true;
     RunQueryDialog(hwnd);
-    Opts().map_flag = false;
+    databases::State().map_flag = false;
 }
 
 void PrintMap(HWND hwnd) {

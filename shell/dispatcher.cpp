@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "mapview/mapwindow.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/view.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "shell/commands.h"
+#include "shell/mainwindow.h"
 #include "shell/maplink.h"
 #include "shell/mapsession.h"
 #include "shell/savesetup.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -23,20 +25,18 @@ void UncheckZoomItems(HMENU menu) {
 
 void ChangeZoom(HWND hwnd, int zoom) {
     zoom = std::clamp(zoom, 1, 5);
-    const HMENU menu = Main().menu;
+    const HMENU menu = mapview::Windows().menu;
     UncheckZoomItems(menu);
     CheckMenuItem(menu, cmd::kZoomBase + zoom, MF_CHECKED);
-    Session().zoom = zoom;
+    mapview::View().zoom = zoom;
     LoadMapSession(hwnd, false);
     InvalidateRect(hwnd);
-    if (Main().ribbon)
-        SendMessage(Main().ribbon, WM_COMMAND, note::kShowZoom, 0);
-    if (Main().mini_view) {
-        SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
-        SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
-    }
-    if (Main().scale_window)
-        InvalidateRect(Main().scale_window);
+    if (mapview::Windows().ribbon)
+        SendMessage(mapview::Windows().ribbon, WM_COMMAND, note::kShowZoom, 0);
+    if (mapview::Windows().mini_view)
+        SendMessage(mapview::Windows().mini_view, WM_COMMAND, note::kMiniViewRecalculate, 0);
+    if (mapview::Windows().scale_window)
+        InvalidateRect(mapview::Windows().scale_window);
 }
 
 namespace {
@@ -83,7 +83,7 @@ void RunCommand(HWND hwnd, int id) {
             FindAddress(hwnd);
             break;
         case cmd::kPasteToClipboard:
-            StartAreaSelection();
+            mapview::StartAreaSelection();
             break;
         case cmd::kShowCoordinates:
             ToggleShowCoordinates();
@@ -107,7 +107,7 @@ void RunCommand(HWND hwnd, int id) {
             SaveOverlay(hwnd);
             break;
         case cmd::kSetRange:
-            ToggleRange(hwnd);
+            mapview::ToggleRange(hwnd);
             break;
         case cmd::kUpdateMap:
             UpdateMap(hwnd);
@@ -122,7 +122,7 @@ void RunCommand(HWND hwnd, int id) {
             QueryMap(hwnd);
             break;
         case cmd::kResetDistance:
-            ResetDistance();
+            mapview::ResetDistance();
             break;
         case cmd::kHelp:
             ShowProgramHelp(hwnd);

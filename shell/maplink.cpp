@@ -6,9 +6,12 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
 #include "platform/base/file.h"
 #include "shell/mapswitch.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -17,11 +20,12 @@ namespace {
 // The linked map code of the item clicked last, read from its own record: the record buffer
 // holds whatever was read since (a repaint reads every record it draws). Roads link nowhere.
 std::optional<std::string> ClickedItemLink() {
-    const DistanceState& clicked = Distances();
+    const mapview::DistanceState& clicked = mapview::Distances();
     if (clicked.clicked_database < 1 || clicked.clicked_database >= kDatabaseCount ||
-        !mapdata::IsValidMapCode(App().map_code, kMapCodeCapacity))
+        !mapdata::IsValidMapCode(mapdata::Session().code, kMapCodeCapacity))
         return std::nullopt;
-    const std::string file = mapdata::RecordFileName(App().map_code, clicked.clicked_database);
+    const std::string file =
+        mapdata::RecordFileName(mapdata::Session().code, clicked.clicked_database);
     if (!FileExists(file))
         return std::nullopt;
     RecordBuffer record;
@@ -43,7 +47,7 @@ bool IsOpenableMapLink(std::string_view code) {
 }
 
 void FollowMapLink(HWND hwnd) {
-    if (Pointer().place_mode)
+    if (mapview::Pointer().place_mode)
         return;
     const std::optional<std::string> code = ClickedItemLink();
     if (!code || !IsOpenableMapLink(*code))

@@ -10,7 +10,3 @@
 void LoadMapSession(platform::HWND hwnd, bool full);
 // Reads the map setup file into the session and the database table, and loads the roads.
 void ReadMapSetup(platform::HWND hwnd);
-// The name of database n (0 to 25), at most 19 bytes.
-const std::string& DatabaseName(int n);
-// The path of the current map's setup file in the working directory.
-std::string SetupFilePath();

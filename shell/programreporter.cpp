@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "mapview/handles.h"
 #include "platform/cursor.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -20,9 +20,9 @@ void ProgramReporter::Fatal(HWND owner, std::string_view text) {
 void ProgramReporter::Status(int line, std::string_view text) {
     static constexpr std::array<int, 4> kIds{note::kStatusLine1, note::kStatusLine2,
                                              note::kStatusLine3, note::kStatusLine4};
-    if (line < 1 || line > 4 || !Main().ribbon)
+    if (line < 1 || line > 4 || !mapview::Windows().ribbon)
         return;
-    SendMessage(Main().ribbon, WM_COMMAND, WPARAM(kIds[std::size_t(line - 1)]),
+    SendMessage(mapview::Windows().ribbon, WM_COMMAND, WPARAM(kIds[std::size_t(line - 1)]),
                 reinterpret_cast<LPARAM>(&text));
 }
 

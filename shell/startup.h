@@ -16,3 +16,7 @@ platform::HWND StartProgram(int show_state);
 // separator, "..", a control character) or is empty gives "usc"; a longer one keeps its first
 // three characters.
 std::string MapCodeFromSetting(std::string_view value);
+
+// Puts every record of the program's state back as it was before the program started (the
+// tests boot the program many times in one process).
+void ResetProgramState();

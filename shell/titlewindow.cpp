@@ -6,7 +6,6 @@
 #include "mapdata/report.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -42,12 +41,20 @@ void OnPaint(HWND hwnd) {
 }
 
 void OnDestroy() {
-    App().title_window = 0;
-    App().title_mode = false;
+    shell::Title() = shell::TitleState{};
     g_title_picture.reset();
 }
 
 }  // namespace
+
+namespace shell {
+
+TitleState& Title() {
+    static TitleState state;
+    return state;
+}
+
+}  // namespace shell
 
 LRESULT TITLEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

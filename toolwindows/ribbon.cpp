@@ -5,14 +5,18 @@
 #include <string_view>
 
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
 #include "mapdata/text.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/region.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "shell/mapsession.h"
-#include "shell/state.h"
 #include "toolwindows/ribbonlayout.h"
 #include "toolwindows/ribbonpictures.h"
 
@@ -38,8 +42,8 @@ void DrawBoxOutline(DrawingContext& dc, Rect r) {
 
 // A text stays inside its box: it is clipped to the box less its outline.
 void DrawBoxText(DrawingContext& dc, Box box, int width, std::string_view text) {
-    if (Ribbon().font)
-        dc.SelectFont(*Ribbon().font);
+    if (toolwindows::Ribbon().font)
+        dc.SelectFont(*toolwindows::Ribbon().font);
     dc.SetTextColor(ribbon::TextColor(box));
     dc.SetBkColor(kWhite);
     dc.SetBkMode(BkMode::Opaque);
@@ -49,14 +53,14 @@ void DrawBoxText(DrawingContext& dc, Box box, int width, std::string_view text) 
 }
 
 std::string ZoomText() {
-    return "Zoom Factor " + std::to_string(Session().zoom);
+    return "Zoom Factor " + std::to_string(mapview::View().zoom);
 }
 
 std::string CoordinatesText(Point pointer) {
-    const int z = Session().zoom;
+    const int z = mapview::View().zoom;
     char text[64];
-    std::snprintf(text, sizeof text, "Coords (%d,%d)", (pointer.x + View().scroll_x) * z,
-                  (pointer.y + View().scroll_y) * z);
+    std::snprintf(text, sizeof text, "Coords (%d,%d)", (pointer.x + mapview::View().scroll_x) * z,
+                  (pointer.y + mapview::View().scroll_y) * z);
     return text;
 }
 
@@ -81,14 +85,14 @@ void DrawButtonPicture(HWND hwnd, int slot, int button) {
 }
 
 LRESULT OnCreate() {
-    ribbon::LoadRibbonResources(Opts().alternate_tools);
+    ribbon::LoadRibbonResources(toolwindows::Ribbon().alternate_tools);
     return 0;
 }
 
 void OnDestroy(HWND hwnd) {
     ribbon::ReleaseRibbonResources();
-    if (Main().ribbon == hwnd)
-        Main().ribbon = 0;
+    if (mapview::Windows().ribbon == hwnd)
+        mapview::Windows().ribbon = 0;
 }
 
 void OnPaint(HWND hwnd) {
@@ -104,13 +108,14 @@ void OnPaint(HWND hwnd) {
     for (Box box : {Box::Database, Box::Zoom, Box::Status1, Box::Status3}) {
         DrawBoxOutline(dc, ribbon::BoxRect(box, width));
     }
-    DrawBoxText(dc, Box::Database, width, DatabaseName(Session().current_database));
+    DrawBoxText(dc, Box::Database, width,
+                mapdata::DatabaseName(mapdata::Session().current_database));
     DrawBoxText(dc, Box::Zoom, width, ZoomText());
     paint.End();
 }
 
 void OnButtonDown(HWND hwnd, Point at) {
-    RibbonState& r = Ribbon();
+    toolwindows::RibbonState& r = toolwindows::Ribbon();
     r.last_button = ribbon::ButtonAt(at.x);
     if (r.last_button == ribbon::kSelectorButton)
         r.left_arrow = ribbon::OnLeftArrow(at.x);
@@ -118,7 +123,7 @@ void OnButtonDown(HWND hwnd, Point at) {
 }
 
 void StepDatabase(bool down) {
-    int& db = Session().current_database;
+    int& db = mapdata::Session().current_database;
     db += down ? -1 : 1;
     if (db < 1)
         db = 24;
@@ -127,7 +132,7 @@ void StepDatabase(bool down) {
 }
 
 void OnButtonUp(HWND hwnd) {
-    const RibbonState& r = Ribbon();
+    const toolwindows::RibbonState& r = toolwindows::Ribbon();
     const int button = r.last_button;
     if (button == 0)
         return;
@@ -137,7 +142,7 @@ void OnButtonUp(HWND hwnd) {
         SendMessage(hwnd, WM_COMMAND, note::kRedrawDatabase, 0);
         return;
     }
-    const int command = ribbon::ButtonCommand(button, Opts().alternate_tools);
+    const int command = ribbon::ButtonCommand(button, toolwindows::Ribbon().alternate_tools);
     SendMessage(GetParent(hwnd), WM_COMMAND, WPARAM(command), 0);
 }
 
@@ -147,8 +152,8 @@ void SendText(HWND hwnd, int id, std::string_view text) {
 
 // Shows the name and the three texts of the record clicked last in database `db`.
 void ShowRecord(HWND hwnd, int db) {
-    mapdata::ReadRecord(db, Distances().clicked_record);
-    const RecordBuffer record = Record();  // the status lines must not see it change
+    RecordBuffer record;
+    mapdata::ReadRecord(db, mapview::Distances().clicked_record, record);
     SendText(hwnd, note::kStatusLine1, record.name);
     SendText(hwnd, note::kStatusLine2, record.texts[0]);
     SendText(hwnd, note::kStatusLine3, record.texts[1]);
@@ -179,7 +184,8 @@ void OnCommand(HWND hwnd, int id, LPARAM lParam) {
             ShowRecord(hwnd, LoWord(lParam));
             break;
         case note::kRedrawDatabase:
-            ShowInBox(hwnd, Box::Database, DatabaseName(Session().current_database));
+            ShowInBox(hwnd, Box::Database,
+                      mapdata::DatabaseName(mapdata::Session().current_database));
             break;
         default:
             break;
@@ -187,6 +193,15 @@ void OnCommand(HWND hwnd, int id, LPARAM lParam) {
 }
 
 }  // namespace
+
+namespace toolwindows {
+
+RibbonState& Ribbon() {
+    static RibbonState state;
+    return state;
+}
+
+}  // namespace toolwindows
 
 LRESULT COMMDLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -1,7 +1,7 @@
 #include "toolwindows/ribbonpictures.h"
 
 #include "resources/pictures.h"
-#include "shell/state.h"
+#include "toolwindows/ribbon.h"
 #include "toolwindows/ribbonlayout.h"
 
 using namespace platform;
@@ -16,7 +16,7 @@ constexpr int kPixelHeight = 8;
 
 void LoadRibbonResources(bool alternate) {
     ReleaseRibbonResources();
-    RibbonState& r = Ribbon();
+    toolwindows::RibbonState& r = toolwindows::Ribbon();
     r.font = RibbonFont();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         r.slots[std::size_t(slot - 1)] = LoadPicture(PictureName(slot, alternate));
@@ -24,7 +24,7 @@ void LoadRibbonResources(bool alternate) {
 }
 
 void ReleaseRibbonResources() {
-    RibbonState& r = Ribbon();
+    toolwindows::RibbonState& r = toolwindows::Ribbon();
     for (auto& slot : r.slots)
         slot.reset();
     r.font.reset();
@@ -33,7 +33,7 @@ void ReleaseRibbonResources() {
 void DrawSlot(DrawingContext& dc, int slot, Point at) {
     if (slot < 1 || slot > kSlotCount)
         return;
-    const auto& picture = Ribbon().slots[std::size_t(slot - 1)];
+    const auto& picture = toolwindows::Ribbon().slots[std::size_t(slot - 1)];
     if (!picture)
         return;
     dc.BitBlt(at.x, at.y, kButtonWidth, kButtonHeight, *picture, 0, 0, RasterOp::SrcCopy);

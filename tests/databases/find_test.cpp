@@ -11,6 +11,8 @@
 #include "databases/addressplace.h"
 #include "databases/queryscan.h"
 #include "databases/recordlist.h"
+#include "mapdata/selection.h"
+#include "mapdata/types.h"
 #include "platform/dialog.h"
 #include "platform/dialogtesting.h"
 #include "platform/msgbox.h"
@@ -19,7 +21,6 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/recorder.h"
@@ -249,9 +250,9 @@ TEST_F(FindDialog, FindPlacesTheNumberOnItsSegmentAsAScratchItem) {
     Find("7", "main");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    ASSERT_TRUE(Selection().exists);
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    const SelectionEntry& e = Selection().entries[0];
+    ASSERT_TRUE(mapdata::Selection().exists);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    const SelectionEntry& e = mapdata::Selection().entries[0];
     EXPECT_EQ(e.point, (WorldPoint{124, 97}));
     EXPECT_EQ(e.record, 0u);
     EXPECT_EQ(e.database, kScratchDatabase);
@@ -260,9 +261,9 @@ TEST_F(FindDialog, FindPlacesTheNumberOnItsSegmentAsAScratchItem) {
               testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}));
     // The second segment, vertical: even numbers 3 units to the right of it.
     Find("20", "Main St");
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_EQ(Selection().entries[1].point, (WorldPoint{163, 124}));
-    EXPECT_GT(Selection().entries[1].record, 0u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{163, 124}));
+    EXPECT_GT(mapdata::Selection().entries[1].record, 0u);
 }
 
 TEST_F(FindDialog, TheFoundPointAppearsOnTheMapInRed) {
@@ -286,7 +287,7 @@ TEST_F(FindDialog, AnAddressNotInTheIndexIsRefusedAndTheDialogStays) {
     EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(box.owner, program_.main_window());
     EXPECT_TRUE(open_after);
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
 }
 
@@ -295,7 +296,7 @@ TEST_F(FindDialog, AStreetWithoutAnIndexRecordIsRefused) {
     Find("7", "Main St", {Click(kCancel)});
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(FindDialog, AHostileIndexGivesAClearMessageAndPlacesNothing) {
@@ -311,25 +312,26 @@ TEST_F(FindDialog, AHostileIndexGivesAClearMessageAndPlacesNothing) {
         EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Terravex Find");
         EXPECT_EQ(pt::MessageBoxesShown()[0].text, "The address index is damaged");
         EXPECT_TRUE(recorder_.fatals.empty());
-        EXPECT_FALSE(Selection().exists);
+        EXPECT_FALSE(mapdata::Selection().exists);
     }
 }
 
 TEST_F(FindDialog, FindWithNoRoadChosenReadsNoRecord) {
-    Record().name = "untouched";
     bool enabled = false;
     program_.Command(cmd::kFindAddress,
                      {Type(kNumberBox, "7"), [](HWND d) { SetDlgItemText(d, kStreetBox, "zzz"); },
                       [&](HWND d) {
                           EXPECT_TRUE(pt::ListSelection(d, kStreetList).empty());
                           enabled = pt::ControlEnabled(d, kFind);
+                          // Any read of a road from here on would be a fatal error.
+                          program_.WriteFile("usc0.fil", "");
                       },
                       Click(kFind), Click(kCancel)});
     EXPECT_TRUE(enabled);
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
-    EXPECT_EQ(Record().name, "untouched");
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_TRUE(recorder_.fatals.empty());
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(FindDialog, AnItemForASegmentTheRoadLacksIsRefused) {
@@ -338,7 +340,7 @@ TEST_F(FindDialog, AnItemForASegmentTheRoadLacksIsRefused) {
     Find("30", "Elm", {Click(kCancel)});
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "The address index does not fit the road file");
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(FindDialog, AMissingIndexClosesTheDialogAndPlacesNothing) {
@@ -346,7 +348,7 @@ TEST_F(FindDialog, AMissingIndexClosesTheDialogAndPlacesNothing) {
     Find("7", "Main St");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
 }
 
@@ -358,7 +360,7 @@ TEST_F(FindDialog, FindNeedsBothBoxes) {
                       Type(kNumberBox, "\b"), look, Click(kCancel)});
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(FindDialog, RoadsOfOneNameComeInTurnAsTheStreetBoxNotifies) {
@@ -399,11 +401,11 @@ TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFinds) {
              },
              [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
         EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-        ASSERT_FALSE(Selection().entries.empty());
-        EXPECT_EQ(Selection().entries.back().point, FiveOnElm(record)) << row;
+        ASSERT_FALSE(mapdata::Selection().entries.empty());
+        EXPECT_EQ(mapdata::Selection().entries.back().point, FiveOnElm(record)) << row;
     }
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_NE(Selection().entries[0].point, Selection().entries[1].point);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_NE(mapdata::Selection().entries[0].point, mapdata::Selection().entries[1].point);
 }
 
 // The street shown is the street looked up: clicking "Find" (the focus leaves the street box)
@@ -420,8 +422,8 @@ TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
                                                  d, kStreetList, LB_GETITEMDATA, WPARAM(row)));
                                          },
                                          Click(kFind)});
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(Selection().entries[0].point, FiveOnElm(record));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].point, FiveOnElm(record));
 
     bool open_after = false;
     program_.Command(
@@ -432,7 +434,7 @@ TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
     EXPECT_TRUE(open_after);
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
-    EXPECT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 1u);
     EXPECT_EQ(program_.ReadFile("usc25.fil"),
               testbytes::Site("5 Elm St", " ", " ", " ", " ", {{FiveOnElm(record)}}));
 }
@@ -447,20 +449,20 @@ TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {
                      {Type(kNumberBox, "2"), [](HWND d) { pt::ClickListEntry(d, kStreetList, 1); },
                       [&](HWND d) { shown = pt::ControlText(d, kStreetBox); }, Click(kFind)});
     EXPECT_EQ(shown, "St. Marks");
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{70, 13}));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{70, 13}));
 }
 
 TEST_F(FindDialog, TwoFindsAddTwoItemsAndWipeClearRemovesThem) {
     Find("7", "Main St");
     Find("8", "Main St");
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_EQ(Selection().entries[1].point, (WorldPoint{124, 103}));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{124, 103}));
     const std::string scratch = *program_.ReadFile("usc25.fil");
     EXPECT_EQ(scratch, testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}) +
                            testbytes::Site("8 Main St", " ", " ", " ", " ", {{124, 103}}));
     program_.Command(cmd::kWipeClear);
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
 }
 
@@ -468,7 +470,7 @@ TEST_F(FindDialog, ALongNameIsStoredCutTo19) {
     program_.WriteFile("usc0.fil", testbytes::Road("Martin Luther King", {{10, 10}, {70, 10}}));
     program_.WriteFile("usc.idx", Street("Martin Luther King", {{1000, 1200, 1001, 1201}}));
     Find("1100", "Martin");
-    ASSERT_EQ(Selection().entries.size(), 1u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
     EXPECT_EQ(program_.ReadFile("usc25.fil"),
               testbytes::Site("1100 Martin Luther ", " ", " ", " ", " ", {{40, 13}}));
 }

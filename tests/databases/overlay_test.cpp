@@ -9,6 +9,8 @@
 
 #include "databases/overlayfile.h"
 #include "databases/overlayname.h"
+#include "mapdata/selection.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/dialogtesting.h"
@@ -17,7 +19,6 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/tempdir.h"
@@ -216,9 +217,9 @@ protected:
     Overlays() : program_(OverlayMapFiles()) {}
 
     void SelectBoth() {
-        Selection().exists = true;
-        Selection().entries = {{{100, 50}, 0, 1, 'M'},
-                               {{120, 120}, static_cast<std::uint32_t>(kWaco.size()), 1, 'M'}};
+        mapdata::Selection().exists = true;
+        mapdata::Selection().entries = {
+            {{100, 50}, 0, 1, 'M'}, {{120, 120}, static_cast<std::uint32_t>(kWaco.size()), 1, 'M'}};
     }
     void Repaint() {
         InvalidateRect(program_.main_window());
@@ -233,7 +234,7 @@ protected:
 
 TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
     SelectBoth();
-    const std::string saved = Bytes(Selection().entries);
+    const std::string saved = Bytes(mapdata::Selection().entries);
     bool save_enabled = false;
     std::string box;
     program_.Command(cmd::kSaveOverlay, {[&](HWND d) {
@@ -249,7 +250,7 @@ TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
     ASSERT_EQ(program_.ReadFile("SAVE.usc"), saved);
     EXPECT_EQ(saved.size(), 22u);
 
-    Selection() = QuerySelection{};
+    mapdata::Selection() = mapdata::QuerySelection{};
     Repaint();
     ASSERT_NE(MapPixel(120, 120), kBlue);
     program_.WriteFile("OTHER.abc", saved);
@@ -271,8 +272,8 @@ TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
     EXPECT_EQ(std::filesystem::path(directory), std::filesystem::current_path());
     EXPECT_EQ(chosen, "SAVE.usc");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_TRUE(Selection().exists);
-    EXPECT_EQ(Bytes(Selection().entries), saved);
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), saved);
     program_.Pump();
     // The map shows both loaded cities in their database's colour.
     EXPECT_EQ(MapPixel(120, 120), kBlue);
@@ -283,34 +284,34 @@ TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
 
 TEST_F(Overlays, TypedBaseNameOpensTheSameFileAsTheList) {
     SelectBoth();
-    const std::string saved = Bytes(Selection().entries);
+    const std::string saved = Bytes(mapdata::Selection().entries);
     program_.WriteFile("trip.usc", saved);
-    Selection() = QuerySelection{};
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, " trip "), Click(overlay_ids::kOk)});
-    EXPECT_EQ(Bytes(Selection().entries), saved);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), saved);
     // Names are matched without regard to case, as the list matches them.
-    Selection() = QuerySelection{};
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, "TRIP"), Click(overlay_ids::kOk)});
-    EXPECT_EQ(Bytes(Selection().entries), saved);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), saved);
 }
 
 TEST_F(Overlays, DoubleClickOnAnEntryLoadsIt) {
     SelectBoth();
-    program_.WriteFile("trip.usc", Bytes(Selection().entries));
-    Selection() = QuerySelection{};
+    program_.WriteFile("trip.usc", Bytes(mapdata::Selection().entries));
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {[](HWND d) { pt::DoubleClickListEntry(d, overlay_ids::kFileList, 0); }});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 2u);
 }
 
 TEST_F(Overlays, TypedNameIsCleanedAndGetsTheMapCode) {
     SelectBoth();
     program_.Command(cmd::kSaveOverlay,
                      {SetName(saveover_ids::kNameBox, "  my?ovl  "), Click(saveover_ids::kSave)});
-    EXPECT_EQ(program_.ReadFile("my_ovl.usc"), Bytes(Selection().entries));
+    EXPECT_EQ(program_.ReadFile("my_ovl.usc"), Bytes(mapdata::Selection().entries));
 }
 
 TEST_F(Overlays, RefusedNamesWriteNothing) {
@@ -359,8 +360,8 @@ TEST_F(Overlays, NoSelectionSavesAnEmptyFileThatLoadsAsAnEmptySelection) {
     ASSERT_EQ(MapPixel(120, 120), kBlue);
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, "SAVE"), Click(overlay_ids::kOk)});
-    EXPECT_TRUE(Selection().exists);
-    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
     program_.Pump();
     EXPECT_NE(MapPixel(120, 120), kBlue);
 }
@@ -374,7 +375,7 @@ TEST_F(Overlays, ANameThatDoesNotOpenLeavesTheDialogWaiting) {
                                            }});
     EXPECT_TRUE(still_open);
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
@@ -390,7 +391,7 @@ TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
     no_file[8] = 7;  // usc7.fil does not exist
     for (const std::string& bytes : {too_many, db26, past_the_end, no_file}) {
         SelectBoth();
-        const std::string shown = Bytes(Selection().entries);
+        const std::string shown = Bytes(mapdata::Selection().entries);
         program_.WriteFile("bad.usc", bytes);
         pt::AnswerMessageBoxes({IDOK});
         bool still_open = false;
@@ -404,7 +405,7 @@ TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
         EXPECT_EQ(box.caption, "Select Overlay");
         EXPECT_NE(box.text.find("cannot be loaded"), std::string::npos) << box.text;
         EXPECT_TRUE(still_open);
-        EXPECT_EQ(Bytes(Selection().entries), shown);
+        EXPECT_EQ(Bytes(mapdata::Selection().entries), shown);
         EXPECT_FALSE(program_.ended());
         pt::ResetMessageBoxes();
     }
@@ -413,19 +414,19 @@ TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
 
 TEST_F(Overlays, AShortTailIsLeftAndTheWholeEntriesLoad) {
     SelectBoth();
-    program_.WriteFile("tail.usc", Bytes(Selection().entries) + "abcde");
-    Selection() = QuerySelection{};
+    program_.WriteFile("tail.usc", Bytes(mapdata::Selection().entries) + "abcde");
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, "tail"), Click(overlay_ids::kOk)});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 2u);
 }
 
 // The list shows only files that its OK loads and its Delete deletes under the name shown: a
 // base name longer than the box takes, a second full stop or a wildcard names some other file.
 TEST_F(Overlays, TheListHoldsOnlyOverlaysTheDialogLoadsAndDeletes) {
     SelectBoth();
-    const std::string saved = Bytes(Selection().entries);
+    const std::string saved = Bytes(mapdata::Selection().entries);
     for (const char* name : {"verylongname.usc", "two.dots.usc", "wild?.usc", "star*.usc",
                              "eightchr.usc", "a b.usc", "trip.usc"})
         program_.WriteFile(name, saved);
@@ -436,12 +437,12 @@ TEST_F(Overlays, TheListHoldsOnlyOverlaysTheDialogLoadsAndDeletes) {
                      }});
     EXPECT_EQ(listed, (std::vector<std::string>{"a b.usc", "eightchr.usc", "trip.usc"}));
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        Selection() = QuerySelection{};
+        mapdata::Selection() = mapdata::QuerySelection{};
         program_.Command(
             cmd::kSelectOverlay,
             {[i](HWND d) { pt::ClickListEntry(d, overlay_ids::kFileList, static_cast<int>(i)); },
              Click(overlay_ids::kOk)});
-        EXPECT_EQ(Bytes(Selection().entries), saved) << listed[i];
+        EXPECT_EQ(Bytes(mapdata::Selection().entries), saved) << listed[i];
         EXPECT_EQ(pt::ActiveDialog(), HWND{0}) << listed[i];
     }
     program_.Command(cmd::kSelectOverlay,
@@ -478,7 +479,7 @@ TEST_F(Overlays, DeleteRemovesTheFileAndRefreshesTheList) {
     EXPECT_EQ(box, " ");
     EXPECT_FALSE(reopened);
     EXPECT_FALSE(program_.ReadFile("one.usc"));
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(Overlays, AWriteThatFailsIsSaid) {

@@ -5,6 +5,7 @@
 
 #include "databases/queryscan.h"
 #include "databases/queryselection.h"
+#include "mapdata/selection.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/tempdir.h"
 
@@ -183,7 +184,7 @@ TEST_F(QueryScan, TheIndexEndsWithTheLastRecordWhosePointsAllFit) {
 TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
     const std::vector<IndexPoint> index = {
         {'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 20}, {'M', {4, 4}, 40}};
-    QuerySelection selection;
+    mapdata::QuerySelection selection;
     const std::uint32_t chosen[] = {40, 0, query::kNoRecord, 77};
     EXPECT_EQ(query::AddRecordsToSelection(selection, 3, chosen, index), query::AddResult::Added);
     EXPECT_TRUE(selection.exists);
@@ -202,7 +203,7 @@ TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
 }
 
 TEST(QuerySelectionAdd, StopsAtTheCapacity) {
-    QuerySelection selection;
+    mapdata::QuerySelection selection;
     selection.exists = true;
     selection.entries.resize(kMaxSelectionEntries - 1);
     const std::vector<IndexPoint> index = {{'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 9}};

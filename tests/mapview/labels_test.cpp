@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "mapview/view.h"
 #include "platform/paint.h"
 #include "platform/testing.h"
 #include "tests/mapview/roadwindow_fixture.h"
 
 using namespace platform;
-using mapdata::AddLabel;
+using mapview::AddLabel;
 
 namespace {
 
@@ -36,57 +37,57 @@ protected:
 TEST_F(LabelsTest, TheTableHoldsAtMost199AndAFullTableReplacesItsLastLabel) {
     for (int i = 0; i < 205; ++i)
         AddLabel({static_cast<std::int16_t>(i), 0}, "Road " + std::to_string(i));
-    ASSERT_EQ(Labels().entries.size(), 199u);
-    EXPECT_EQ(Labels().entries[197].name, "Road 197");
-    EXPECT_EQ(Labels().entries[198].name, "Road 204");
-    EXPECT_EQ(Labels().entries[198].at, (WorldPoint{204, 0}));
+    ASSERT_EQ(mapview::Labels().entries.size(), 199u);
+    EXPECT_EQ(mapview::Labels().entries[197].name, "Road 197");
+    EXPECT_EQ(mapview::Labels().entries[198].name, "Road 204");
+    EXPECT_EQ(mapview::Labels().entries[198].at, (WorldPoint{204, 0}));
 }
 
 TEST_F(LabelsTest, NamesAreCutToNineteenBytesOnACharacterBoundary) {
     AddLabel({1, 1}, "Boulevard des Études du Nord");
-    EXPECT_EQ(Labels().entries[0].name, "Boulevard des \xC3\x89tud");
+    EXPECT_EQ(mapview::Labels().entries[0].name, "Boulevard des \xC3\x89tud");
     AddLabel({1, 1}, "123456789012345678\xC3\xA9");  // the last character would need byte 20
-    EXPECT_EQ(Labels().entries[1].name, "123456789012345678");
+    EXPECT_EQ(mapview::Labels().entries[1].name, "123456789012345678");
 }
 
 TEST_F(LabelsTest, AClickOnALabelledPointRemovesItsLabelsAndRepaintsAroundIt) {
     AddLabel({300, 200}, "Far Road");
     AddLabel({100, 50}, "Main Street");
-    DrawLabels(map_, mapdata::kFirstLabelAdded);
-    ASSERT_EQ(Labels().entries.size(), 2u);
+    mapview::DrawLabels(map_, mapview::kFirstLabelAdded);
+    ASSERT_EQ(mapview::Labels().entries.size(), 2u);
     platform::testing::PumpUntilIdle();
     ASSERT_TRUE(GetUpdateRect(map_).IsEmpty());
 
     AddLabel({100, 50}, "Main Street");
-    DrawLabels(map_, mapdata::kFirstLabelAdded);
-    ASSERT_EQ(Labels().entries.size(), 1u) << "the old label and the new one both go";
-    EXPECT_EQ(Labels().entries[0].name, "Far Road");
-    EXPECT_TRUE(Labels().removed);
+    mapview::DrawLabels(map_, mapview::kFirstLabelAdded);
+    ASSERT_EQ(mapview::Labels().entries.size(), 1u) << "the old label and the new one both go";
+    EXPECT_EQ(mapview::Labels().entries[0].name, "Far Road");
+    EXPECT_TRUE(mapview::Labels().removed);
     EXPECT_EQ(GetUpdateRect(map_), (Rect{90, 40, 250, 70}));
 
     // The second road of the same click goes too.
     AddLabel({100, 50}, "Oak Avenue");
-    DrawLabels(map_, mapdata::kSecondLabelAdded);
-    EXPECT_EQ(Labels().entries.size(), 1u);
+    mapview::DrawLabels(map_, mapview::kSecondLabelAdded);
+    EXPECT_EQ(mapview::Labels().entries.size(), 1u);
 }
 
 TEST_F(LabelsTest, ASecondRoadOfAClickThatRemovedNothingStays) {
     AddLabel({100, 50}, "Main Street");
-    DrawLabels(map_, mapdata::kFirstLabelAdded);
+    mapview::DrawLabels(map_, mapview::kFirstLabelAdded);
     AddLabel({100, 50}, "Oak Avenue");
-    DrawLabels(map_, mapdata::kSecondLabelAdded);
-    ASSERT_EQ(Labels().entries.size(), 2u);
-    EXPECT_FALSE(Labels().removed);
+    mapview::DrawLabels(map_, mapview::kSecondLabelAdded);
+    ASSERT_EQ(mapview::Labels().entries.size(), 2u);
+    EXPECT_FALSE(mapview::Labels().removed);
 }
 
 TEST_F(LabelsTest, ADotAndTheNameBesideItAndTheNextOnTheSamePixelRaisedInRed) {
     AddLabel({100, 50}, "Main Street");
     AddLabel({100, 50}, "Oak Avenue");
     platform::testing::ClearDrawnTexts(map_);
-    DrawLabels(map_, mapdata::kDrawAllLabels);
+    mapview::DrawLabels(map_, mapview::kDrawAllLabels);
     for (int y = 49; y <= 51; ++y) {
         for (int x = 99; x <= 101; ++x)
-            EXPECT_EQ(Shown().Color(x, y), mapdata::kLabelColor) << x << "," << y;
+            EXPECT_EQ(Shown().Color(x, y), mapview::kLabelColor) << x << "," << y;
     }
     const std::vector<DrawnText> texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -95,14 +96,14 @@ TEST_F(LabelsTest, ADotAndTheNameBesideItAndTheNextOnTheSamePixelRaisedInRed) {
     EXPECT_EQ(texts[1].text, "Oak Avenue");
     EXPECT_EQ(texts[1].at, (Point{104, 42}));
     // The raised name is drawn last, over the top of the first, in the second colour.
-    EXPECT_GT(CountIn({104, 42, 200, 53}, mapdata::kRaisedLabelColor), 20);
-    EXPECT_GT(CountIn({104, 56, 200, 70}, mapdata::kLabelColor), 20);
+    EXPECT_GT(CountIn({104, 42, 200, 53}, mapview::kRaisedLabelColor), 20);
+    EXPECT_GT(CountIn({104, 56, 200, 70}, mapview::kLabelColor), 20);
 }
 
 TEST_F(LabelsTest, AFirstLabelOnPixelZeroIsDrawnRaised) {
     AddLabel({0, 0}, "Corner");
     platform::testing::ClearDrawnTexts(map_);
-    DrawLabels(map_, mapdata::kDrawAllLabels);
+    mapview::DrawLabels(map_, mapview::kDrawAllLabels);
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0].at, (Point{4, -8}));
 }
@@ -111,14 +112,14 @@ TEST_F(LabelsTest, TwoPointsOnOnePixelAtAHigherZoomStackAndStandApartAtZoomOne) 
     AddLabel({100, 50}, "West");
     AddLabel({101, 51}, "East");
     platform::testing::ClearDrawnTexts(map_);
-    DrawLabels(map_, mapdata::kDrawAllLabels);
+    mapview::DrawLabels(map_, mapview::kDrawAllLabels);
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[1].at, (Point{105, 55}));
 
-    Session().zoom = 2;
-    View().scroll_x = 10;
+    mapview::View().zoom = 2;
+    mapview::View().scroll_x = 10;
     platform::testing::ClearDrawnTexts(map_);
-    DrawLabels(map_, mapdata::kDrawAllLabels);
+    mapview::DrawLabels(map_, mapview::kDrawAllLabels);
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[0].at, (Point{44, 29}));
     EXPECT_EQ(Texts()[1].at, (Point{44, 17}));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/dialogtesting.h"
 #include "platform/message.h"
 #include "platform/queue.h"
@@ -14,7 +16,6 @@
 #include "resources/commandids.h"
 #include "resources/dialogids.h"
 #include "shell/dispatcher.h"
-#include "shell/state.h"
 #include "tests/shell/mapfixture.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/harness.h"
@@ -33,7 +34,7 @@ protected:
         main_ = program_.Boot();
         ASSERT_NE(main_, 0u);
     }
-    Point Offsets() const { return {View().scroll_x, View().scroll_y}; }
+    Point Offsets() const { return {mapview::View().scroll_x, mapview::View().scroll_y}; }
     void ScrollTo(Point at) {
         SendMessage(main_, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(at.x));
         SendMessage(main_, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(at.y));
@@ -45,7 +46,7 @@ protected:
         int previous = -1;
         for (int i = 0; i < 400; ++i) {
             SendMessage(main_, message, SB_LINEDOWN, 0);
-            const int now = bar == SB_HORZ ? View().scroll_x : View().scroll_y;
+            const int now = bar == SB_HORZ ? mapview::View().scroll_x : mapview::View().scroll_y;
             if (now == previous)
                 return now;
             previous = now;
@@ -69,7 +70,7 @@ TEST_F(MapKeys, TheThumbStopsWhereTheArrowsStopAtEveryZoomAndSize) {
             const int past[] = {limit / 2, limit + 300};
             pt::DragScrollThumb(main_, bar, past);
             program_.Pump();
-            EXPECT_EQ(bar == SB_HORZ ? View().scroll_x : View().scroll_y, limit);
+            EXPECT_EQ(bar == SB_HORZ ? mapview::View().scroll_x : mapview::View().scroll_y, limit);
             EXPECT_EQ(GetScrollPos(main_, bar), limit);
         }
     }
@@ -86,18 +87,18 @@ TEST_F(MapKeys, ATroughClickPagesByTheClientLessOneLineAndStopsAtTheEnds) {
     const Rect client = GetClientRect(main_);
     pt::ClickScrollBar(main_, SB_VERT, SB_PAGEDOWN);
     program_.Pump();
-    EXPECT_EQ(View().scroll_y, client.Height() - 10);
+    EXPECT_EQ(mapview::View().scroll_y, client.Height() - 10);
     pt::ClickScrollBar(main_, SB_HORZ, SB_PAGERIGHT);
     program_.Pump();
-    EXPECT_EQ(View().scroll_x, client.Width() - 10);
+    EXPECT_EQ(mapview::View().scroll_x, client.Width() - 10);
     for (int i = 0; i < 10; ++i)
         pt::ClickScrollBar(main_, SB_VERT, SB_PAGEDOWN);
     program_.Pump();
-    EXPECT_EQ(View().scroll_y, GetScrollRange(main_, SB_VERT).max);
+    EXPECT_EQ(mapview::View().scroll_y, GetScrollRange(main_, SB_VERT).max);
     for (int i = 0; i < 10; ++i)
         pt::ClickScrollBar(main_, SB_VERT, SB_PAGEUP);
     program_.Pump();
-    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_EQ(mapview::View().scroll_y, 0);
 }
 
 TEST_F(MapKeys, EachKeyMovesTheMapAsItsClickOnTheBarDoes) {
@@ -150,7 +151,7 @@ TEST_F(MapKeys, PlusAndMinusZoomInAndOutAsTheMenuDoes) {
         program_.Pump();
         pt::Key(main_, 0, c.key);
         program_.Pump();
-        EXPECT_EQ(Session().zoom, c.to);
+        EXPECT_EQ(mapview::View().zoom, c.to);
         EXPECT_EQ(pt::MenuItem(main_, cmd::kZoomBase + c.to)->checked, true);
     }
 }
@@ -164,7 +165,7 @@ TEST(MapFocus, QuitInTheDatabaseUpdateDialogGivesTheMainWindowTheKeys) {
     const HWND main = program.main_window();
     ASSERT_NE(main, 0u);
     program.Command(cmd::kUpdateDatabase);
-    const HWND dialog = App().update_dialog;
+    const HWND dialog = mapview::Windows().update_dialog;
     ASSERT_NE(dialog, 0u);
     pt::TypeText(dialog, add_ids::kNameBox, "x");
     program.Pump();
@@ -175,7 +176,7 @@ TEST(MapFocus, QuitInTheDatabaseUpdateDialogGivesTheMainWindowTheKeys) {
     EXPECT_EQ(GetFocus(), main);
     pt::Key(main, VK_DOWN);
     program.Pump();
-    EXPECT_EQ(View().scroll_y, 10) << "the arrow key reaches the map";
+    EXPECT_EQ(mapview::View().scroll_y, 10) << "the arrow key reaches the map";
 }
 
 }  // namespace

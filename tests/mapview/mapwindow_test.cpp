@@ -6,12 +6,13 @@
 
 #include "mapdata/bmpwrite.h"
 #include "mapdata/report.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "shell/dispatcher.h"
-#include "shell/state.h"
 #include "tests/shell/mapfixture.h"
 #include "tests/support/harness.h"
 
@@ -38,7 +39,7 @@ HWND BootVectorMap(ProgramHarness& program, std::string_view setup) {
 
 int LineRight(HWND hwnd) {
     SendMessage(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
-    return View().scroll_x;
+    return mapview::View().scroll_x;
 }
 
 TEST(MapWindowScroll, LinesStopAtTheEndOfTheMap) {
@@ -57,11 +58,11 @@ TEST(MapWindowScroll, LinesStopAtTheEndOfTheMap) {
     EXPECT_EQ(GetScrollPos(hwnd, SB_HORZ), 1060);
 
     SendMessage(hwnd, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(5));
-    EXPECT_EQ(View().scroll_x, 5);
+    EXPECT_EQ(mapview::View().scroll_x, 5);
     SendMessage(hwnd, WM_HSCROLL, SB_LINELEFT, 0);
-    EXPECT_EQ(View().scroll_x, 0) << "a line left from 5 gives 0";
+    EXPECT_EQ(mapview::View().scroll_x, 0) << "a line left from 5 gives 0";
     SendMessage(hwnd, WM_HSCROLL, SB_LINELEFT, 0);
-    EXPECT_EQ(View().scroll_x, 0);
+    EXPECT_EQ(mapview::View().scroll_x, 0);
 }
 
 TEST(MapWindowScroll, EndOfScrollStillRepaintsAVectorMap) {
@@ -70,7 +71,7 @@ TEST(MapWindowScroll, EndOfScrollStillRepaintsAVectorMap) {
     ASSERT_NE(hwnd, 0u);
     ASSERT_TRUE(GetUpdateRect(hwnd).IsEmpty());
     SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
-    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_EQ(mapview::View().scroll_y, 0);
     EXPECT_FALSE(GetUpdateRect(hwnd).IsEmpty());
 }
 
@@ -83,7 +84,7 @@ TEST(MapWindowScroll, PaintedMapNarrowerThanTheWindowDoesNotMove) {
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(LineRight(hwnd), 0);
     SendMessage(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_EQ(mapview::View().scroll_y, 0);
 }
 
 constexpr Rgb kRoad{100, 100, 0};
@@ -109,6 +110,24 @@ TEST(MapWindowPaint, RoadsOnWhiteAtEachZoomFactor) {
     SendMessage(hwnd, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(20));
     program.Pump();
     EXPECT_EQ(shown.Color(5, 50), kRoad) << "world x 50 at zoom 2, offset 20";
+}
+
+// On a map narrower than the zoom factor squared the zoomed width no longer gives the zoom back
+// (11 / (11 / 4) is 5): the roads are drawn at the zoom factor, as the selection is.
+TEST(MapWindowPaint, OnANarrowMapTheRoadsAreDrawnAtTheZoomFactor) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini", "[setup]\nwidth=1\nheight=1\n");  // an extent of 11 x 11
+    program.WriteFile("usc0.fil", LineRecord("Short St", {{4, 4}, {10, 4}}));
+    const HWND hwnd = program.Boot();
+    ASSERT_NE(hwnd, 0u);
+    ChangeZoom(hwnd, 4);
+    program.Pump();
+    // World (4, 4) at zoom 4 is pixel (1, 1); the picture of 2 x 2 pixels is white elsewhere.
+    const Surface& shown = pt::WindowSurface(hwnd);
+    EXPECT_EQ(shown.Color(1, 1), kRoad);
+    EXPECT_EQ(shown.Color(0, 0), kWhite);
+    EXPECT_EQ(shown.Color(1, 0), kWhite);
 }
 
 TEST(MapWindowPaint, EmptyRoadFileDrawsAWhiteMap) {
@@ -144,7 +163,7 @@ TEST(StatusLines, AbsentTextsKeepTheirLinesAndAHiddenRibbonDropsThem) {
     wc.name = "RECORDINGRIBBON";
     wc.procedure = RecordingRibbon;
     ASSERT_TRUE(RegisterClass(wc));
-    Main().ribbon = CreateWindow("RECORDINGRIBBON", "", WS_CHILD, 0, 0, 10, 10, hwnd);
+    mapview::Windows().ribbon = CreateWindow("RECORDINGRIBBON", "", WS_CHILD, 0, 0, 10, 10, hwnd);
     g_status.clear();
     SetStatusLines("Saving Current Setup", " ");
     EXPECT_EQ(g_status, (std::vector<std::pair<int, std::string>>{{996, "Saving Current Setup"},
@@ -154,7 +173,7 @@ TEST(StatusLines, AbsentTextsKeepTheirLinesAndAHiddenRibbonDropsThem) {
     EXPECT_EQ(g_status[2], (std::pair<int, std::string>{993, "three"}));
     EXPECT_EQ(g_status[3], (std::pair<int, std::string>{994, "four"}));
 
-    Main().ribbon = 0;
+    mapview::Windows().ribbon = 0;
     SetStatusLines("dropped");
     EXPECT_EQ(g_status.size(), 4u);
 }

@@ -10,6 +10,13 @@
 #include <vector>
 
 #include "mapdata/draw.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/labels.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/clipboardtesting.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
@@ -18,7 +25,6 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 #include "tests/support/harness.h"
 #include "tests/support/record_bytes.h"
 #include "toolwindows/ribbonlayout.h"
@@ -29,6 +35,22 @@ using testbytes::Road;
 using testbytes::Site;
 
 namespace {
+
+TEST(RangeCircle, ShownOnlyOnceBothItsPointsAreSet) {
+    mapview::Pointer() = mapview::PointerState{};
+    EXPECT_FALSE(mapview::RangeCircleShown());
+    // The base point is set; the radius is not fixed yet.
+    mapview::Pointer().anchor = {100, 100};
+    EXPECT_FALSE(mapview::RangeCircleShown());
+    mapview::Pointer().end = {110, 100};
+    const std::optional<mapdata::RangeCircle> circle = mapview::RangeCircleShown();
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->centre, (WorldPoint{100, 100}));
+    EXPECT_EQ(circle->radius, 10);
+    mapview::Pointer().anchor = {-1, 0};
+    EXPECT_FALSE(mapview::RangeCircleShown());
+    mapview::Pointer() = mapview::PointerState{};
+}
 
 // Main Street and Oak Avenue cross at (400, 200), away from the ribbon and the mini view; the
 // window's client area is 575 x 535.
@@ -63,9 +85,9 @@ protected:
         main_ = h_.Boot();
         ASSERT_NE(main_, 0u);
         Settle();
-        ASSERT_NE(Main().ribbon, 0u);
+        ASSERT_NE(mapview::Windows().ribbon, 0u);
         ASSERT_TRUE(pt::MessageBoxesShown().empty());
-        pt::ClearDrawnTexts(Main().ribbon);
+        pt::ClearDrawnTexts(mapview::Windows().ribbon);
     }
     void Settle() {
         for (int i = 0; i < 5 && h_.Pump().dispatched > 0; ++i) {
@@ -76,7 +98,7 @@ protected:
         Settle();
     }
     void Click(Point at) {
-        pt::ClearDrawnTexts(Main().ribbon);
+        pt::ClearDrawnTexts(mapview::Windows().ribbon);
         pt::Click(main_, at);
         Settle();
     }
@@ -85,7 +107,7 @@ protected:
     std::vector<std::pair<int, std::string>> Status() const {
         std::vector<std::pair<int, std::string>> out;
         const int width = GetClientRect(main_).Width();
-        for (const DrawnText& t : pt::DrawnTexts(Main().ribbon)) {
+        for (const DrawnText& t : pt::DrawnTexts(mapview::Windows().ribbon)) {
             if (const auto line = StatusLineAt(t.at, width))
                 out.emplace_back(*line, t.text);
         }
@@ -104,8 +126,8 @@ protected:
     void SelectSites() {
         const auto second = static_cast<std::uint32_t>(
             Site("Town Hall", "Open", "Daily", "", "", {{500, 400}}).size());
-        Selection().exists = true;
-        Selection().entries = {{{500, 400}, 0, 1, 'M'}, {{502, 401}, second, 1, 'M'}};
+        mapdata::Selection().exists = true;
+        mapdata::Selection().entries = {{{500, 400}, 0, 1, 'M'}, {{502, 401}, second, 1, 'M'}};
     }
 
     const Surface& Shown() const { return pt::WindowSurface(main_); }
@@ -120,7 +142,7 @@ TEST_F(PointerTest, AClickOnARoadNamesItOnStatusLineOne) {
     Boot();
     Click({500, 200});
     EXPECT_EQ(Status(), (Lines{{1, "Main Street"}, {2, ""}, {3, "Base Point Set"}, {4, " "}}));
-    EXPECT_EQ(Distances().base, (WorldPoint{500, 200}));
+    EXPECT_EQ(mapview::Distances().base, (WorldPoint{500, 200}));
 }
 
 TEST_F(PointerTest, ACrossingNamesBothRoadsAndTheLegsAddUpInMiles) {
@@ -136,7 +158,7 @@ TEST_F(PointerTest, ACrossingNamesBothRoadsAndTheLegsAddUpInMiles) {
     Click({490, 350});  // nothing there: only the distances change
     EXPECT_EQ(Status(), (Lines{{3, "Leg Dist=    9.0 miles"}, {4, "Total Dist= 24.0 miles"}}));
 
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kResetDistance));
     Settle();
     EXPECT_EQ(Status(), (Lines{{1, "Distance Function Reset"}, {2, " "}, {3, " "}, {4, " "}}));
@@ -146,7 +168,7 @@ TEST_F(PointerTest, ACrossingNamesBothRoadsAndTheLegsAddUpInMiles) {
 
 TEST_F(PointerTest, TheRightButtonShowsAllRoadPoints) {
     Boot();
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::RightDown, {550, 450});
     EXPECT_EQ(Status(), (Lines{{1, "Display Map Pts"}, {1, "Display Done"}}));
     constexpr Rgb kBlue{0, 0, 200};
@@ -159,23 +181,23 @@ TEST_F(PointerTest, ARangeCircleFollowsTheDragAndStaysWhenTheButtonComesUp) {
     Boot();
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kSetRange));
     Settle();
-    EXPECT_EQ(CursorName(Main().map_cursor), "RANGE1");
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "RANGE1");
     Click({300, 300});  // down and up at once: the base point with no radius yet
-    EXPECT_FALSE(Pointer().range_mode);
-    EXPECT_EQ(Pointer().anchor, (WorldPoint{300, 300}));
-    EXPECT_EQ(Pointer().end.x, -1);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
+    EXPECT_EQ(mapview::Pointer().anchor, (WorldPoint{300, 300}));
+    EXPECT_EQ(mapview::Pointer().end.x, -1);
 
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kSetRange));  // removes the base point
     Settle();
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kSetRange));  // and arms range mode again
     Settle();
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::LeftDown, {300, 300});
-    EXPECT_EQ(CursorName(Main().map_cursor), "RANGE2");
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "RANGE2");
     EXPECT_EQ(Status(), (Lines{{1, "Base Point Set"}, {2, "Drag Mouse to Correct Range"}}));
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::Move, {360, 380});  // 100 world units away
-    EXPECT_EQ(Pointer().end, (WorldPoint{360, 380}));
+    EXPECT_EQ(mapview::Pointer().end, (WorldPoint{360, 380}));
     EXPECT_EQ(Status(), (Lines{{1, "Range Radius= 10.0 miles"}}));
     // The inverted circle runs through the pointer's row at the left and right of the base.
     EXPECT_NE(Shown().Color(200, 300), (Rgb{255, 255, 255}));
@@ -184,9 +206,9 @@ TEST_F(PointerTest, ARangeCircleFollowsTheDragAndStaysWhenTheButtonComesUp) {
     EXPECT_EQ(Shown().Color(200, 300), (Rgb{255, 255, 255})) << "the old circle is erased";
 
     Mouse(pt::MouseAction::LeftUp, {300, 425});
-    EXPECT_FALSE(Pointer().range_mode);
-    EXPECT_EQ(CursorName(Main().map_cursor), "CROSSHAIR");
-    EXPECT_EQ(Pointer().anchor, (WorldPoint{300, 300}));
+    EXPECT_FALSE(mapview::Pointer().range_mode);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
+    EXPECT_EQ(mapview::Pointer().anchor, (WorldPoint{300, 300}));
     EXPECT_TRUE(pt::MenuItem(main_, cmd::kSetRange)->checked);
     // The repaint draws the circle for good in red.
     int red = 0;
@@ -201,24 +223,24 @@ TEST_F(PointerTest, ARangeCircleFollowsTheDragAndStaysWhenTheButtonComesUp) {
 TEST_F(PointerTest, TheAreaDraggedUpAndLeftGoesToTheClipboardAndTakesTheRangeCircleAway) {
     Boot();
     pt::ClearClipboard();
-    Pointer().anchor = {300, 300};  // a range circle shown
-    Pointer().end = {300, 400};
+    mapview::Pointer().anchor = {300, 300};  // a range circle shown
+    mapview::Pointer().end = {300, 400};
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kPasteToClipboard));
     Settle();
-    EXPECT_EQ(CursorName(Main().map_cursor), "PASTE");
-    pt::ClearDrawnTexts(Main().ribbon);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "PASTE");
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::LeftDown, {450, 350});
     EXPECT_EQ(Status(), (Lines{{1, "Corner Point Set"}, {2, "Drag Mouse to Correct Area"}}));
     Mouse(pt::MouseAction::Move, {320, 260});
-    EXPECT_EQ(Pointer().end, (WorldPoint{320, 260}));
+    EXPECT_EQ(mapview::Pointer().end, (WorldPoint{320, 260}));
     const Surface before = pt::ComposedPicture(main_);
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::LeftUp, {300, 240});
     EXPECT_EQ(Status(), (Lines{{1, "Area Posted to the Clipboard"}}));
-    EXPECT_FALSE(Pointer().area_selection);
-    EXPECT_EQ(Pointer().anchor.x, -1) << "the range circle goes with the copy";
-    EXPECT_EQ(Pointer().end.x, -1);
-    EXPECT_EQ(CursorName(Main().map_cursor), "CROSSHAIR");
+    EXPECT_FALSE(mapview::Pointer().area_selection);
+    EXPECT_EQ(mapview::Pointer().anchor.x, -1) << "the range circle goes with the copy";
+    EXPECT_EQ(mapview::Pointer().end.x, -1);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
 
     const std::optional<Surface> copied = pt::ClipboardBitmap();
     ASSERT_TRUE(copied.has_value());
@@ -238,9 +260,9 @@ TEST_F(PointerTest, AReleaseWithoutACornerLeavesTheAreaSelectionArmed) {
     pt::ClearClipboard();
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kPasteToClipboard));
     Settle();
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::LeftUp, {300, 300});  // its press was somewhere else
-    EXPECT_TRUE(Pointer().area_selection);
+    EXPECT_TRUE(mapview::Pointer().area_selection);
     EXPECT_TRUE(Status().empty());
     EXPECT_FALSE(pt::ClipboardBitmap().has_value());
 }
@@ -250,8 +272,8 @@ TEST_F(PointerTest, AClickOnAQueryItemReachesTheRibbonWithItsDatabase) {
     SelectSites();
     Click({501, 401});  // both sites lie in the hit square: the first stored counts
     EXPECT_EQ(Status(), (Lines{{1, "Town Hall"}, {2, "Open"}, {3, "Daily"}, {4, ""}}));
-    EXPECT_EQ(Distances().clicked_record, 0u);
-    EXPECT_EQ(Distances().base, (WorldPoint{501, 401}));
+    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
+    EXPECT_EQ(mapview::Distances().base, (WorldPoint{501, 401}));
     Click({500, 200});  // no item there: the road
     EXPECT_EQ(Line(1), "Main Street");
 }
@@ -267,16 +289,16 @@ class QueryItemHit : public PointerTest, public ::testing::WithParamInterface<It
 // the hit square runs from (216, 136) to (223, 143).
 TEST_P(QueryItemHit, TheSquareAroundTheClickExcludesItsRightAndBottomEdges) {
     Boot();
-    Session().zoom = 2;
-    View().scroll_x = 100;
-    View().scroll_y = 50;
-    Selection().exists = true;
-    Selection().entries = {{GetParam().item, 0, 1, 'M'}};
-    pt::ClearDrawnTexts(Main().ribbon);
-    MapClick(main_, {10, 20});  // under the ribbon on the screen, so called directly
+    mapview::View().zoom = 2;
+    mapview::View().scroll_x = 100;
+    mapview::View().scroll_y = 50;
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {{GetParam().item, 0, 1, 'M'}};
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
+    mapview::MapClick(main_, {10, 20});  // under the ribbon on the screen, so called directly
     if (GetParam().hit) {
         EXPECT_EQ(Line(1), "Town Hall");
-        EXPECT_EQ(Distances().base, (WorldPoint{220, 140}));
+        EXPECT_EQ(mapview::Distances().base, (WorldPoint{220, 140}));
     } else {
         EXPECT_EQ(Line(1), "Base Point Set") << "passed on to the road window";
     }
@@ -289,34 +311,35 @@ INSTANTIATE_TEST_SUITE_P(Items, QueryItemHit,
 
 TEST_F(PointerTest, ARangeRadiusOnAMapWithScaleZeroIsShownInWorldUnits) {
     Boot();
-    Session().scale = 0;
+    mapdata::Session().scale = 0;
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kSetRange));
     Settle();
     Mouse(pt::MouseAction::LeftDown, {300, 300});
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::Move, {330, 340});
     EXPECT_EQ(Status(), (Lines{{1, "Range Radius= 50.0 miles"}}));
 }
 
 TEST_F(PointerTest, AClickOnAQueryItemWithAFullLabelTableReplacesLabel199) {
     Boot("[Terravex]\nShowNames=0\nDisplay=1\n");
-    ASSERT_TRUE(Opts().click_labels);
-    ASSERT_FALSE(Opts().show_names);
+    ASSERT_TRUE(mapview::Options().click_labels);
+    ASSERT_FALSE(mapview::Options().show_names);
     SelectSites();
-    for (int i = 0; i < kMaxLabels; ++i)
-        Labels().entries.push_back(Label{{static_cast<std::int16_t>(i), 5}, "Old"});
+    for (int i = 0; i < mapview::kMaxLabels; ++i)
+        mapview::Labels().entries.push_back(
+            mapview::Label{{static_cast<std::int16_t>(i), 5}, "Old"});
     Click({502, 401});
-    ASSERT_EQ(Labels().entries.size(), std::size_t{kMaxLabels});
-    EXPECT_EQ(Labels().entries.back().name, "Town Hall");
-    EXPECT_EQ(Labels().entries.back().at, (WorldPoint{500, 400}));
-    EXPECT_EQ(Labels().entries[197].name, "Old");
+    ASSERT_EQ(mapview::Labels().entries.size(), std::size_t{mapview::kMaxLabels});
+    EXPECT_EQ(mapview::Labels().entries.back().name, "Town Hall");
+    EXPECT_EQ(mapview::Labels().entries.back().at, (WorldPoint{500, 400}));
+    EXPECT_EQ(mapview::Labels().entries[197].name, "Old");
 }
 
 TEST_F(PointerTest, ClickOnLabelsDrawTheNameWhichARepaintKeeps) {
     Boot("[Terravex]\nDisplay=1\n");
     pt::ClearDrawnTexts(main_);
     Click({500, 200});
-    ASSERT_EQ(Labels().entries.size(), 1u);
+    ASSERT_EQ(mapview::Labels().entries.size(), 1u);
     InvalidateRect(main_);
     pt::ClearDrawnTexts(main_);
     Settle();
@@ -328,21 +351,21 @@ TEST_F(PointerTest, ClickOnLabelsDrawTheNameWhichARepaintKeeps) {
 
 TEST_F(PointerTest, ShowCoordinatesSendsThePointerToTheRibbon) {
     Boot();  // ShowCoords is on when absent
-    ASSERT_TRUE(Opts().show_coords);
-    pt::ClearDrawnTexts(Main().ribbon);
+    ASSERT_TRUE(mapview::Options().show_coords);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     SendMessage(main_, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(20));
     Settle();
     Mouse(pt::MouseAction::Move, {250, 180});
     bool shown = false;
-    for (const DrawnText& t : pt::DrawnTexts(Main().ribbon))
+    for (const DrawnText& t : pt::DrawnTexts(mapview::Windows().ribbon))
         shown = shown || t.text == "Coords (270,180)";
     EXPECT_TRUE(shown);
 
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kShowCoordinates));
     Settle();
-    pt::ClearDrawnTexts(Main().ribbon);
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::Move, {260, 180});
-    for (const DrawnText& t : pt::DrawnTexts(Main().ribbon))
+    for (const DrawnText& t : pt::DrawnTexts(mapview::Windows().ribbon))
         EXPECT_EQ(t.text.rfind("Coords", 0), std::string::npos) << t.text;
 }
 
@@ -362,24 +385,25 @@ TEST_F(PointerTest, PlaceModeHandsTheClickToTheUpdateDialogAndAQueryItemLoadsIt)
     wc.name = "POINTERTESTDIALOG";
     wc.procedure = RecordingDialog;
     ASSERT_TRUE(RegisterClass(wc));
-    App().update_dialog = CreateWindow("POINTERTESTDIALOG", "Update", WS_VISIBLE, 0, 0, 50, 50);
+    mapview::Windows().update_dialog =
+        CreateWindow("POINTERTESTDIALOG", "Update", WS_VISIBLE, 0, 0, 50, 50);
     g_dialog.clear();
-    Pointer().place_mode = true;
+    mapview::Pointer().place_mode = true;
     Click({350, 420});
     ASSERT_EQ(g_dialog.size(), 1u);
     EXPECT_EQ(g_dialog[0].first, WPARAM(note::kRedrawDatabase));
     EXPECT_EQ(PointFromParam(g_dialog[0].second), (Point{350, 420}));
-    EXPECT_EQ(GetFocus(), App().update_dialog);
-    EXPECT_EQ(Distances().base.x, -1) << "a placing click measures nothing";
+    EXPECT_EQ(GetFocus(), mapview::Windows().update_dialog);
+    EXPECT_EQ(mapview::Distances().base.x, -1) << "a placing click measures nothing";
     EXPECT_EQ(Shown().Color(350, 420), (Rgb{0, 128, 0})) << "the marker of database 1";
 
-    Pointer().place_mode = false;
+    mapview::Pointer().place_mode = false;
     SelectSites();
     g_dialog.clear();
     Click({500, 400});
     ASSERT_EQ(g_dialog.size(), 1u);
     EXPECT_EQ(g_dialog[0], (std::pair<WPARAM, LPARAM>{note::kRecordPicked, 1}));
-    EXPECT_EQ(Distances().clicked_record, 0u);
+    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
 }
 
 }  // namespace

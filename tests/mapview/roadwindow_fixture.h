@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "mapview/roadwindow.h"
 #include "platform/message.h"
 #include "platform/queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
+#include "shell/startup.h"
 #include "tests/mapdata/map_fixture.h"
 #include "tests/support/record_bytes.h"
 
@@ -47,8 +49,8 @@ protected:
         platform::testing::ResetPlatform();
         ResetProgramState();
         Commands().clear();
-        App().map_code = "usc";
-        Session().unit_name = "miles";
+        mapdata::Session().code = "usc";
+        mapdata::Session().unit_name = "miles";
         for (const char* name : {"TESTMAP", "TESTRIBBON", "TESTDIALOG"}) {
             platform::WindowClass wc;
             wc.name = name;
@@ -58,15 +60,15 @@ protected:
         }
         platform::WindowClass road;
         road.name = "ROAD";
-        road.procedure = ROADPROC;
+        road.procedure = mapview::ROADPROC;
         ASSERT_TRUE(platform::RegisterClass(road));
         map_ = platform::CreateWindow("TESTMAP", "Map", platform::WS_VISIBLE, 0, 0, 400, 300);
         ASSERT_NE(map_, 0u);
-        Main().ribbon =
+        mapview::Windows().ribbon =
             platform::CreateWindow("TESTRIBBON", "", platform::WS_CHILD, 0, 0, 1, 1, map_);
-        Main().road_window =
+        mapview::Windows().road_window =
             platform::CreateWindow("ROAD", "", platform::WS_CHILD, 0, 0, 0, 0, map_);
-        ASSERT_NE(Main().road_window, 0u);
+        ASSERT_NE(mapview::Windows().road_window, 0u);
         platform::testing::PumpUntilIdle();
     }
     void TearDown() override {
@@ -77,7 +79,7 @@ protected:
     // Writes the road file and loads it into the map-point table.
     void Roads(const std::string& bytes) {
         WriteBytes("usc0.fil", bytes);
-        LoadMapPoints();
+        mapdata::LoadMapPoints();
         reports_.status.clear();
     }
     void WriteBytes(const std::string& name, const std::string& bytes) const {
@@ -87,8 +89,8 @@ protected:
     // An ordinary click on the main window at client pixel `at`, as the main window passes it.
     void Click(platform::Point at) {
         reports_.status.clear();
-        platform::SendMessage(Main().road_window, platform::WM_COMMAND, note::kRecordPicked,
-                              platform::MakePointParam(at));
+        platform::SendMessage(mapview::Windows().road_window, platform::WM_COMMAND,
+                              note::kRecordPicked, platform::MakePointParam(at));
     }
 
     // The last text shown on status line `line` since the last click, if any.

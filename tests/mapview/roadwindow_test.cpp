@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "mapview/labels.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/testing.h"
 #include "tests/mapview/roadwindow_fixture.h"
 
@@ -29,10 +34,11 @@ class RoadHitTest : public RoadWindowTest, public ::testing::WithParamInterface<
 TEST_P(RoadHitTest, HitSquareIsFourZoomFactorsWideWithRightAndBottomEdgesOut) {
     const HitCase c = GetParam();
     Roads(Road("Main Street", {{0, 0}}));
-    MapPoints().points = {{'M', c.point, 0}};  // the one road, moved to the point of the case
-    Session().zoom = c.zoom;
-    View().scroll_x = c.scroll.x;
-    View().scroll_y = c.scroll.y;
+    mapdata::MapPoints().points = {
+        {'M', c.point, 0}};  // the one road, moved to the point of the case
+    mapview::View().zoom = c.zoom;
+    mapview::View().scroll_x = c.scroll.x;
+    mapview::View().scroll_y = c.scroll.y;
     Click(c.click);
     if (c.hit) {
         EXPECT_EQ(Line(1), "Main Street");
@@ -65,7 +71,7 @@ TEST_F(RoadWindowTest, CrossingShowsBothNamesAndTheClickedRecordIsTheLastRoadFou
     EXPECT_EQ(Line(2), "Oak Avenue") << "only the first two roads count";
     EXPECT_EQ(Line(3), "Base Point Set");
     EXPECT_EQ(Line(4), " ");
-    EXPECT_EQ(Distances().clicked_record, first.size());
+    EXPECT_EQ(mapview::Distances().clicked_record, first.size());
 }
 
 TEST_F(RoadWindowTest, ARoadMetTwiceOrTwoRoadsOfOneNameGiveTheNameOnce) {
@@ -81,7 +87,7 @@ TEST_F(RoadWindowTest, ARoadMetTwiceOrTwoRoadsOfOneNameGiveTheNameOnce) {
 }
 
 TEST_F(RoadWindowTest, LegAndTotalInTheMapsUnitAndAResetStartsAgain) {
-    Session().scale = 10;
+    mapdata::Session().scale = 10;
     Roads(Road("Main Street", {{0, 0}, {75, 100}}));
     Click({200, 200});  // empty map
     EXPECT_EQ(Line(1), "Base Point Set");
@@ -93,9 +99,9 @@ TEST_F(RoadWindowTest, LegAndTotalInTheMapsUnitAndAResetStartsAgain) {
     Click({200 + 75, 200 + 100 + 30});  // 30 more
     EXPECT_EQ(Line(3), "Leg Dist=    3.0 miles");
     EXPECT_EQ(Line(4), "Total Dist= 15.5 miles");
-    EXPECT_EQ(Distances().total, 155);
+    EXPECT_EQ(mapview::Distances().total, 155);
 
-    Distances() = DistanceState{};  // "&Reset Distance"
+    mapview::Distances() = mapview::DistanceState{};  // "&Reset Distance"
     Click({0, 0});
     EXPECT_EQ(Line(1), "Main Street");
     EXPECT_EQ(Line(3), "Base Point Set");
@@ -103,11 +109,11 @@ TEST_F(RoadWindowTest, LegAndTotalInTheMapsUnitAndAResetStartsAgain) {
     EXPECT_EQ(Line(1), "Main Street");
     EXPECT_EQ(Line(3), "Leg Dist=   12.5 miles");
     EXPECT_EQ(Line(4), "Total Dist= 12.5 miles");
-    EXPECT_EQ(Distances().base, (WorldPoint{75, 100}));
+    EXPECT_EQ(mapview::Distances().base, (WorldPoint{75, 100}));
 }
 
 TEST_F(RoadWindowTest, AScaleOfZeroShowsWorldUnitsInsteadOfDividingByZero) {
-    Session().scale = 0;
+    mapdata::Session().scale = 0;
     Roads(Road("Main Street", {{0, 0}}));
     Click({100, 100});
     Click({103, 104});
@@ -117,24 +123,25 @@ TEST_F(RoadWindowTest, AScaleOfZeroShowsWorldUnitsInsteadOfDividingByZero) {
 
 TEST_F(RoadWindowTest, TheTotalWrapsLikeASixteenBitCount) {
     Roads(Road("Main Street", {{0, 0}}));
-    Distances().base = {0, 200};
-    Distances().total = 32760;
+    mapview::Distances().base = {0, 200};
+    mapview::Distances().total = 32760;
     Click({0, 210});
-    EXPECT_EQ(Distances().total, -32766);
+    EXPECT_EQ(mapview::Distances().total, -32766);
 }
 
 TEST_F(RoadWindowTest, AnOpenUpdateDialogGetsTheFirstRoadOnly) {
     const std::string first = Road("Main Street", {{100, 50}});
     Roads(first + Road("Oak Avenue", {{100, 50}}));
-    App().update_dialog = CreateWindow("TESTDIALOG", "Update", WS_VISIBLE, 0, 0, 50, 50);
+    mapview::Windows().update_dialog =
+        CreateWindow("TESTDIALOG", "Update", WS_VISIBLE, 0, 0, 50, 50);
     Commands().clear();
     Click({100, 50});
     EXPECT_EQ(Line(1), "Main Street");
     EXPECT_EQ(Line(2), "");
-    EXPECT_EQ(Distances().clicked_record, 0u);
+    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
     std::vector<Command> to_dialog;
     for (const Command& c : Commands()) {
-        if (c.hwnd == App().update_dialog)
+        if (c.hwnd == mapview::Windows().update_dialog)
             to_dialog.push_back(c);
     }
     ASSERT_EQ(to_dialog.size(), 1u);
@@ -144,39 +151,40 @@ TEST_F(RoadWindowTest, AnOpenUpdateDialogGetsTheFirstRoadOnly) {
 
 TEST_F(RoadWindowTest, WithoutRibbonOrLabelsNoRecordIsRead) {
     Roads(Road("Main Street", {{100, 50}}));
-    DestroyWindow(Main().ribbon);
-    Main().ribbon = 0;
-    Record().name = "untouched";
+    DestroyWindow(mapview::Windows().ribbon);
+    mapview::Windows().ribbon = 0;
+    // The table stays; any read of the road from here on would be a fatal error.
+    WriteBytes("usc0.fil", "");
     Click({100, 50});
-    EXPECT_EQ(Record().name, "untouched");
-    EXPECT_EQ(Distances().clicked_record, 0u);
+    EXPECT_TRUE(reports_.fatals.empty());
+    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
     EXPECT_EQ(Line(1), "");
 }
 
 TEST_F(RoadWindowTest, ARoadThatCannotBeReadEndsTheClickWithTheFatalError) {
     Roads(Road("Main Street", {{100, 50}}));
-    MapPoints().points[0].record = 5000;  // beyond the end of the road file
+    mapdata::MapPoints().points[0].record = 5000;  // beyond the end of the road file
     Click({100, 50});
     ASSERT_EQ(reports_.fatals.size(), 1u);
     EXPECT_TRUE(reports_.status.empty());
-    EXPECT_EQ(Distances().base.x, -1) << "nothing measured";
+    EXPECT_EQ(mapview::Distances().base.x, -1) << "nothing measured";
 }
 
 TEST_F(RoadWindowTest, WithoutAMapPointTableClicksDoNothingAndNoPointsAreShown) {
-    MapPoints() = MapPointTable{};
+    mapdata::MapPoints() = mapdata::MapPointTable{};
     Click({10, 10});
     EXPECT_TRUE(reports_.status.empty());
-    EXPECT_EQ(Distances().base.x, -1);
-    SendMessage(Main().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
+    EXPECT_EQ(mapview::Distances().base.x, -1);
+    SendMessage(mapview::Windows().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
     EXPECT_EQ(reports_.status, (std::vector<std::pair<int, std::string>>{{1, "Display Map Pts"}}));
 }
 
 TEST_F(RoadWindowTest, AllRoadPointsAreShownAsBlueSquaresAtTheZoomAndOffsets) {
     Roads(Road("Main Street", {{40, 60}, {200, 60}}) + Road("Oak Avenue", {{1, 1}}));
-    Session().zoom = 2;
-    View().scroll_x = 5;
-    View().scroll_y = 10;
-    SendMessage(Main().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
+    mapview::View().zoom = 2;
+    mapview::View().scroll_x = 5;
+    mapview::View().scroll_y = 10;
+    SendMessage(mapview::Windows().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
     EXPECT_EQ(reports_.status, (std::vector<std::pair<int, std::string>>{{1, "Display Map Pts"},
                                                                          {1, "Display Done"}}));
     const Surface& shown = platform::testing::WindowSurface(map_);
@@ -200,20 +208,20 @@ TEST_F(RoadWindowTest, AllRoadPointsAreShownAsBlueSquaresAtTheZoomAndOffsets) {
 }
 
 TEST_F(RoadWindowTest, ClickOnLabelsLabelTheRoadPointAndASecondClickRemovesIt) {
-    Opts().click_labels = true;
-    DestroyWindow(Main().ribbon);  // labels read the names without a ribbon too
-    Main().ribbon = 0;
+    mapview::Options().click_labels = true;
+    DestroyWindow(mapview::Windows().ribbon);  // labels read the names without a ribbon too
+    mapview::Windows().ribbon = 0;
     Roads(Road("Main Street", {{100, 50}, {300, 50}}) + Road("Oak Avenue", {{100, 50}}));
     Click({101, 51});
-    ASSERT_EQ(Labels().entries.size(), 2u);
-    EXPECT_EQ(Labels().entries[0].name, "Main Street");
-    EXPECT_EQ(Labels().entries[0].at, (WorldPoint{100, 50}));
-    EXPECT_EQ(Labels().entries[1].name, "Oak Avenue");
+    ASSERT_EQ(mapview::Labels().entries.size(), 2u);
+    EXPECT_EQ(mapview::Labels().entries[0].name, "Main Street");
+    EXPECT_EQ(mapview::Labels().entries[0].at, (WorldPoint{100, 50}));
+    EXPECT_EQ(mapview::Labels().entries[1].name, "Oak Avenue");
     Click({100, 50});
-    EXPECT_TRUE(Labels().entries.empty()) << "a click on the labelled point removes both";
+    EXPECT_TRUE(mapview::Labels().entries.empty()) << "a click on the labelled point removes both";
     Click({300, 50});
-    ASSERT_EQ(Labels().entries.size(), 1u);
-    EXPECT_EQ(Labels().entries[0].at, (WorldPoint{300, 50}));
+    ASSERT_EQ(mapview::Labels().entries.size(), 1u);
+    EXPECT_EQ(mapview::Labels().entries[0].at, (WorldPoint{300, 50}));
 }
 
 }  // namespace

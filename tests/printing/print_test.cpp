@@ -11,6 +11,11 @@
 #include "platform/base/file.h"
 
 #include "mapdata/draw.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/dialogtesting.h"
 #include "platform/printer.h"
 #include "platform/printertesting.h"
@@ -20,7 +25,6 @@
 #include "printing/print.h"
 #include "printing/printstate.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 #include "tests/support/program_maps.h"
 #include "tests/support/recorder.h"
 #include "tests/support/tempdir.h"
@@ -104,12 +108,12 @@ TEST(PrintFactors, PageSideOverTheMapExtent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
-        const PrintFactors f = printing::PrintFactorsFor(c.side, c.extent);
+        const mapdata::PrintFactors f = printing::PrintFactorsFor(c.side, c.extent);
         EXPECT_FLOAT_EQ(float(f.fx), c.fx);
         EXPECT_FLOAT_EQ(float(f.fy), c.fy);
-        Print() = f;
-        EXPECT_EQ(mapdata::WorldToPixel(c.point, 3, 3), c.pixel);
-        Print() = PrintFactors{};
+        // A page's view maps by the factors alone, whatever divisors and offsets it carries.
+        EXPECT_EQ((mapdata::DrawingView{3, 3, 7, 9, f}(c.point)), c.pixel);
+        EXPECT_EQ(mapdata::DrawingView::Page(f)(c.point), c.pixel);
     }
 }
 
@@ -161,24 +165,27 @@ TEST_F(PrintTest, PrintCommandsOfferedWithThePdfDriver) {
 
 TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     Boot(kPdfPrinter);
-    View().scroll_x = 7;
-    View().scroll_y = 9;
+    mapview::View().scroll_x = 7;
+    mapview::View().scroll_y = 9;
     std::vector<std::string> progress;
     pt::SetPrinterBandHook([&](int) {
         const HWND dialog = pt::FindWindowByCaption("Print Map");
         progress.push_back(dialog ? pt::ControlText(dialog, 2) : "no dialog");
-        // The page is drawn with the print factors set and the scroll offsets at 0.
+        // The page is drawn with the print factors set, from the top-left corner of the map.
         if (progress.size() == 2) {
-            EXPECT_DOUBLE_EQ(Print().fx, double(2480.0f / float(Session().extent.width)));
-            EXPECT_DOUBLE_EQ(Print().fy, double(2480.0f / float(Session().extent.height)));
-            EXPECT_EQ(View().scroll_x, 0);
+            EXPECT_DOUBLE_EQ(printing::JobState().factors.fx,
+                             double(2480.0f / float(mapdata::Session().extent.width)));
+            EXPECT_DOUBLE_EQ(printing::JobState().factors.fy,
+                             double(2480.0f / float(mapdata::Session().extent.height)));
+            // The page does not move the main window's view.
+            EXPECT_EQ(mapview::View().scroll_x, 7);
         }
     });
     ASSERT_TRUE(Choose(cmd::kPrintMap));
 
     const Surface& page = Page();
-    const double fx = 2480.0f / float(Session().extent.width);
-    const double fy = 2480.0f / float(Session().extent.height);
+    const double fx = 2480.0f / float(mapdata::Session().extent.width);
+    const double fy = 2480.0f / float(mapdata::Session().extent.height);
     ASSERT_EQ(page.size(), (Size{2480, 3508}));
     // Main Street runs from world (10, 10) to (400, 300), all of it inside the square map area.
     EXPECT_EQ(page.Color(int(10 * fx), int(10 * fy)), kRoad);
@@ -203,25 +210,25 @@ TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     // The bands went in as pictures.
     EXPECT_NE(pdf.find("/Image"), std::string::npos);
     EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
-    EXPECT_EQ(Print().fx, 0.0);
-    EXPECT_EQ(Print().fy, 0.0);
-    EXPECT_FALSE(Print().Printing());
-    EXPECT_EQ(View().scroll_x, 7);
-    EXPECT_EQ(View().scroll_y, 9);
+    EXPECT_EQ(printing::JobState().factors.fx, 0.0);
+    EXPECT_EQ(printing::JobState().factors.fy, 0.0);
+    EXPECT_FALSE(printing::JobState().factors.Printing());
+    EXPECT_EQ(mapview::View().scroll_x, 7);
+    EXPECT_EQ(mapview::View().scroll_y, 9);
     EXPECT_FALSE(h_.ended());
 }
 
 TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
     Boot(kPdfPrinter);
     // The first site of database 1 (single-point) at world (40, 60).
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
-    const Rgb color = Session().databases[1].color;
-    const int symbol = Session().databases[1].symbol;
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
+    const Rgb color = mapdata::Session().databases[1].color;
+    const int symbol = mapdata::Session().databases[1].symbol;
     ASSERT_EQ(symbol, 1);
     printing::PrintMap(main_);
-    const int x = int(40 * (2480.0f / float(Session().extent.width)));
-    const int y = int(60 * (2480.0f / float(Session().extent.height)));
+    const int x = int(40 * (2480.0f / float(mapdata::Session().extent.width)));
+    const int y = int(60 * (2480.0f / float(mapdata::Session().extent.height)));
     // Symbol 1 is a filled 5 x 5 square.
     EXPECT_EQ(CountPixels(Page(), color, {x - 2, y - 2, x + 3, y + 3}), 25);
     EXPECT_FALSE(h_.ended());
@@ -229,7 +236,7 @@ TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
 
 TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
     Boot(kPdfPrinter);
-    View().scroll_x = 3;
+    mapview::View().scroll_x = 3;
     int last_band = 0;
     pt::SetPrinterBandHook([&](int band) {
         last_band = band;
@@ -246,9 +253,9 @@ TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
     EXPECT_EQ(printing::JobState().dialog, 0u);
     EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
     EXPECT_FALSE(PdfWritten());
-    EXPECT_FALSE(Print().Printing());
-    EXPECT_EQ(View().scroll_x, 3);
-    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_FALSE(printing::JobState().factors.Printing());
+    EXPECT_EQ(mapview::View().scroll_x, 3);
+    EXPECT_EQ(mapview::View().scroll_y, 0);
     EXPECT_TRUE(IsWindowEnabled(main_));
     // Only the first band was drawn: the roads reach no lower than its last row.
     EXPECT_EQ(CountPixels(Page(), kRoad, {0, 877, 2480, 2480}), 0);
@@ -263,7 +270,7 @@ TEST_F(PrintTest, APrinterWithoutPortEndsWithAbort1) {
     ASSERT_FALSE(pt::MessageBoxesShown().empty());
     EXPECT_EQ(pt::MessageBoxesShown().back().caption, "Terravex Fatal Error");
     EXPECT_EQ(pt::MessageBoxesShown().back().text, "Abort1");
-    EXPECT_FALSE(Print().Printing());
+    EXPECT_FALSE(printing::JobState().factors.Printing());
     EXPECT_FALSE(PdfWritten());
 }
 
@@ -271,7 +278,7 @@ TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
     Boot(kPdfPrinter);
     ASSERT_TRUE(Choose(cmd::kShowScale));
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    ASSERT_TRUE(IsWindowVisible(Main().scale_window));
+    ASSERT_TRUE(IsWindowVisible(mapview::Windows().scale_window));
     ASSERT_TRUE(Choose(cmd::kPrintMap));
     std::vector<std::string> texts;
     for (const DrawnText& t : Page().TextLog())
@@ -309,12 +316,12 @@ TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
     Boot(kPdfPrinter);
     ASSERT_TRUE(Choose(cmd::kShowScale));
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    ASSERT_NE(Main().scale_window, 0u);
-    ASSERT_NE(Main().legend_window, 0u);
+    ASSERT_NE(mapview::Windows().scale_window, 0u);
+    ASSERT_NE(mapview::Windows().legend_window, 0u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShowWindow(Main().scale_window, c.scale ? SW_SHOW : SW_HIDE);
-        ShowWindow(Main().legend_window, c.legend ? SW_SHOW : SW_HIDE);
+        ShowWindow(mapview::Windows().scale_window, c.scale ? SW_SHOW : SW_HIDE);
+        ShowWindow(mapview::Windows().legend_window, c.legend ? SW_SHOW : SW_HIDE);
         printing::PrintMap(main_);
         std::vector<std::string> texts;
         for (const DrawnText& t : Page().TextLog()) {
@@ -362,9 +369,9 @@ TEST_F(PrintTest, SetUpKeepsTheConfirmedSettingsForTheNextJob) {
 
 TEST_F(PrintTest, APaintedMapIsNotPrinted) {
     Boot(kPdfPrinter);
-    Session().painted = true;
+    mapdata::Session().painted = true;
     printing::PrintMap(main_);
-    Session().painted = false;
+    mapdata::Session().painted = false;
     EXPECT_FALSE(pt::LastPrinterPage().has_value());
     EXPECT_FALSE(PdfWritten());
     Settle();
@@ -487,7 +494,7 @@ TEST_F(PrintTest, ADocumentThatCannotBeWrittenEndsWithAbort1AndNamesTheFile) {
         EXPECT_EQ(bands, 0);
         EXPECT_FALSE(pt::LastPrinterPage().has_value());
         EXPECT_FALSE(std::filesystem::exists(c.port));
-        EXPECT_FALSE(Print().Printing());
+        EXPECT_FALSE(printing::JobState().factors.Printing());
         h.Pump();
         EXPECT_TRUE(h.ended());
     }
@@ -555,8 +562,8 @@ TEST_F(PrintTest, PrintSetupsPaperAndMarginsArePrintedOn) {
         EXPECT_EQ(MediaBox(h_.ReadFile("map.pdf")), c.points);
         // The map fills the square of the page's shorter side.
         const int side = std::min(c.dots.width, c.dots.height);
-        const double fx = float(side) / float(Session().extent.width);
-        const double fy = float(side) / float(Session().extent.height);
+        const double fx = float(side) / float(mapdata::Session().extent.width);
+        const double fy = float(side) / float(mapdata::Session().extent.height);
         EXPECT_EQ(Page().Color(int(10 * fx), int(10 * fy)), kRoad);
         EXPECT_EQ(CountPixels(Page(), kRoad, {0, side, c.dots.width, c.dots.height}), 0);
         EXPECT_EQ(CountPixels(Page(), kRoad, {side, 0, c.dots.width, c.dots.height}), 0);

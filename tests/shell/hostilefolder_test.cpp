@@ -21,10 +21,11 @@
 #include "mapdata/dib.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/base/profile.h"
 #include "platform/msgbox.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 #include "tests/support/program_maps.h"
 
 namespace fs = std::filesystem;
@@ -138,7 +139,7 @@ TEST_F(HostileFolder, ReadOnlyFilesStayAsTheyWere) {
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
 
     pt::AnswerMessageBoxes({platform::IDOK});
-    mapdata::WriteRecord(1, 0, 0, 1);
+    mapdata::WriteRecord(1, 0, 0, 1, RecordBuffer{});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cant Open File"}));
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
     EXPECT_EQ(Listing(), listing);
@@ -148,7 +149,7 @@ TEST_F(HostileFolder, ReadOnlyFilesStayAsTheyWere) {
 // and the next start opens the same map.
 TEST_F(HostileFolder, SaveSetupAfterALoneCrKeepsTheMap) {
     Boot("[Terravex]\ncode=abc\r");
-    ASSERT_EQ(App().map_code, "abc");
+    ASSERT_EQ(mapdata::Session().code, "abc");
     ASSERT_TRUE(Choose(cmd::kSaveSetup));
     const std::string saved = h_.ReadFile("win.ini");
     EXPECT_EQ(saved.find("abc\rMiniWnd"), std::string::npos) << saved;

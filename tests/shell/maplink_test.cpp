@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "mapdata/recordops.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
@@ -17,13 +24,15 @@ namespace {
 
 class MapLink : public ProgramTest {
 protected:
-    // Shows site `index` of usc1.fil on the ribbon, as a click on it does, which reads its
-    // record into the record buffer; then double-clicks the map.
+    // Shows site `index` of usc1.fil on the ribbon, as a click on it does; then double-clicks
+    // the map.
     void PickSiteAndDoubleClick(std::size_t index) {
-        Distances().clicked_record = programmaps::SiteOffset(index);
-        Distances().clicked_database = 1;
+        mapview::Distances().clicked_record = programmaps::SiteOffset(index);
+        mapview::Distances().clicked_database = 1;
         SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
-        ASSERT_EQ(Record().name, programmaps::kSites[index].name);
+        RecordBuffer shown;
+        ASSERT_EQ(mapdata::ReadRecord(1, programmaps::SiteOffset(index), shown), 1);
+        ASSERT_EQ(shown.name, programmaps::kSites[index].name);
         pt::DoubleClick(main_, {300, 200});
         Settle();
     }
@@ -33,25 +42,25 @@ TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kShowScale));
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    const HWND old_road_window = Main().road_window;
-    Distances().base = {7, 8};
+    const HWND old_road_window = mapview::Windows().road_window;
+    mapview::Distances().base = {7, 8};
 
     PickSiteAndDoubleClick(0);  // links to abc
-    EXPECT_EQ(App().map_code, "abc");
+    EXPECT_EQ(mapdata::Session().code, "abc");
     EXPECT_EQ(GetWindowText(main_), "Terravex Abcville");
-    EXPECT_EQ(Session().zoom, 2);
+    EXPECT_EQ(mapview::View().zoom, 2);
     EXPECT_TRUE(Checked(cmd::kZoomBase + 2));
-    EXPECT_EQ(DatabaseName(1), "Shops");
-    EXPECT_EQ(Session().current_database, 1);
+    EXPECT_EQ(mapdata::DatabaseName(1), "Shops");
+    EXPECT_EQ(mapdata::Session().current_database, 1);
     EXPECT_FALSE(IsWindow(old_road_window));
-    EXPECT_NE(Main().road_window, 0u);
-    EXPECT_EQ(Main().scale_window, 0u);
-    EXPECT_EQ(Main().legend_window, 0u);
+    EXPECT_NE(mapview::Windows().road_window, 0u);
+    EXPECT_EQ(mapview::Windows().scale_window, 0u);
+    EXPECT_EQ(mapview::Windows().legend_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
     EXPECT_FALSE(Checked(cmd::kShowLegend));
     // The double-click's first press measured from (7, 8) to the click at zoom 1, (300, 200);
     // the switch leaves that distance base.
-    EXPECT_EQ(Distances().base, (WorldPoint{300, 200}));
+    EXPECT_EQ(mapview::Distances().base, (WorldPoint{300, 200}));
 }
 
 // The found addresses belong to the map they were found on: its scratch file goes with the
@@ -60,12 +69,12 @@ TEST_F(MapLink, TheSwitchReleasesTheSelectionWithTheOldMapsScratchFile) {
     Boot();
     h_.WriteFile("usc25.fil", "found||a||b||c|| ||M\x01\x00\x01\x00||");
     h_.WriteFile("abc25.fil", "kept||a||b||c|| ||M\x01\x00\x01\x00||");
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{1, 1}, 0, kScratchDatabase, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{1, 1}, 0, kScratchDatabase, 'M'}};
     PickSiteAndDoubleClick(0);  // links to abc
-    ASSERT_EQ(App().map_code, "abc");
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_TRUE(Selection().entries.empty());
+    ASSERT_EQ(mapdata::Session().code, "abc");
+    EXPECT_FALSE(mapdata::Selection().exists);
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
     EXPECT_FALSE(std::filesystem::exists(h_.dir() / "usc25.fil"));
     EXPECT_TRUE(std::filesystem::exists(h_.dir() / "abc25.fil"));
 }
@@ -73,15 +82,15 @@ TEST_F(MapLink, TheSwitchReleasesTheSelectionWithTheOldMapsScratchFile) {
 TEST_F(MapLink, ALinkWithoutASetupFileIsIgnored) {
     Boot("", /*with_abc=*/false);
     PickSiteAndDoubleClick(0);  // links to abc, which is not there
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
     EXPECT_EQ(GetWindowText(main_), "Terravex Testland");
 }
 
 TEST_F(MapLink, IsIgnoredInPlaceMode) {
     Boot();
-    Pointer().place_mode = true;
+    mapview::Pointer().place_mode = true;
     PickSiteAndDoubleClick(0);
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
 }
 
 // Linked codes that are no map codes name no map, even where cutting them to three characters
@@ -90,7 +99,7 @@ TEST_F(MapLink, CodesThatAreNoMapCodesAreIgnored) {
     Boot();
     for (std::size_t site = 1; site < std::size(programmaps::kSites); ++site) {
         PickSiteAndDoubleClick(site);
-        EXPECT_EQ(App().map_code, "usc") << programmaps::kSites[site].link;
+        EXPECT_EQ(mapdata::Session().code, "usc") << programmaps::kSites[site].link;
     }
 }
 
@@ -103,42 +112,40 @@ struct LinkCase {
 // reads every drawn record into the record buffer; the link is still the clicked item's.
 TEST_F(MapLink, FollowsTheClickedItemNotTheRecordReadLast) {
     Boot();
-    Opts().click_labels = true;
+    mapview::Options().click_labels = true;
     // Lakeside (links to abc) under the click; Hillview (links to xyz, which exists) drawn after.
     h_.WriteFile("xyz.ini", programmaps::kAbcSetup);
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
-                           SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
+                                    SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
     // The double-click, with the repaint of the label its first press toggled in between.
     pt::Click(main_, {400, 200});
     InvalidateRect(main_);
     Settle();
-    ASSERT_EQ(Record().name, "Hillview");
     pt::Mouse(main_, pt::MouseAction::LeftDoubleClick, {400, 200});
     pt::Mouse(main_, pt::MouseAction::LeftUp, {400, 200});
     Settle();
-    EXPECT_EQ(App().map_code, "abc");
+    EXPECT_EQ(mapdata::Session().code, "abc");
 }
 
 // A click on a road or on nothing after the selection went leaves no item whose link could be
-// followed: the record buffer's leftover link is not one.
+// followed.
 TEST_F(MapLink, NoClickedItemFollowsNoLink) {
     Boot();
-    Record().map_code = "abc";
     pt::DoubleClick(main_, {300, 200});
     Settle();
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
 
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
     pt::Click(main_, {400, 200});
     Settle();
-    ASSERT_EQ(Distances().clicked_database, 1);
+    ASSERT_EQ(mapview::Distances().clicked_database, 1);
     SendMessage(main_, WM_COMMAND, cmd::kWipeClear, 0);
     Settle();
     pt::DoubleClick(main_, {300, 200});
     Settle();
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
 }
 
 TEST(MapLinkCode, OnlyValidCodesWithASetupFileCanBeOpened) {

@@ -9,7 +9,6 @@
 #include "resources/resources.h"
 #include "shell/programreporter.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/queue.h"
 #include "platform/syscolor.h"
 #include "platform/uncover.h"
@@ -14,6 +18,7 @@
 #include "resources/pictures.h"
 #include "shell/mapsession.h"
 #include "tests/support/program_maps.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
@@ -158,7 +163,7 @@ TEST_F(Ribbon, PressAt216IsButtonSevenAndSendsWipeClear) {
     Boot();
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(216); }),
               (std::vector<std::string>{"Query Memory Clear", " "}));
-    EXPECT_EQ(Session().current_database, 1);
+    EXPECT_EQ(mapdata::Session().current_database, 1);
 }
 
 struct SelectorCase {
@@ -174,11 +179,11 @@ TEST_F(Ribbon, TheSelectorStepsTheCurrentDatabase) {
         {400, 1, 2},  {560, 2, 3},   {225, 3, 2},
     };
     for (const SelectorCase& c : cases) {
-        ASSERT_EQ(Session().current_database, c.from) << c.x;
+        ASSERT_EQ(mapdata::Session().current_database, c.from) << c.x;
         pt::ClearDrawnTexts(ribbon());
         PressAndRelease(c.x);
-        EXPECT_EQ(Session().current_database, c.to) << c.x;
-        EXPECT_TRUE(Drawn(DatabaseName(c.to), {254, 1})) << c.x;
+        EXPECT_EQ(mapdata::Session().current_database, c.to) << c.x;
+        EXPECT_TRUE(Drawn(mapdata::DatabaseName(c.to), {254, 1})) << c.x;
     }
 }
 
@@ -207,8 +212,8 @@ TEST_F(Ribbon, AReleaseBeforeAnyPressDoesNothing) {
     const Surface& after = pt::WindowSurface(ribbon());
     EXPECT_TRUE(std::equal(before.Pixels().begin(), before.Pixels().end(), after.Pixels().begin(),
                            after.Pixels().end()));
-    EXPECT_FALSE(Pointer().range_mode);
-    EXPECT_EQ(Session().current_database, 1);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
+    EXPECT_EQ(mapdata::Session().current_database, 1);
 }
 
 TEST_F(Ribbon, AReleaseActsOnTheButtonPressedLast) {
@@ -216,9 +221,9 @@ TEST_F(Ribbon, AReleaseActsOnTheButtonPressedLast) {
     Press(70);                                              // button 3: Set Range
     pt::Mouse(main_, pt::MouseAction::LeftUp, {300, 300});  // released over the map: not seen
     Settle();
-    EXPECT_FALSE(Pointer().range_mode);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
     Release(150);  // over button 5, but button 3 acts
-    EXPECT_TRUE(Pointer().range_mode);
+    EXPECT_TRUE(mapview::Pointer().range_mode);
     EXPECT_TRUE(ShowsPicture(3, "bm3"));
 }
 
@@ -246,7 +251,7 @@ TEST_F(Ribbon, StandardButtonsSendTheirCommands) {
 
 TEST_F(Ribbon, TheAlternateSetSendsItsCommandsAndShowsItsPictures) {
     Boot("[Terravex]\nAlt=1\n");
-    ASSERT_TRUE(Opts().alternate_tools);
+    ASSERT_TRUE(toolwindows::Ribbon().alternate_tools);
     EXPECT_TRUE(ShowsPicture(3, "bm22"));
     EXPECT_TRUE(ShowsPicture(5, "bm20"));
     EXPECT_TRUE(ShowsPicture(6, "bm21"));
@@ -254,17 +259,17 @@ TEST_F(Ribbon, TheAlternateSetSendsItsCommandsAndShowsItsPictures) {
 
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(75); }),
               (std::vector<std::string>{"Display Names", " "}));  // 27 Click-On Labels
-    EXPECT_TRUE(Opts().click_labels);
+    EXPECT_TRUE(mapview::Options().click_labels);
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(140); }),
               (std::vector<std::string>{"Click Cursor on Base Point", " "}));  // 32
-    EXPECT_TRUE(Pointer().area_selection);
+    EXPECT_TRUE(mapview::Pointer().area_selection);
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(170); }),
               (std::vector<std::string>{"Select Overlay", " "}));  // 51
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(15); }),
               (std::vector<std::string>{"Query DataBase", " "}));
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(200); }),
               (std::vector<std::string>{"Query Memory Clear", " "}));
-    EXPECT_FALSE(Pointer().range_mode);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
 }
 
 TEST_F(Ribbon, ButtonsWithoutAPressedPictureKeepTheirNormalOne) {
@@ -297,8 +302,8 @@ TEST_F(Ribbon, TheToolSetSwitchReloadsThePictures) {
 TEST_F(Ribbon, CoordinatesAreTheWorldPointUnderThePointer) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kZoomBase + 2));
-    View().scroll_x = 100;
-    View().scroll_y = 50;
+    mapview::View().scroll_x = 100;
+    mapview::View().scroll_y = 50;
     pt::ClearDrawnTexts(ribbon());
     SendMessage(ribbon(), WM_COMMAND, note::kShowCoordinates, MakePointParam({10, 20}));
     EXPECT_TRUE(Drawn("Coords (220,140)", {254, 16}));
@@ -312,7 +317,7 @@ TEST_F(Ribbon, CoordinatesAreTheWorldPointUnderThePointer) {
 TEST_F(Ribbon, ARecordPickedShowsItsNameAndTexts) {
     Boot();
     MainClientWidth(650);
-    Distances().clicked_record = programmaps::SiteOffset(1);
+    mapview::Distances().clicked_record = programmaps::SiteOffset(1);
     pt::ClearDrawnTexts(ribbon());
     SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
     EXPECT_TRUE(Drawn("Hillview", {354, 1}));
@@ -326,9 +331,9 @@ TEST_F(Ribbon, ALineRecordEmptiesTheOtherLines) {
     Boot();
     MainClientWidth(650);
     SetStatusLines("One", "Two", "Three", "Four");
-    Distances().clicked_record = 0;
+    mapview::Distances().clicked_record = 0;
     SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 2);
-    EXPECT_EQ(Record().name, "Ridge Trail");
+    EXPECT_TRUE(Drawn("Ridge Trail", {354, 1}));
     for (const Point p : {Point{510, 7}, Point{360, 22}, Point{510, 22}}) {
         for (int x = p.x; x < p.x + 30; ++x)
             EXPECT_EQ(At(x, p.y), kWhite) << x << "," << p.y;

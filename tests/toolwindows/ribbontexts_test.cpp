@@ -6,11 +6,11 @@
 #include <string>
 
 #include "mapdata/report.h"
+#include "mapdata/session.h"
 #include "platform/font.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/state.h"
 #include "tests/support/program_maps.h"
 #include "toolwindows/ribbonlayout.h"
 #include "toolwindows/ribbonpictures.h"
@@ -35,7 +35,8 @@ protected:
         Settle();
     }
     void ShowDatabase(std::string_view name) {
-        Session().databases[std::size_t(Session().current_database)].name = std::string(name);
+        mapdata::Session().databases[std::size_t(mapdata::Session().current_database)].name =
+            std::string(name);
         SendMessage(ribbon(), WM_COMMAND, note::kRedrawDatabase, 0);
         Settle();
     }
