@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/newmapfiles.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/report.h"
 #include "mapdata/text.h"
@@ -61,7 +61,7 @@ bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& co
         MessageBox(dialog, "Not a Valid Map Code: " + code, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (!catalogue::FitsInEntry(name) || !catalogue::FitsInEntry(code)) {
+    if (!mapdata::catalogue::FitsInEntry(name) || !mapdata::catalogue::FitsInEntry(code)) {
         MessageBox(dialog, "Map Name and Code may not hold \",\" or \":\"", kCaption,
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -104,7 +104,7 @@ bool WriteSetup(HWND dialog, const std::string& code, const std::string& name, b
 
 void Install(HWND dialog) {
     const std::string name(
-        mapdata::CutUtf8(GetDlgItemText(dialog, kMapName), catalogue::kMaxNameBytes));
+        mapdata::CutUtf8(GetDlgItemText(dialog, kMapName), mapdata::catalogue::kMaxNameBytes));
     const std::string code = GetDlgItemText(dialog, kMapCode);
     if (!AcceptableEntry(dialog, name, code))
         return;
@@ -116,8 +116,8 @@ void Install(HWND dialog) {
     // A file that cannot be written ends the program once the dialog has closed; the other
     // files are written all the same, and only the first failure is shown.
     std::optional<std::string> failure;
-    if (catalogue::AppendEntry(catalogue::kCatalogueFile, name, code) !=
-        catalogue::AppendResult::Appended)
+    if (mapdata::catalogue::AppendEntry(mapdata::catalogue::kCatalogueFile, name, code) !=
+        mapdata::catalogue::AppendResult::Appended)
         failure = "Unable to Open File";
     if (!WriteSetup(dialog, code, name, found == Found::PaintedMap) && !failure)
         failure = "Unable to Open " + mapdata::SetupFileName(code);

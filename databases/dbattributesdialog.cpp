@@ -19,7 +19,6 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/mapsession.h"
 
 using namespace platform;
 

@@ -17,7 +17,6 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/mapsession.h"
 
 using namespace platform;
 
@@ -127,10 +126,10 @@ void DeleteItem(HWND dialog) {
 }
 
 // An item of the query selection was clicked on the map; only the edited database's count.
-void OnItemClicked(HWND dialog, LPARAM lParam) {
-    if (static_cast<int>(lParam) != g_state.database)
+void OnItemClicked(HWND dialog, note::Pick pick) {
+    if (pick.database != g_state.database)
         return;
-    const std::uint32_t offset = mapview::Distances().clicked_record;
+    const std::uint32_t offset = pick.offset;
     RecordBuffer record;
     if (mapdata::ReadRecord(g_state.database, offset, record) == 0)
         return;  // the fatal error ends the program
@@ -163,7 +162,7 @@ void Quit(HWND dialog) {
 bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     switch (id) {
         case note::kRecordPicked:
-            OnItemClicked(dialog, lParam);
+            OnItemClicked(dialog, note::PickFromParam(lParam));
             return true;
         case note::kRedrawDatabase:
             OnPlacingClick(dialog, lParam);

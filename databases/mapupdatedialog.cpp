@@ -175,10 +175,10 @@ void OnDeletePoint(HWND dialog) {
     EndPlacing();
 }
 
-void OnLineClicked(HWND dialog, LPARAM database) {
-    if (database != g_edit.database)
+void OnLineClicked(HWND dialog, note::Pick pick) {
+    if (pick.database != g_edit.database)
         return;
-    g_edit.line_offset = mapview::Distances().clicked_record;
+    g_edit.line_offset = pick.offset;
     SetWindowText(dialog, "Modify " + std::string(EditedName()));
     ClearLine(dialog);
     RecordBuffer record;
@@ -260,7 +260,7 @@ bool FromControl(HWND dialog, int id, LPARAM lParam) {
 bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     switch (id) {
         case note::kRecordPicked:
-            OnLineClicked(dialog, lParam);
+            OnLineClicked(dialog, note::PickFromParam(lParam));
             return true;
         case note::kRedrawDatabase:
             OnPlacingClick(dialog, PointFromParam(lParam));

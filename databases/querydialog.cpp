@@ -17,7 +17,6 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/mapsession.h"
 
 using namespace platform;
 

@@ -5,7 +5,6 @@
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
-#include "mapview/roadwindow.h"
 #include "platform/base/file.h"
 #include "platform/queue.h"
 #include "platform/window.h"
@@ -41,8 +40,6 @@ AddResult AddRecordsToSelection(mapdata::QuerySelection& selection, int db,
 
 void ReleaseQuerySelection() {
     mapdata::Selection() = mapdata::QuerySelection{};
-    // The item clicked last may be gone, or its record moved by a compaction.
-    mapview::Distances().clicked_database = -1;
     if (mapview::Windows().mini_view)
         platform::SendMessage(mapview::Windows().mini_view, platform::WM_COMMAND,
                               note::kMiniViewRedraw, 0);

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "databases/overlaydialogs.h"
-#include "databases/overlayfile.h"
-#include "databases/overlayname.h"
+#include "mapdata/overlayfile.h"
+#include "mapdata/overlayname.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
@@ -34,8 +34,8 @@ constexpr std::size_t kMaxBoxBytes = 255;
 // long to type, with a second full stop, or with a blank or wildcard to clean is some other
 // file.
 bool IsListableOverlay(const std::string& file) {
-    return overlay::OverlayFileName(file, mapdata::Session().code,
-                                    overlay::Extension::WhenMissing) == file;
+    return mapdata::overlay::OverlayFileName(file, mapdata::Session().code,
+                                             mapdata::overlay::Extension::WhenMissing) == file;
 }
 
 void FillFileList(HWND dialog) {
@@ -51,7 +51,7 @@ void FillFileList(HWND dialog) {
 
 void OpenSelectOverlay(HWND dialog) {
     FillFileList(dialog);
-    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, overlay::kMaxTypedName);
+    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, mapdata::overlay::kMaxTypedName);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -79,9 +79,9 @@ std::string ListedSpelling(HWND dialog, const std::string& name) {
 
 // The file the name box names; a name without a full stop is one of this map's overlays.
 std::optional<std::string> NamedFile(HWND dialog) {
-    const std::optional<std::string> name =
-        overlay::OverlayFileName(GetDlgItemText(dialog, kNameBox, kMaxBoxBytes),
-                                 mapdata::Session().code, overlay::Extension::WhenMissing);
+    const std::optional<std::string> name = mapdata::overlay::OverlayFileName(
+        GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), mapdata::Session().code,
+        mapdata::overlay::Extension::WhenMissing);
     if (!name)
         return std::nullopt;
     return ListedSpelling(dialog, *name);
@@ -105,8 +105,8 @@ void LoadOverlay(HWND dialog) {
         return;
     std::string error;
     std::optional<std::vector<SelectionEntry>> entries =
-        overlay::ReadOverlayFile(*file, overlay::Tail::Ignore, error);
-    if (entries && !overlay::EntriesFitMap(*entries, mapdata::Session().code, error))
+        mapdata::overlay::ReadOverlayFile(*file, mapdata::overlay::Tail::Ignore, error);
+    if (entries && !mapdata::overlay::EntriesFitMap(*entries, mapdata::Session().code, error))
         entries.reset();
     if (!entries) {
         MessageBox(dialog, "The overlay cannot be loaded: " + error, "Select Overlay",

@@ -128,18 +128,6 @@ void PassClickToRoads(Point at) {
         SendMessage(Windows().road_window, WM_COMMAND, note::kRecordPicked, MakePointParam(at));
 }
 
-// The first selection entry inside the hit square around `p` (right and bottom edges
-// excluded), or nullptr.
-const SelectionEntry* EntryAt(WorldPoint p) {
-    const int h = 2 * View().zoom;
-    for (const SelectionEntry& e : mapdata::Selection().entries) {
-        if (p.x - h <= e.point.x && e.point.x < p.x + h && p.y - h <= e.point.y &&
-            e.point.y < p.y + h)
-            return &e;
-    }
-    return nullptr;
-}
-
 // Labels the clicked item with its record's name; false when the record could not be read.
 bool LabelEntry(HWND hwnd, const SelectionEntry& entry) {
     RecordBuffer record;
@@ -203,32 +191,35 @@ void OnMapRightButtonDown(HWND) {
         SendMessage(Windows().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
 }
 
-void MapClick(HWND hwnd, Point at) {
-    if (!mapdata::Selection().exists || mapdata::Selection().entries.empty()) {
-        PassClickToRoads(at);
-        return;
-    }
+std::optional<SelectionEntry> SelectionEntryAt(Point at) {
+    const mapdata::QuerySelection& selection = mapdata::Selection();
+    if (!selection.exists)
+        return std::nullopt;
     const WorldPoint p = ClientToWorld(at);
-    const SelectionEntry* hit = EntryAt(p);
-    if (!hit) {
+    const int h = 2 * View().zoom;
+    for (const SelectionEntry& e : selection.entries) {
+        if (p.x - h <= e.point.x && e.point.x < p.x + h && p.y - h <= e.point.y &&
+            e.point.y < p.y + h)
+            return e;
+    }
+    return std::nullopt;
+}
+
+void MapClick(HWND hwnd, Point at) {
+    // A copy: the messages below may change the selection.
+    const std::optional<SelectionEntry> entry = SelectionEntryAt(at);
+    if (!entry) {
         PassClickToRoads(at);
         return;
     }
-    // The messages below may change the selection, so the entry is copied first.
-    const SelectionEntry entry = *hit;
-    if (Options().click_labels && !Options().show_names && !LabelEntry(hwnd, entry))
+    if (Options().click_labels && !Options().show_names && !LabelEntry(hwnd, *entry))
         return;
-    Distances().clicked_record = entry.record;
-    Distances().clicked_database = entry.database;
-    if (Windows().ribbon) {
-        Distances().clicked_record = entry.record;
-        SendMessage(Windows().ribbon, WM_COMMAND, note::kRecordPicked, LPARAM{entry.database});
-    }
-    if (Windows().update_dialog) {
-        Distances().clicked_record = entry.record;
-        SendMessage(Windows().update_dialog, WM_COMMAND, note::kRecordPicked,
-                    LPARAM{entry.database});
-    }
+    const WorldPoint p = ClientToWorld(at);
+    const LPARAM pick = note::MakePickParam({entry->database, entry->record});
+    if (Windows().ribbon)
+        SendMessage(Windows().ribbon, WM_COMMAND, note::kRecordPicked, pick);
+    if (Windows().update_dialog)
+        SendMessage(Windows().update_dialog, WM_COMMAND, note::kRecordPicked, pick);
     Distances().base = p;
 }
 

@@ -36,8 +36,12 @@ void OnMapLeftButtonUp(platform::HWND hwnd, platform::Point at);
 // The right button went down: the road window marks every road point.
 void OnMapRightButtonDown(platform::HWND hwnd);
 
+// The first entry of the query selection under client point `at`: inside the square of four
+// zoomed pixels around it (right and bottom edges excluded); none without a selection.
+std::optional<SelectionEntry> SelectionEntryAt(platform::Point at);
+
 // The ordinary click at `at`: the first query item under it goes to the ribbon and the update
-// dialog; without one the road window looks for roads there.
+// dialog as a pick; without one the road window looks for roads there.
 void MapClick(platform::HWND hwnd, platform::Point at);
 
 // Copies the rectangle between the anchor and end points (client pixels), as the screen shows

@@ -69,8 +69,6 @@ enum class Walk { Go, Done, Failed };
 
 // Handles one map point of a road not met before under the click.
 Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, PickedRoads& picked) {
-    mapview::Distances().clicked_record = mp.record;
-    mapview::Distances().clicked_database = 0;
     RecordBuffer record;
     if (mapview::Windows().ribbon || mapview::Options().click_labels) {
         // A road of the table always has a point, so no points means the read failed.
@@ -89,7 +87,8 @@ Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, Picked
     }
     bool done = false;
     if (mapview::Windows().update_dialog && !picked.found) {
-        SendMessage(mapview::Windows().update_dialog, WM_COMMAND, note::kRecordPicked, 0);
+        SendMessage(mapview::Windows().update_dialog, WM_COMMAND, note::kRecordPicked,
+                    note::MakePickParam({0, mp.record}));
         done = true;
     }
     if (!picked.found)

@@ -14,12 +14,8 @@ namespace mapview {
 // Distance measuring: the road window measures each leg; the main window and the Reset
 // Distance command start it again.
 struct DistanceState {
-    WorldPoint base{-1, 0};            // where the next leg counts from; x = -1: none
-    std::int16_t total = 0;            // the running total in world units; wraps past 32767
-    std::uint32_t clicked_record = 0;  // record offset of the item or road clicked last
-    // The database of that item (0 for a road); -1 when none is known, or when its offset may
-    // no longer name it (the selection was released, the map changed).
-    int clicked_database = -1;
+    WorldPoint base{-1, 0};  // where the next leg counts from; x = -1: none
+    std::int16_t total = 0;  // the running total in world units; wraps past 32767
 };
 DistanceState& Distances();
 

@@ -2,6 +2,10 @@
 // Command identifiers shared by the menu, the command ribbon and the dispatcher, and the
 // identifiers of the notifications the program's windows send each other as WM_COMMAND.
 
+#include <cstdint>
+
+#include "platform/types.h"
+
 namespace cmd {
 
 inline constexpr int kMiniView = 10;
@@ -57,7 +61,28 @@ inline constexpr int kStatusLine3 = 993;  // ribbon: lParam the text of status l
 inline constexpr int kStatusLine4 = 994;
 inline constexpr int kStatusLine2 = 995;
 inline constexpr int kStatusLine1 = 996;
-inline constexpr int kRecordPicked = 997;    // ribbon / update dialog: database; road window: point
+// ribbon / update dialog: lParam the record picked on the map (MakePickParam); road window:
+// lParam the click point in map client pixels, whose roads it looks for
+inline constexpr int kRecordPicked = 997;
 inline constexpr int kRedrawDatabase = 999;  // ribbon: redraw the database box; road window: points
+
+// A record picked on the map: a query item or a road, by its database and record offset.
+struct Pick {
+    int database = 0;          // 0 to 25; 0 for a road
+    std::uint32_t offset = 0;  // the record's offset in the database's file
+    friend bool operator==(const Pick&, const Pick&) = default;
+};
+
+// A pick in the lParam of note::kRecordPicked: the offset in the low 32 bits, the database
+// above them.
+static_assert(sizeof(platform::LPARAM) >= 8, "a pick needs a 64-bit lParam");
+constexpr platform::LPARAM MakePickParam(Pick pick) {
+    return static_cast<platform::LPARAM>((std::uint64_t(std::uint16_t(pick.database)) << 32) |
+                                         pick.offset);
+}
+constexpr Pick PickFromParam(platform::LPARAM lParam) {
+    const auto bits = static_cast<std::uint64_t>(lParam);
+    return {std::int16_t(std::uint16_t(bits >> 32)), std::uint32_t(bits)};
+}
 
 }  // namespace note

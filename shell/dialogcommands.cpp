@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "printing/print.h"
 #include "shell/commands.h"
+#include "shell/mapswitch.h"
 #include "toolwindows/scaledialog.h"
 
 using namespace platform;
@@ -33,7 +34,8 @@ void ChangeDatabaseAttributes(HWND hwnd) {
 }
 
 void ChangeMap(HWND hwnd) {
-    RunChangeMapDialog(hwnd);
+    if (const std::optional<MapChoice> choice = RunChangeMapDialog(hwnd))
+        SwitchToMap(hwnd, choice->code);
 }
 
 void InitializeNewMap(HWND hwnd) {

@@ -146,9 +146,9 @@ void RunCommand(HWND hwnd, int id) {
 
 }  // namespace
 
-void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
+void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM lParam) {
     if (message == WM_LBUTTONDBLCLK) {
-        FollowMapLink(hwnd);
+        FollowMapLink(hwnd, PointFromParam(lParam));
         return;
     }
     if (message != WM_COMMAND)

@@ -9,7 +9,6 @@
 #include "mapdata/session.h"
 #include "mapdata/types.h"
 #include "mapview/pointer.h"
-#include "mapview/roadwindow.h"
 #include "platform/base/file.h"
 #include "shell/mapswitch.h"
 
@@ -17,21 +16,20 @@ using namespace platform;
 
 namespace {
 
-// The linked map code of the item clicked last, read from its own record: the record buffer
-// holds whatever was read since (a repaint reads every record it draws). Roads link nowhere.
-std::optional<std::string> ClickedItemLink() {
-    const mapview::DistanceState& clicked = mapview::Distances();
-    if (clicked.clicked_database < 1 || clicked.clicked_database >= kDatabaseCount ||
-        !mapdata::IsValidMapCode(mapdata::Session().code, kMapCodeCapacity))
+// The linked map code of the query item under the double-click, read from its own record.
+// Roads link nowhere, and neither does a spot without an item.
+std::optional<std::string> LinkUnder(Point at) {
+    const std::optional<SelectionEntry> entry = mapview::SelectionEntryAt(at);
+    const mapdata::MapSession& session = mapdata::Session();
+    if (!entry || entry->database < 1 || entry->database >= kDatabaseCount ||
+        !mapdata::IsValidMapCode(session.code, kMapCodeCapacity))
         return std::nullopt;
-    const std::string file =
-        mapdata::RecordFileName(mapdata::Session().code, clicked.clicked_database);
+    const std::string file = mapdata::RecordFileName(session.code, entry->database);
     if (!FileExists(file))
         return std::nullopt;
     RecordBuffer record;
-    const mapdata::ReadResult read =
-        mapdata::ReadRecordFile(file, clicked.clicked_record,
-                                mapdata::DatabaseRecordType(clicked.clicked_database), record);
+    const mapdata::ReadResult read = mapdata::ReadRecordFile(
+        file, entry->record, mapdata::DatabaseRecordType(entry->database), record);
     if (read.error != mapdata::RecordError::None)
         return std::nullopt;
     return record.map_code;
@@ -46,10 +44,10 @@ bool IsOpenableMapLink(std::string_view code) {
            FileExists(mapdata::SetupFileName(code));
 }
 
-void FollowMapLink(HWND hwnd) {
+void FollowMapLink(HWND hwnd, Point at) {
     if (mapview::Pointer().place_mode)
         return;
-    const std::optional<std::string> code = ClickedItemLink();
+    const std::optional<std::string> code = LinkUnder(at);
     if (!code || !IsOpenableMapLink(*code))
         return;
     SwitchToMap(hwnd, *code);

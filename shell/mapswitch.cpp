@@ -4,7 +4,6 @@
 #include "mapdata/mappoints.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
-#include "mapview/roadwindow.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
@@ -41,7 +40,6 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
     query::WipeQuerySelection();
     if (code)
         mapdata::Session().code = *code;
-    mapview::Distances().clicked_database = -1;  // its offset was one of the old map's records
     CloseToolWindow(mapview::Windows().scale_window, cmd::kShowScale);
     CloseToolWindow(mapview::Windows().legend_window, cmd::kShowLegend);
     LoadMapSession(main_window, true);

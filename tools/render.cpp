@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "databases/overlayfile.h"
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/overlayfile.h"
 #include "mapdata/report.h"
 #include "platform/application.h"
 #include "tools/commands.h"
@@ -240,8 +240,8 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
             err << "tvx render: " << error << '\n';
             return 1;
         }
-        parsed.request.overlay =
-            overlay::ReadOverlayFile(overlay.string(), overlay::Tail::Refuse, error);
+        parsed.request.overlay = mapdata::overlay::ReadOverlayFile(
+            overlay.string(), mapdata::overlay::Tail::Refuse, error);
         if (!parsed.request.overlay) {
             err << "tvx render: " << error << '\n';
             return 1;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "databases/overlayfile.h"
 #include "mapdata/dib.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/overlayfile.h"
 #include "mapdata/record.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
@@ -144,7 +144,7 @@ std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string&
 
     RenderResult result;
     if (request.overlay) {
-        if (!overlay::EntriesFitMap(*request.overlay, request.code, error))
+        if (!mapdata::overlay::EntriesFitMap(*request.overlay, request.code, error))
             return std::nullopt;
         result.items = static_cast<int>(request.overlay->size());
         DrawEntries(*picture, zoom, request.names, *request.overlay);

@@ -11,7 +11,6 @@
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/mapsession.h"
 
 using namespace platform;
 

@@ -16,7 +16,6 @@
 #include "platform/region.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-#include "shell/mapsession.h"
 #include "toolwindows/ribbonlayout.h"
 #include "toolwindows/ribbonpictures.h"
 
@@ -150,10 +149,10 @@ void SendText(HWND hwnd, int id, std::string_view text) {
     SendMessage(hwnd, WM_COMMAND, WPARAM(id), reinterpret_cast<LPARAM>(&text));
 }
 
-// Shows the name and the three texts of the record clicked last in database `db`.
-void ShowRecord(HWND hwnd, int db) {
+// Shows the name and the three texts of the record picked on the map.
+void ShowRecord(HWND hwnd, note::Pick pick) {
     RecordBuffer record;
-    mapdata::ReadRecord(db, mapview::Distances().clicked_record, record);
+    mapdata::ReadRecord(pick.database, pick.offset, record);
     SendText(hwnd, note::kStatusLine1, record.name);
     SendText(hwnd, note::kStatusLine2, record.texts[0]);
     SendText(hwnd, note::kStatusLine3, record.texts[1]);
@@ -181,7 +180,7 @@ void OnCommand(HWND hwnd, int id, LPARAM lParam) {
             ShowStatus(hwnd, Box::Status4, lParam);
             break;
         case note::kRecordPicked:
-            ShowRecord(hwnd, LoWord(lParam));
+            ShowRecord(hwnd, note::PickFromParam(lParam));
             break;
         case note::kRedrawDatabase:
             ShowInBox(hwnd, Box::Database,

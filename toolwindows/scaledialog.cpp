@@ -11,7 +11,6 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/mapsession.h"
 
 using namespace platform;
 

@@ -77,8 +77,7 @@ protected:
     }
     // The main window (or the road window) reports a clicked item of database `db`.
     void ItemClicked(int db, std::uint32_t offset) {
-        mapview::Distances().clicked_record = offset;
-        SendMessage(dialog_, WM_COMMAND, note::kRecordPicked, LPARAM{db});
+        SendMessage(dialog_, WM_COMMAND, note::kRecordPicked, note::MakePickParam({db, offset}));
         program_.Pump();
     }
     void ClickMap(Point at) {

@@ -50,8 +50,7 @@ TEST(DialogTexts, DatabaseUpdateWithAWideNameAndFiveDigitCoordinates) {
     program.Command(cmd::kUpdateDatabase);
     const HWND dialog = mapview::Windows().update_dialog;
     ASSERT_NE(dialog, 0u);
-    mapview::Distances().clicked_record = 0;
-    SendMessage(dialog, WM_COMMAND, note::kRecordPicked, LPARAM{1});
+    SendMessage(dialog, WM_COMMAND, note::kRecordPicked, note::MakePickParam({1, 0}));
     program.Pump();
     ASSERT_EQ(pt::ControlText(dialog, add_ids::kXCoord), "31743");
     EXPECT_EQ(pt::CutTexts(dialog), std::vector<std::string>{});

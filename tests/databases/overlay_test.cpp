@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "databases/overlayfile.h"
-#include "databases/overlayname.h"
+#include "mapdata/overlayfile.h"
+#include "mapdata/overlayname.h"
 #include "mapdata/selection.h"
 #include "mapdata/types.h"
 #include "platform/base/file.h"
@@ -33,7 +33,7 @@ std::string Text(const std::vector<std::byte>& bytes) {
 }
 
 std::string Bytes(std::span<const SelectionEntry> entries) {
-    return Text(overlay::EncodeOverlay(entries));
+    return Text(mapdata::overlay::EncodeOverlay(entries));
 }
 
 TEST(OverlayFile, EntriesAreElevenLittleEndianBytes) {
@@ -46,12 +46,12 @@ TEST(OverlayFile, EntriesAreElevenLittleEndianBytes) {
 
 struct NameCase {
     const char* box;
-    overlay::Extension extension;
+    mapdata::overlay::Extension extension;
     std::optional<std::string> file;
 };
 
 TEST(OverlayName, BoxTextBecomesAFileNameOrIsRefused) {
-    using overlay::Extension;
+    using mapdata::overlay::Extension;
     const auto W = Extension::WhenMissing;
     const auto A = Extension::Always;
     const NameCase cases[] = {
@@ -84,7 +84,7 @@ TEST(OverlayName, BoxTextBecomesAFileNameOrIsRefused) {
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.box);
-        EXPECT_EQ(overlay::OverlayFileName(c.box, "usc", c.extension), c.file);
+        EXPECT_EQ(mapdata::overlay::OverlayFileName(c.box, "usc", c.extension), c.file);
     }
 }
 
@@ -98,9 +98,9 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(ReplaceFileContents(name, bytes));
     }
-    std::optional<std::vector<SelectionEntry>> Read(overlay::Tail tail) {
+    std::optional<std::vector<SelectionEntry>> Read(mapdata::overlay::Tail tail) {
         error_.clear();
-        return overlay::ReadOverlayFile("x.usc", tail, error_);
+        return mapdata::overlay::ReadOverlayFile("x.usc", tail, error_);
     }
 
     TempDir dir_;
@@ -112,8 +112,8 @@ protected:
 
 TEST_F(OverlayFiles, WrittenEntriesReadBackTheSame) {
     const SelectionEntry entries[] = {{{10, 16}, 0, 1, 'M'}, {{-5, 32000}, 7, 0, 'L'}};
-    ASSERT_TRUE(overlay::WriteOverlayFile("x.usc", entries));
-    const auto back = Read(overlay::Tail::Refuse);
+    ASSERT_TRUE(mapdata::overlay::WriteOverlayFile("x.usc", entries));
+    const auto back = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(back) << error_;
     EXPECT_EQ(Bytes(*back), Bytes(entries));
 }
@@ -122,19 +122,19 @@ TEST_F(OverlayFiles, AFullDiskLeavesTheOldOverlay) {
     Write("x.usc", entry_);
     const SelectionEntry entries[] = {{{1, 2}, 0, 1, 'M'}, {{3, 4}, 0, 1, 'L'}};
     pt::SetWriteBudget(5);
-    EXPECT_FALSE(overlay::WriteOverlayFile("x.usc", entries));
+    EXPECT_FALSE(mapdata::overlay::WriteOverlayFile("x.usc", entries));
     pt::SetWriteBudget(-1);
-    const auto back = Read(overlay::Tail::Refuse);
+    const auto back = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(back);
     EXPECT_EQ(Bytes(*back), entry_);
 }
 
 TEST_F(OverlayFiles, BytesAfterTheLastWholeEntryAreIgnoredOrRefused) {
     Write("x.usc", entry_ + entry_ + "xyz");
-    const auto loaded = Read(overlay::Tail::Ignore);
+    const auto loaded = Read(mapdata::overlay::Tail::Ignore);
     ASSERT_TRUE(loaded) << error_;
     EXPECT_EQ(loaded->size(), 2u);
-    EXPECT_FALSE(Read(overlay::Tail::Refuse));
+    EXPECT_FALSE(Read(mapdata::overlay::Tail::Refuse));
     EXPECT_NE(error_.find("not a whole number"), std::string::npos) << error_;
 }
 
@@ -156,14 +156,14 @@ TEST_F(OverlayFiles, HostileFilesAreRefusedWithAReason) {
           Case{"database -1", db_negative, "database -1"}}) {
         SCOPED_TRACE(c.what);
         Write("x.usc", c.bytes);
-        EXPECT_FALSE(Read(overlay::Tail::Ignore));
+        EXPECT_FALSE(Read(mapdata::overlay::Tail::Ignore));
         EXPECT_NE(error_.find(c.reason), std::string::npos) << error_;
     }
     std::string full;
     for (int i = 0; i < kMaxSelectionEntries; ++i)
         full += entry_;
     Write("x.usc", full);
-    const auto largest = Read(overlay::Tail::Refuse);
+    const auto largest = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(largest) << error_;
     EXPECT_EQ(largest->size(), std::size_t(kMaxSelectionEntries));
 }
@@ -178,7 +178,7 @@ TEST_F(OverlayFiles, EntriesMustPointIntoTheirRecordFiles) {
                           Case{{{1, 1}, last + 1, 1, 'M'}, false}, Case{{{1, 1}, 0, 7, 'M'}, false},
                           Case{{{1, 1}, 0, 26, 'M'}, false}}) {
         std::string error;
-        EXPECT_EQ(overlay::EntriesFitMap({&c.entry, 1}, "usc", error), c.fits)
+        EXPECT_EQ(mapdata::overlay::EntriesFitMap({&c.entry, 1}, "usc", error), c.fits)
             << c.entry.record << " " << c.entry.database;
         EXPECT_EQ(error.empty(), c.fits) << error;
     }

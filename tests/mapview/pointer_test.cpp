@@ -36,6 +36,16 @@ using testbytes::Site;
 
 namespace {
 
+TEST(PickParam, CarriesTheDatabaseAndTheWholeOffset) {
+    const note::Pick picks[] = {
+        {0, 0}, {1, 1}, {25, 0xFFFFFFFFu}, {24, 0x80000000u}, {-1, 7}, {300, 123456},
+    };
+    for (const note::Pick& pick : picks) {
+        EXPECT_EQ(note::PickFromParam(note::MakePickParam(pick)), pick)
+            << pick.database << " " << pick.offset;
+    }
+}
+
 TEST(RangeCircle, ShownOnlyOnceBothItsPointsAreSet) {
     mapview::Pointer() = mapview::PointerState{};
     EXPECT_FALSE(mapview::RangeCircleShown());
@@ -272,7 +282,6 @@ TEST_F(PointerTest, AClickOnAQueryItemReachesTheRibbonWithItsDatabase) {
     SelectSites();
     Click({501, 401});  // both sites lie in the hit square: the first stored counts
     EXPECT_EQ(Status(), (Lines{{1, "Town Hall"}, {2, "Open"}, {3, "Daily"}, {4, ""}}));
-    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
     EXPECT_EQ(mapview::Distances().base, (WorldPoint{501, 401}));
     Click({500, 200});  // no item there: the road
     EXPECT_EQ(Line(1), "Main Street");
@@ -402,8 +411,9 @@ TEST_F(PointerTest, PlaceModeHandsTheClickToTheUpdateDialogAndAQueryItemLoadsIt)
     g_dialog.clear();
     Click({500, 400});
     ASSERT_EQ(g_dialog.size(), 1u);
-    EXPECT_EQ(g_dialog[0], (std::pair<WPARAM, LPARAM>{note::kRecordPicked, 1}));
-    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
+    // The pick carries the item's database and record offset.
+    EXPECT_EQ(g_dialog[0].first, WPARAM(note::kRecordPicked));
+    EXPECT_EQ(note::PickFromParam(g_dialog[0].second), (note::Pick{1, 0}));
 }
 
 }  // namespace

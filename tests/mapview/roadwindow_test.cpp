@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Squares, RoadHitTest,
                                            HitCase{2, {100, 50}, {10, 20}, {220, 140}, true},
                                            HitCase{2, {100, 50}, {10, 20}, {224, 140}, false}));
 
-TEST_F(RoadWindowTest, CrossingShowsBothNamesAndTheClickedRecordIsTheLastRoadFound) {
+TEST_F(RoadWindowTest, CrossingShowsTheNamesOfTheFirstTwoRoads) {
     const std::string first = Road("Main Street", {{10, 50}, {100, 50}, {200, 50}});
     Roads(first + Road("Oak Avenue", {{100, 0}, {100, 50}, {100, 200}}) +
           Road("Elm Road", {{100, 50}, {300, 300}}));
@@ -71,7 +71,6 @@ TEST_F(RoadWindowTest, CrossingShowsBothNamesAndTheClickedRecordIsTheLastRoadFou
     EXPECT_EQ(Line(2), "Oak Avenue") << "only the first two roads count";
     EXPECT_EQ(Line(3), "Base Point Set");
     EXPECT_EQ(Line(4), " ");
-    EXPECT_EQ(mapview::Distances().clicked_record, first.size());
 }
 
 TEST_F(RoadWindowTest, ARoadMetTwiceOrTwoRoadsOfOneNameGiveTheNameOnce) {
@@ -130,15 +129,14 @@ TEST_F(RoadWindowTest, TheTotalWrapsLikeASixteenBitCount) {
 }
 
 TEST_F(RoadWindowTest, AnOpenUpdateDialogGetsTheFirstRoadOnly) {
-    const std::string first = Road("Main Street", {{100, 50}});
-    Roads(first + Road("Oak Avenue", {{100, 50}}));
+    const std::string before = Road("Back Lane", {{400, 400}});
+    Roads(before + Road("Main Street", {{100, 50}}) + Road("Oak Avenue", {{100, 50}}));
     mapview::Windows().update_dialog =
         CreateWindow("TESTDIALOG", "Update", WS_VISIBLE, 0, 0, 50, 50);
     Commands().clear();
     Click({100, 50});
     EXPECT_EQ(Line(1), "Main Street");
     EXPECT_EQ(Line(2), "");
-    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
     std::vector<Command> to_dialog;
     for (const Command& c : Commands()) {
         if (c.hwnd == mapview::Windows().update_dialog)
@@ -146,7 +144,9 @@ TEST_F(RoadWindowTest, AnOpenUpdateDialogGetsTheFirstRoadOnly) {
     }
     ASSERT_EQ(to_dialog.size(), 1u);
     EXPECT_EQ(to_dialog[0].id, WPARAM(note::kRecordPicked));
-    EXPECT_EQ(to_dialog[0].lParam, 0) << "database 0, the roads";
+    // The pick: database 0, the roads, and Main Street's record.
+    EXPECT_EQ(note::PickFromParam(to_dialog[0].lParam),
+              (note::Pick{0, static_cast<std::uint32_t>(before.size())}));
 }
 
 TEST_F(RoadWindowTest, WithoutRibbonOrLabelsNoRecordIsRead) {
@@ -157,7 +157,6 @@ TEST_F(RoadWindowTest, WithoutRibbonOrLabelsNoRecordIsRead) {
     WriteBytes("usc0.fil", "");
     Click({100, 50});
     EXPECT_TRUE(reports_.fatals.empty());
-    EXPECT_EQ(mapview::Distances().clicked_record, 0u);
     EXPECT_EQ(Line(1), "");
 }
 

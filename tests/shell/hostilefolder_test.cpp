@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/newmapfiles.h"
 #include "databases/addressindex.h"
-#include "databases/overlayfile.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/dib.h"
+#include "mapdata/overlayfile.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
 #include "mapdata/session.h"
@@ -97,10 +97,10 @@ TEST_F(HostileFolder, LinksBesideEveryRewrittenFileChangeNothingOutside) {
     ASSERT_TRUE(Choose(cmd::kZoomBase + 2));
     ASSERT_TRUE(Choose(cmd::kSaveSetup));
     mapdata::Restructure(1);
-    ASSERT_EQ(catalogue::AppendEntry("guide.ini", "Newland", "nm"),
-              catalogue::AppendResult::Appended);
+    ASSERT_EQ(mapdata::catalogue::AppendEntry("guide.ini", "Newland", "nm"),
+              mapdata::catalogue::AppendResult::Appended);
     const SelectionEntry entries[] = {{{40, 60}, 0, 1, 'M'}};
-    ASSERT_TRUE(overlay::WriteOverlayFile("keep.usc", entries));
+    ASSERT_TRUE(mapdata::overlay::WriteOverlayFile("keep.usc", entries));
     ASSERT_TRUE(catalogue::WriteNewMapSetup("nm", "Newland", false));
 
     EXPECT_TRUE(BoxTexts().empty());
@@ -195,11 +195,11 @@ TEST(HostileFolderReaders, APipeIsAFileThatCannotBeOpened) {
     for (const char* name : {"guide.ini", "x.usc", "usc.idx", "uscmap.bmp", "usc3.fil"})
         ASSERT_EQ(::mkfifo(name, 0644), 0);
     Watchdog watchdog("a reader");
-    EXPECT_FALSE(catalogue::ReadCatalogue("guide.ini"));
-    EXPECT_EQ(catalogue::AppendEntry("guide.ini", "Newland", "nm"),
-              catalogue::AppendResult::NoCatalogue);
+    EXPECT_FALSE(mapdata::catalogue::ReadCatalogue("guide.ini"));
+    EXPECT_EQ(mapdata::catalogue::AppendEntry("guide.ini", "Newland", "nm"),
+              mapdata::catalogue::AppendResult::NoCatalogue);
     std::string error;
-    EXPECT_FALSE(overlay::ReadOverlayFile("x.usc", overlay::Tail::Refuse, error));
+    EXPECT_FALSE(mapdata::overlay::ReadOverlayFile("x.usc", mapdata::overlay::Tail::Refuse, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(address::LookUpAddress("usc.idx", "Main St", 12).result, address::Lookup::Missing);
     EXPECT_FALSE(mapdata::LoadBitmapFile("uscmap.bmp"));

@@ -24,18 +24,21 @@ namespace {
 
 class MapLink : public ProgramTest {
 protected:
-    // Shows site `index` of usc1.fil on the ribbon, as a click on it does; then double-clicks
-    // the map.
-    void PickSiteAndDoubleClick(std::size_t index) {
-        mapview::Distances().clicked_record = programmaps::SiteOffset(index);
-        mapview::Distances().clicked_database = 1;
-        SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
-        RecordBuffer shown;
-        ASSERT_EQ(mapdata::ReadRecord(1, programmaps::SiteOffset(index), shown), 1);
-        ASSERT_EQ(shown.name, programmaps::kSites[index].name);
-        pt::DoubleClick(main_, {300, 200});
+    // Puts site `index` of usc1.fil into the query selection at world (400, 200), a free spot
+    // of the map at zoom 1, before every other entry there, and double-clicks it.
+    void DoubleClickSite(std::size_t index) {
+        RecordBuffer site;
+        ASSERT_EQ(mapdata::ReadRecord(1, programmaps::SiteOffset(index), site), 1);
+        ASSERT_EQ(site.name, programmaps::kSites[index].name);
+        mapdata::QuerySelection& selection = mapdata::Selection();
+        selection.exists = true;
+        selection.entries.insert(selection.entries.begin(),
+                                 SelectionEntry{kSpot, programmaps::SiteOffset(index), 1, 'M'});
+        pt::DoubleClick(main_, {kSpot.x, kSpot.y});
         Settle();
     }
+
+    static constexpr WorldPoint kSpot{400, 200};
 };
 
 TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
@@ -45,7 +48,7 @@ TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
     const HWND old_road_window = mapview::Windows().road_window;
     mapview::Distances().base = {7, 8};
 
-    PickSiteAndDoubleClick(0);  // links to abc
+    DoubleClickSite(0);  // links to abc
     EXPECT_EQ(mapdata::Session().code, "abc");
     EXPECT_EQ(GetWindowText(main_), "Terravex Abcville");
     EXPECT_EQ(mapview::View().zoom, 2);
@@ -58,9 +61,9 @@ TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
     EXPECT_EQ(mapview::Windows().legend_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
     EXPECT_FALSE(Checked(cmd::kShowLegend));
-    // The double-click's first press measured from (7, 8) to the click at zoom 1, (300, 200);
-    // the switch leaves that distance base.
-    EXPECT_EQ(mapview::Distances().base, (WorldPoint{300, 200}));
+    // The double-click's first press picked the site and moved the distance base to it, at
+    // zoom 1; the switch leaves that distance base.
+    EXPECT_EQ(mapview::Distances().base, kSpot);
 }
 
 // The found addresses belong to the map they were found on: its scratch file goes with the
@@ -71,7 +74,7 @@ TEST_F(MapLink, TheSwitchReleasesTheSelectionWithTheOldMapsScratchFile) {
     h_.WriteFile("abc25.fil", "kept||a||b||c|| ||M\x01\x00\x01\x00||");
     mapdata::Selection().exists = true;
     mapdata::Selection().entries = {SelectionEntry{{1, 1}, 0, kScratchDatabase, 'M'}};
-    PickSiteAndDoubleClick(0);  // links to abc
+    DoubleClickSite(0);  // links to abc
     ASSERT_EQ(mapdata::Session().code, "abc");
     EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_TRUE(mapdata::Selection().entries.empty());
@@ -81,7 +84,7 @@ TEST_F(MapLink, TheSwitchReleasesTheSelectionWithTheOldMapsScratchFile) {
 
 TEST_F(MapLink, ALinkWithoutASetupFileIsIgnored) {
     Boot("", /*with_abc=*/false);
-    PickSiteAndDoubleClick(0);  // links to abc, which is not there
+    DoubleClickSite(0);  // links to abc, which is not there
     EXPECT_EQ(mapdata::Session().code, "usc");
     EXPECT_EQ(GetWindowText(main_), "Terravex Testland");
 }
@@ -89,7 +92,7 @@ TEST_F(MapLink, ALinkWithoutASetupFileIsIgnored) {
 TEST_F(MapLink, IsIgnoredInPlaceMode) {
     Boot();
     mapview::Pointer().place_mode = true;
-    PickSiteAndDoubleClick(0);
+    DoubleClickSite(0);
     EXPECT_EQ(mapdata::Session().code, "usc");
 }
 
@@ -98,7 +101,7 @@ TEST_F(MapLink, IsIgnoredInPlaceMode) {
 TEST_F(MapLink, CodesThatAreNoMapCodesAreIgnored) {
     Boot();
     for (std::size_t site = 1; site < std::size(programmaps::kSites); ++site) {
-        PickSiteAndDoubleClick(site);
+        DoubleClickSite(site);
         EXPECT_EQ(mapdata::Session().code, "usc") << programmaps::kSites[site].link;
     }
 }
@@ -109,7 +112,7 @@ struct LinkCase {
 };
 
 // With click-on labels on, the first press of the double-click toggles a label and the repaint
-// reads every drawn record into the record buffer; the link is still the clicked item's.
+// reads every drawn record; the link is still the clicked item's.
 TEST_F(MapLink, FollowsTheClickedItemNotTheRecordReadLast) {
     Boot();
     mapview::Options().click_labels = true;
@@ -128,9 +131,9 @@ TEST_F(MapLink, FollowsTheClickedItemNotTheRecordReadLast) {
     EXPECT_EQ(mapdata::Session().code, "abc");
 }
 
-// A click on a road or on nothing after the selection went leaves no item whose link could be
-// followed.
-TEST_F(MapLink, NoClickedItemFollowsNoLink) {
+// A double-click on a road or on nothing follows no link, and neither does one where an item
+// stood before the selection went.
+TEST_F(MapLink, NoItemUnderTheDoubleClickFollowsNoLink) {
     Boot();
     pt::DoubleClick(main_, {300, 200});
     Settle();
@@ -140,12 +143,39 @@ TEST_F(MapLink, NoClickedItemFollowsNoLink) {
     mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
     pt::Click(main_, {400, 200});
     Settle();
-    ASSERT_EQ(mapview::Distances().clicked_database, 1);
     SendMessage(main_, WM_COMMAND, cmd::kWipeClear, 0);
     Settle();
-    pt::DoubleClick(main_, {300, 200});
+    pt::DoubleClick(main_, {400, 200});
     Settle();
     EXPECT_EQ(mapdata::Session().code, "usc");
+}
+
+// Only a double-click on an item follows its link: one on an empty spot follows nothing, however
+// recently an item was clicked, also after a zoom change and with an update dialog open.
+TEST_F(MapLink, ADoubleClickOnAnEmptySpotFollowsNotTheItemClickedBefore) {
+    Boot();
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
+    pt::Click(main_, {400, 200});  // Lakeside, which links to abc
+    Settle();
+    pt::DoubleClick(main_, {450, 300});
+    Settle();
+    EXPECT_EQ(mapdata::Session().code, "usc");
+
+    ASSERT_TRUE(Choose(cmd::kZoomBase + 2));
+    pt::Click(main_, {200, 100});  // Lakeside again, at zoom 2
+    Settle();
+    ASSERT_TRUE(Choose(cmd::kUpdateDatabase));
+    ASSERT_NE(mapview::Windows().update_dialog, 0u);
+    pt::DoubleClick(main_, {300, 150});
+    Settle();
+    EXPECT_EQ(mapdata::Session().code, "usc");
+    EXPECT_NE(mapview::Windows().update_dialog, 0u) << "the update dialog keeps its edit";
+
+    // On the item itself the link is followed.
+    pt::DoubleClick(main_, {200, 100});
+    Settle();
+    EXPECT_EQ(mapdata::Session().code, "abc");
 }
 
 TEST(MapLinkCode, OnlyValidCodesWithASetupFileCanBeOpened) {

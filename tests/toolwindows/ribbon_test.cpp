@@ -317,9 +317,9 @@ TEST_F(Ribbon, CoordinatesAreTheWorldPointUnderThePointer) {
 TEST_F(Ribbon, ARecordPickedShowsItsNameAndTexts) {
     Boot();
     MainClientWidth(650);
-    mapview::Distances().clicked_record = programmaps::SiteOffset(1);
     pt::ClearDrawnTexts(ribbon());
-    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
+    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked,
+                note::MakePickParam({1, programmaps::SiteOffset(1)}));
     EXPECT_TRUE(Drawn("Hillview", {354, 1}));
     EXPECT_TRUE(Drawn("Text one", {504, 1}));
     EXPECT_TRUE(Drawn("Text two", {354, 16}));
@@ -331,8 +331,7 @@ TEST_F(Ribbon, ALineRecordEmptiesTheOtherLines) {
     Boot();
     MainClientWidth(650);
     SetStatusLines("One", "Two", "Three", "Four");
-    mapview::Distances().clicked_record = 0;
-    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 2);
+    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, note::MakePickParam({2, 0}));
     EXPECT_TRUE(Drawn("Ridge Trail", {354, 1}));
     for (const Point p : {Point{510, 7}, Point{360, 22}, Point{510, 22}}) {
         for (int x = p.x; x < p.x + 30; ++x)

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "platform/base/file.h"
@@ -38,27 +38,30 @@ struct LayerResult {
 
 // The catalogue entry of the new map: added unless guide.ini has it already.
 bool AddToCatalogue(const ImportPlan& plan, std::ostream& out, std::string& error) {
-    const std::string path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
+    const std::string path = JoinPath(plan.dir, std::string(mapdata::catalogue::kCatalogueFile));
     const std::string& name = plan.catalogue;
     if (!platform::FileExists(path)) {
         if (!platform::ReplaceFileContents(path, name + ":" + plan.code)) {
             error = "cannot write " + path;
             return false;
         }
-        out << catalogue::kCatalogueFile << ": made with " << name << ":" << plan.code << "\n";
+        out << mapdata::catalogue::kCatalogueFile << ": made with " << name << ":" << plan.code
+            << "\n";
         return true;
     }
-    const auto entries = catalogue::ReadCatalogue(path);
-    if (entries && std::find(entries->begin(), entries->end(), catalogue::Entry{name, plan.code}) !=
-                       entries->end()) {
-        out << catalogue::kCatalogueFile << ": has " << name << ":" << plan.code << " already\n";
+    const auto entries = mapdata::catalogue::ReadCatalogue(path);
+    if (entries && std::find(entries->begin(), entries->end(),
+                             mapdata::catalogue::Entry{name, plan.code}) != entries->end()) {
+        out << mapdata::catalogue::kCatalogueFile << ": has " << name << ":" << plan.code
+            << " already\n";
         return true;
     }
-    if (catalogue::AppendEntry(path, name, plan.code) != catalogue::AppendResult::Appended) {
+    if (mapdata::catalogue::AppendEntry(path, name, plan.code) !=
+        mapdata::catalogue::AppendResult::Appended) {
         error = "cannot add " + name + ":" + plan.code + " to " + path;
         return false;
     }
-    out << catalogue::kCatalogueFile << ": " << name << ":" << plan.code << " added\n";
+    out << mapdata::catalogue::kCatalogueFile << ": " << name << ":" << plan.code << " added\n";
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace catalogue {
+namespace mapdata::catalogue {
 
 inline constexpr std::string_view kCatalogueFile = "guide.ini";
 // Entries read; further entries are ignored.
@@ -54,4 +54,4 @@ enum class AppendResult { Appended, NoCatalogue, WriteFailed };
 // when the file is missing, unreadable or larger than kMaxCatalogueBytes.
 AppendResult AppendEntry(std::string_view path, std::string_view name, std::string_view code);
 
-}  // namespace catalogue
+}  // namespace mapdata::catalogue

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace overlay {
+namespace mapdata::overlay {
 
 // Characters the name box takes by typing; a name put there from the list may be longer.
 inline constexpr int kMaxTypedName = 8;
@@ -27,4 +27,4 @@ enum class Extension {
 std::optional<std::string> OverlayFileName(std::string_view box_text, std::string_view code,
                                            Extension extension);
 
-}  // namespace overlay
+}  // namespace mapdata::overlay

@@ -1,11 +1,11 @@
-#include "databases/overlayname.h"
+#include "mapdata/overlayname.h"
 
 #include <cstddef>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/types.h"
 
-namespace overlay {
+namespace mapdata::overlay {
 namespace {
 
 // Characters, not bytes: a UTF-8 continuation byte starts no character.
@@ -59,4 +59,4 @@ std::optional<std::string> OverlayFileName(std::string_view box_text, std::strin
     return name;
 }
 
-}  // namespace overlay
+}  // namespace mapdata::overlay

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 #include "platform/base/file.h"
 #include "tests/support/tempdir.h"
 
-using catalogue::Entry;
+using mapdata::catalogue::Entry;
 
 namespace catalogue {
 void PrintTo(const Entry& e, std::ostream* os) {
@@ -28,7 +28,8 @@ struct ParseCase {
 class ParseCatalogue : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseCatalogue, SplitsTheTextIntoEntries) {
-    EXPECT_EQ(catalogue::ParseCatalogue(GetParam().text), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(mapdata::catalogue::ParseCatalogue(GetParam().text), GetParam().expected)
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,39 +68,39 @@ TEST(ParseCatalogueLimits, ReadsAtMostEightyEntries) {
     std::string text;
     for (int n = 0; n < 200; ++n)
         text += "M" + std::to_string(n) + ":c" + std::to_string(n % 10) + ",";
-    const auto entries = catalogue::ParseCatalogue(text);
+    const auto entries = mapdata::catalogue::ParseCatalogue(text);
     ASSERT_EQ(entries.size(), 80u);
     EXPECT_EQ(entries.back(), (Entry{"M79", "c9"}));
 }
 
 TEST(CodeForName, TheFirstEqualNameGivesTheCodeCutToItsCapacity) {
-    const auto entries = catalogue::ParseCatalogue("Twin:abcdef,Twin:xyz,Solo,alpha:aaa");
-    EXPECT_EQ(catalogue::CodeForName(entries, "Twin", 3), "abc");
-    EXPECT_EQ(catalogue::CodeForName(entries, "Solo", 3), "");
-    EXPECT_EQ(catalogue::CodeForName(entries, "Alpha", 3), std::nullopt);  // case counts
-    EXPECT_EQ(catalogue::CodeForName(entries, "Missing", 3), std::nullopt);
-    const auto wide = catalogue::ParseCatalogue("Wide:a\xC3\xA9");
-    EXPECT_EQ(catalogue::CodeForName(wide, "Wide", 2), "a");
+    const auto entries = mapdata::catalogue::ParseCatalogue("Twin:abcdef,Twin:xyz,Solo,alpha:aaa");
+    EXPECT_EQ(mapdata::catalogue::CodeForName(entries, "Twin", 3), "abc");
+    EXPECT_EQ(mapdata::catalogue::CodeForName(entries, "Solo", 3), "");
+    EXPECT_EQ(mapdata::catalogue::CodeForName(entries, "Alpha", 3), std::nullopt);  // case counts
+    EXPECT_EQ(mapdata::catalogue::CodeForName(entries, "Missing", 3), std::nullopt);
+    const auto wide = mapdata::catalogue::ParseCatalogue("Wide:a\xC3\xA9");
+    EXPECT_EQ(mapdata::catalogue::CodeForName(wide, "Wide", 2), "a");
 }
 
 TEST(ReadCatalogue, AMissingFileIsNoCatalogue) {
     TempDir dir;
-    EXPECT_EQ(catalogue::ReadCatalogue(dir.File("guide.ini")), std::nullopt);
+    EXPECT_EQ(mapdata::catalogue::ReadCatalogue(dir.File("guide.ini")), std::nullopt);
 }
 
 TEST(ReadCatalogue, OfAnOverlongFileOnlyTheEntriesEndingInTheReadPartAreRead) {
     TempDir dir;
     // The first entry ends within the part read; the second would be cut off in its code.
     std::string text = "First:abc,";
-    text += std::string(catalogue::kMaxListedBytes - text.size() - 2, 'x') + ":abcdef";
+    text += std::string(mapdata::catalogue::kMaxListedBytes - text.size() - 2, 'x') + ":abcdef";
     ASSERT_TRUE(platform::ReplaceFileContents(dir.File("guide.ini"), text));
-    const auto entries = catalogue::ReadCatalogue(dir.File("guide.ini"));
+    const auto entries = mapdata::catalogue::ReadCatalogue(dir.File("guide.ini"));
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries, (std::vector<Entry>{{"First", "abc"}}));
 
-    ASSERT_TRUE(platform::ReplaceFileContents(dir.File("guide.ini"),
-                                              std::string(catalogue::kMaxListedBytes + 5, 'x')));
-    EXPECT_EQ(*catalogue::ReadCatalogue(dir.File("guide.ini")),
+    ASSERT_TRUE(platform::ReplaceFileContents(
+        dir.File("guide.ini"), std::string(mapdata::catalogue::kMaxListedBytes + 5, 'x')));
+    EXPECT_EQ(*mapdata::catalogue::ReadCatalogue(dir.File("guide.ini")),
               (std::vector<Entry>{{"", std::nullopt}}));
 }
 
@@ -107,7 +108,8 @@ TEST(AppendEntry, AddsTheEntryAtTheEndWithNothingAround) {
     TempDir dir;
     const std::string path = dir.File("guide.ini");
     ASSERT_TRUE(platform::ReplaceFileContents(path, "Alpha:abc,Beta:bet"));
-    EXPECT_EQ(catalogue::AppendEntry(path, "Test", "ab"), catalogue::AppendResult::Appended);
+    EXPECT_EQ(mapdata::catalogue::AppendEntry(path, "Test", "ab"),
+              mapdata::catalogue::AppendResult::Appended);
     auto file = platform::File::Open(path, platform::FileMode::Read);
     ASSERT_TRUE(file);
     std::string bytes(64, '\0');
@@ -117,8 +119,8 @@ TEST(AppendEntry, AddsTheEntryAtTheEndWithNothingAround) {
 
 TEST(AppendEntry, AMissingCatalogueIsNotMadeAnew) {
     TempDir dir;
-    EXPECT_EQ(catalogue::AppendEntry(dir.File("guide.ini"), "Test", "ab"),
-              catalogue::AppendResult::NoCatalogue);
+    EXPECT_EQ(mapdata::catalogue::AppendEntry(dir.File("guide.ini"), "Test", "ab"),
+              mapdata::catalogue::AppendResult::NoCatalogue);
     EXPECT_FALSE(platform::FileExists(dir.File("guide.ini")));
 }
 
@@ -127,19 +129,19 @@ TEST(AppendEntry, AFullDiskLeavesTheCatalogueAsItWas) {
     const std::string path = dir.File("guide.ini");
     ASSERT_TRUE(platform::ReplaceFileContents(path, "Alpha:abc,Beta:bet"));
     platform::testing::SetWriteBudget(5);
-    const auto result = catalogue::AppendEntry(path, "Test", "ab");
+    const auto result = mapdata::catalogue::AppendEntry(path, "Test", "ab");
     platform::testing::SetWriteBudget(-1);
-    EXPECT_EQ(result, catalogue::AppendResult::WriteFailed);
-    const auto entries = catalogue::ReadCatalogue(path);
+    EXPECT_EQ(result, mapdata::catalogue::AppendResult::WriteFailed);
+    const auto entries = mapdata::catalogue::ReadCatalogue(path);
     ASSERT_TRUE(entries);
     EXPECT_EQ(*entries, (std::vector<Entry>{{"Alpha", "abc"}, {"Beta", "bet"}}));
 }
 
 TEST(FitsInEntry, RefusesTheSeparators) {
-    EXPECT_TRUE(catalogue::FitsInEntry("West Oakland"));
-    EXPECT_FALSE(catalogue::FitsInEntry("West, Oakland"));
-    EXPECT_FALSE(catalogue::FitsInEntry("a:b"));
-    EXPECT_FALSE(catalogue::FitsInEntry(std::string_view("a\0b", 3)));
+    EXPECT_TRUE(mapdata::catalogue::FitsInEntry("West Oakland"));
+    EXPECT_FALSE(mapdata::catalogue::FitsInEntry("West, Oakland"));
+    EXPECT_FALSE(mapdata::catalogue::FitsInEntry("a:b"));
+    EXPECT_FALSE(mapdata::catalogue::FitsInEntry(std::string_view("a\0b", 3)));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 using namespace platform;
 
-namespace catalogue {
+namespace mapdata::catalogue {
 
 namespace {
 
@@ -113,4 +113,4 @@ AppendResult AppendEntry(std::string_view path, std::string_view name, std::stri
     return ReplaceFileContents(path, text) ? AppendResult::Appended : AppendResult::WriteFailed;
 }
 
-}  // namespace catalogue
+}  // namespace mapdata::catalogue

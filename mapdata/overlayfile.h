@@ -13,7 +13,7 @@
 
 #include "mapdata/types.h"
 
-namespace overlay {
+namespace mapdata::overlay {
 
 inline constexpr std::size_t kEntryBytes = 11;
 
@@ -42,4 +42,4 @@ std::vector<std::byte> EncodeOverlay(std::span<const SelectionEntry> entries);
 // disk never leaves a torn overlay; false (and the old file untouched) on failure.
 bool WriteOverlayFile(std::string_view path, std::span<const SelectionEntry> entries);
 
-}  // namespace overlay
+}  // namespace mapdata::overlay

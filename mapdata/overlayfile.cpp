@@ -1,4 +1,4 @@
-#include "databases/overlayfile.h"
+#include "mapdata/overlayfile.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "mapdata/record.h"
 #include "platform/base/file.h"
 
-namespace overlay {
+namespace mapdata::overlay {
 namespace {
 
 std::uint16_t Get16(const std::byte* p) {
@@ -131,4 +131,4 @@ bool WriteOverlayFile(std::string_view path, std::span<const SelectionEntry> ent
     return platform::ReplaceFileContents(path, bytes);
 }
 
-}  // namespace overlay
+}  // namespace mapdata::overlay
