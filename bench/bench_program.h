@@ -60,17 +60,17 @@ public:
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         platform::EnsureApplication();
         platform::testing::ResetPlatform();
-        ResetProgramState();
-        RegisterProgramResources();
-        SetReporter(&reporter_);
-        main_ = StartProgram(platform::SW_SHOWNORMAL);
+        shell::ResetProgramState();
+        resources::RegisterProgramResources();
+        mapdata::SetReporter(&reporter_);
+        main_ = shell::StartProgram(platform::SW_SHOWNORMAL);
         Pump();
         SizeClient(client);
     }
     ~Program() {
         platform::testing::ResetPlatform();
-        ResetProgramState();
-        SetReporter(nullptr);
+        shell::ResetProgramState();
+        mapdata::SetReporter(nullptr);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -112,7 +112,7 @@ private:
         }
     }
 
-    ProgramReporter reporter_;
+    shell::ProgramReporter reporter_;
     platform::HWND main_ = 0;
 };
 

@@ -19,6 +19,8 @@
 
 using namespace platform;
 
+namespace catalogue {
+
 namespace {
 
 using namespace guide_ids;
@@ -111,7 +113,8 @@ LRESULT GUIDEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 std::optional<MapChoice> RunChangeMapDialog(HWND owner) {
     auto entries = mapdata::catalogue::ReadCatalogue(mapdata::catalogue::kCatalogueFile);
     if (!entries) {
-        FatalError(owner, "Unable to Open " + std::string(mapdata::catalogue::kCatalogueFile));
+        mapdata::FatalError(owner,
+                            "Unable to Open " + std::string(mapdata::catalogue::kCatalogueFile));
         return std::nullopt;
     }
     g_guide = GuideState{std::move(*entries), std::nullopt, std::nullopt};
@@ -121,3 +124,5 @@ std::optional<MapChoice> RunChangeMapDialog(HWND owner) {
         return std::nullopt;
     return MapChoice{std::move(done.new_code)};
 }
+
+}  // namespace catalogue

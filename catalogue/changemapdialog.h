@@ -7,6 +7,8 @@
 
 #include "platform/forward.h"
 
+namespace catalogue {
+
 // What OK in the dialog chose: the map code of the name selected, or none when no name was
 // selected (the current map is loaded anew).
 struct MapChoice {
@@ -19,3 +21,5 @@ platform::LRESULT GUIDEDLGPROC(platform::HWND dialog, platform::UINT message,
 // the choice on OK, none on Cancel. A catalogue that cannot be read is a fatal error, and no
 // choice. A code given is a valid map code.
 std::optional<MapChoice> RunChangeMapDialog(platform::HWND owner);
+
+}  // namespace catalogue

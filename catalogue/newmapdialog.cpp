@@ -18,6 +18,8 @@
 
 using namespace platform;
 
+namespace catalogue {
+
 namespace {
 
 using namespace install_ids;
@@ -67,7 +69,7 @@ bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& co
         return false;
     }
     // The new map's roads would be another map's database, and editing one would change both.
-    if (const auto other = catalogue::MapSharingRecordFiles(code)) {
+    if (const auto other = MapSharingRecordFiles(code)) {
         MessageBox(dialog, "Code " + code + " Shares Files with Map " + *other, kCaption,
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -99,7 +101,7 @@ bool WriteSetup(HWND dialog, const std::string& code, const std::string& name, b
         Inform(dialog, "Setup File Kept for Code " + code);
         return true;
     }
-    return catalogue::WriteNewMapSetup(code, name, painted);
+    return WriteNewMapSetup(code, name, painted);
 }
 
 void Install(HWND dialog) {
@@ -122,11 +124,11 @@ void Install(HWND dialog) {
     if (!WriteSetup(dialog, code, name, found == Found::PaintedMap) && !failure)
         failure = "Unable to Open " + mapdata::SetupFileName(code);
     const std::string road_file = mapdata::RecordFileName(code, 0);
-    if (found != Found::BaseMap && !FileExists(road_file) &&
-        !catalogue::CreateDefaultRoadFile(code) && !failure)
+    if (found != Found::BaseMap && !FileExists(road_file) && !CreateDefaultRoadFile(code) &&
+        !failure)
         failure = "Unable to Open " + road_file;
     if (failure)
-        FatalError(dialog, *failure);
+        mapdata::FatalError(dialog, *failure);
     EndDialog(dialog, IDOK);
 }
 
@@ -170,3 +172,5 @@ LRESULT INSTALLDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 void RunInitializeNewMapDialog(HWND owner) {
     DialogBox("INSTALL", owner, INSTALLDLGPROC);
 }
+
+}  // namespace catalogue

@@ -15,7 +15,7 @@
 #include "mapview/handles.h"
 #include "platform/base/file.h"
 
-namespace address {
+namespace databases::address {
 
 namespace {
 
@@ -28,10 +28,10 @@ bool AddToSelection(WorldPoint point, std::uint32_t record) {
         case query::AddResult::Added:
             return true;
         case query::AddResult::Full:
-            FatalError(mapview::Windows().main_window, "Pointcount Mem exceeded!");
+            mapdata::FatalError(mapview::Windows().main_window, "Pointcount Mem exceeded!");
             return false;
         case query::AddResult::NoMemory:
-            FatalError(mapview::Windows().main_window, "Query Memory Abort");
+            mapdata::FatalError(mapview::Windows().main_window, "Query Memory Abort");
             return false;
     }
     return false;
@@ -77,4 +77,4 @@ SearchOutcome SearchAddress(int number, std::uint32_t road) {
     return AddToSelection(point, found) ? SearchOutcome::Placed : SearchOutcome::Stopped;
 }
 
-}  // namespace address
+}  // namespace databases::address

@@ -22,6 +22,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace dbname_ids;
@@ -224,3 +226,5 @@ LRESULT DBNAMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunChangeDbAttributesDialog(HWND owner) {
     DialogBox("DBNAME", owner, DBNAMEDLGPROC);
 }
+
+}  // namespace databases

@@ -10,6 +10,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace dbselect_ids;
@@ -58,3 +60,5 @@ LRESULT DBDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunSelectDatabaseDialog(HWND owner) {
     DialogBox("DATABASE", owner, DBDLGPROC);
 }
+
+}  // namespace databases

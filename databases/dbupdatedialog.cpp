@@ -20,6 +20,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace add_ids;
@@ -84,7 +86,7 @@ void OnNameNotify(HWND dialog) {
 void StartPlacing() {
     ShowMapCursor("PLACE");
     mapview::Pointer().place_mode = true;
-    SetStatusLines("Place Active", "Click on Location");
+    mapdata::SetStatusLines("Place Active", "Click on Location");
     if (mapview::Windows().main_window)
         SetFocus(mapview::Windows().main_window);
 }
@@ -112,7 +114,7 @@ void EnterItem(HWND dialog) {
         mapdata::kNoOffset)
         return;  // the fatal error ends the program
     g_state.modified = true;
-    SetStatusLines("Item Added");
+    mapdata::SetStatusLines("Item Added");
     ClearItem(dialog);
 }
 
@@ -150,7 +152,7 @@ void Quit(HWND dialog) {
     const UpdateState state = g_state;
     DestroyWindow(dialog);
     if (state.modified) {
-        Restructure(state.database);
+        mapdata::Restructure(state.database);
         // The compacted file moved the records: the selection's offsets point nowhere now.
         query::ReleaseQuerySelection();
     }
@@ -224,3 +226,5 @@ HWND OpenDatabaseUpdateDialog(HWND owner) {
     mapview::Windows().update_dialog = dialog;
     return dialog;
 }
+
+}  // namespace databases

@@ -16,6 +16,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace find_ids;
@@ -103,7 +105,7 @@ LRESULT StreetNamedInBox(HWND dialog) {
 }
 
 void FindAddress(HWND dialog) {
-    WaitCursor wait;
+    mapdata::WaitCursor wait;
     const LRESULT chosen = StreetNamedInBox(dialog);
     const int number = GetDlgItemInt(dialog, kNumberBox).value_or(0);
     if (chosen < 0) {
@@ -193,3 +195,5 @@ LRESULT FINDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunFindAddressDialog(HWND owner) {
     DialogBox("FIND", owner, FINDDLGPROC);
 }
+
+}  // namespace databases

@@ -28,6 +28,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace road_ids;
@@ -132,7 +134,7 @@ void StartPlacing() {
     mapview::Pointer().place_mode = true;
     if (mapview::Windows().main_window)
         SetFocus(mapview::Windows().main_window);
-    SetStatusLines("Place Active", "Click on Location");
+    mapdata::SetStatusLines("Place Active", "Click on Location");
 }
 
 // Draws the working list on the map as a polyline in the edited database's colour. It stays
@@ -170,7 +172,7 @@ void OnDeletePoint(HWND dialog) {
         return;
     g_edit.points.erase(g_edit.points.begin() + static_cast<std::ptrdiff_t>(index));
     g_edit.modified = true;
-    SetStatusLines("Point Deleted");
+    mapdata::SetStatusLines("Point Deleted");
     RefillList(dialog);
     EndPlacing();
 }
@@ -204,7 +206,7 @@ void OnUpdate(HWND dialog) {
     g_edit.mode = kAddLine;
     g_edit.modified = true;
     ClearLine(dialog);
-    SetStatusLines("DataBase Updated");
+    mapdata::SetStatusLines("DataBase Updated");
     EndPlacing();
     DisableEditing(dialog);
 }
@@ -217,13 +219,13 @@ void OnDeleteLine(HWND dialog) {
     ClearLine(dialog);
     g_edit.line_offset = 0;
     g_edit.mode = kAddLine;
-    SetStatusLines("Item Deleted");
+    mapdata::SetStatusLines("Item Deleted");
     DisableEditing(dialog);
 }
 
 // The road window goes with the old map-point table and comes back over the new one.
 void ReloadRoads() {
-    SetStatusLines("Loading New Map Pts");
+    mapdata::SetStatusLines("Loading New Map Pts");
     if (mapview::Windows().road_window)
         DestroyWindow(mapview::Windows().road_window);
     mapdata::LoadMapPoints();
@@ -238,14 +240,14 @@ void OnExit(HWND dialog) {
     if (edit.modified) {
         // The compacted file moves records, so the selection's offsets would go stale.
         query::ReleaseQuerySelection();
-        Restructure(edit.database);
+        mapdata::Restructure(edit.database);
     }
     if (mapview::Windows().main_window)
         InvalidateRect(mapview::Windows().main_window);
     if (edit.modified && edit.database == 0)
         ReloadRoads();
     EndPlacing();
-    databases::State().map_flag = false;
+    State().map_flag = false;
 }
 
 void OnDestroy(HWND dialog) {
@@ -324,6 +326,8 @@ LRESULT ROADDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void OpenMapUpdateDialog(HWND owner) {
-    const int database = databases::State().map_flag ? 0 : mapdata::Session().current_database;
+    const int database = State().map_flag ? 0 : mapdata::Session().current_database;
     mapview::Windows().update_dialog = CreateDialog("ROAD", owner, ROADDLGPROC, LPARAM{database});
 }
+
+}  // namespace databases

@@ -20,6 +20,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace query_ids;
@@ -40,7 +42,7 @@ LRESULT ToList(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) 
 void OpenQuery(HWND dialog) {
     g_typed = false;
     g_copying = false;
-    g_database = databases::State().map_flag ? 0 : mapdata::Session().current_database;
+    g_database = State().map_flag ? 0 : mapdata::Session().current_database;
     SetWindowText(dialog, g_database == 0 ? std::string("Query Map")
                                           : "Query " + mapdata::DatabaseName(g_database));
     query::BuildRecordList(dialog, kNameList, g_database);
@@ -136,7 +138,7 @@ void CloseDialog(HWND dialog, int result) {
 }
 
 void RunQuery(HWND dialog) {
-    WaitCursor wait;
+    mapdata::WaitCursor wait;
     const std::vector<std::uint32_t> records = ChosenRecords(dialog);
     const bool added = query::AddToSelection(g_database, records);
     CloseDialog(dialog, IDOK);
@@ -149,7 +151,7 @@ void RunQuery(HWND dialog) {
     const std::string items = std::to_string(records.size()) + " Item(s) Selected";
     const std::string points =
         std::to_string(mapdata::Selection().entries.size()) + " Total Points in Query";
-    SetStatusLines(items, points);
+    mapdata::SetStatusLines(items, points);
 }
 
 void CancelQuery(HWND dialog) {
@@ -198,3 +200,5 @@ LRESULT QUERYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunQueryDialog(HWND owner) {
     DialogBox("QUERY", owner, QUERYDLGPROC);
 }
+
+}  // namespace databases

@@ -12,7 +12,7 @@
 #include "mapdata/record.h"
 #include "mapdata/types.h"
 
-namespace query {
+namespace databases::query {
 
 // The file is read through a window of this size; only one window is held at a time.
 inline constexpr std::size_t kScanWindowBytes = 40000;
@@ -56,4 +56,4 @@ struct RecordScan {
 RecordScan ScanRecordFile(std::string_view path, mapdata::RecordType type,
                           std::size_t window_bytes = kScanWindowBytes);
 
-}  // namespace query
+}  // namespace databases::query

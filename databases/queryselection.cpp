@@ -10,7 +10,7 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 
-namespace query {
+namespace databases::query {
 
 AddResult AddRecordsToSelection(mapdata::QuerySelection& selection, int db,
                                 std::span<const std::uint32_t> records,
@@ -53,4 +53,4 @@ void WipeQuerySelection() {
         platform::DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
 }
 
-}  // namespace query
+}  // namespace databases::query

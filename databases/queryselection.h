@@ -8,7 +8,7 @@
 #include "databases/queryscan.h"
 #include "mapdata/selection.h"
 
-namespace query {
+namespace databases::query {
 
 // The record offset that the "<All>" entry of a name list carries: no record starts there.
 inline constexpr std::uint32_t kNoRecord = mapdata::kNoOffset;
@@ -33,4 +33,4 @@ void ReleaseQuerySelection();
 // selection refers to. Nothing happens without a selection.
 void WipeQuerySelection();
 
-}  // namespace query
+}  // namespace databases::query

@@ -17,7 +17,7 @@
 
 using namespace platform;
 
-namespace query {
+namespace databases::query {
 
 namespace {
 
@@ -46,10 +46,10 @@ bool BuildRecordList(HWND dialog, int list_id, int db) {
         case ScanError::Open:
             return true;
         case ScanError::WindowMemory:
-            FatalError(dialog, "Query Memory Abort");
+            mapdata::FatalError(dialog, "Query Memory Abort");
             return false;
         case ScanError::IndexMemory:
-            FatalError(dialog, "Memory Abort 2");
+            mapdata::FatalError(dialog, "Memory Abort 2");
             return false;
         case ScanError::None:
             break;
@@ -72,10 +72,10 @@ bool AddToSelection(int db, std::span<const std::uint32_t> records) {
         case AddResult::Added:
             return true;
         case AddResult::Full:
-            FatalError(mapview::Windows().main_window, "Pointcount Mem exceeded!");
+            mapdata::FatalError(mapview::Windows().main_window, "Pointcount Mem exceeded!");
             return false;
         case AddResult::NoMemory:
-            FatalError(mapview::Windows().main_window, "Query Memory Abort");
+            mapdata::FatalError(mapview::Windows().main_window, "Query Memory Abort");
             return false;
     }
     return false;
@@ -89,4 +89,4 @@ void DiscardPointIndex() {
     g_index = {};
 }
 
-}  // namespace query
+}  // namespace databases::query

@@ -16,6 +16,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace saveover_ids;
@@ -87,3 +89,5 @@ LRESULT SAVEOVLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunSaveOverlayDialog(HWND owner) {
     DialogBox("SAVEOVER", owner, SAVEOVLPROC);
 }
+
+}  // namespace databases

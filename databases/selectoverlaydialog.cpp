@@ -22,6 +22,8 @@
 
 using namespace platform;
 
+namespace databases {
+
 namespace {
 
 using namespace overlay_ids;
@@ -177,3 +179,5 @@ LRESULT SELECTOVLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunSelectOverlayDialog(HWND owner) {
     DialogBox("OVERLAY", owner, SELECTOVLPROC);
 }
+
+}  // namespace databases

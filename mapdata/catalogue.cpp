@@ -50,7 +50,7 @@ Entry MakeEntry(std::string_view entry) {
     entry = Trimmed(entry);
     Entry out;
     const std::size_t first_colon = entry.find(':');
-    out.name = std::string(mapdata::CutUtf8(entry.substr(0, first_colon), kMaxNameBytes));
+    out.name = std::string(CutUtf8(entry.substr(0, first_colon), kMaxNameBytes));
     out.name = std::string(Trimmed(out.name));
     if (first_colon != std::string_view::npos)
         out.code = std::string(Trimmed(entry.substr(entry.rfind(':') + 1)));
@@ -93,7 +93,7 @@ std::optional<std::string> CodeForName(const std::vector<Entry>& entries, std::s
                                   [name](const Entry& e) { return e.name == name; });
     if (hit == entries.end())
         return std::nullopt;
-    return std::string(mapdata::CutUtf8(hit->code.value_or(""), max_bytes));
+    return std::string(CutUtf8(hit->code.value_or(""), max_bytes));
 }
 
 bool FitsInEntry(std::string_view text) {

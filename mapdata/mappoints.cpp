@@ -122,15 +122,15 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
 }
 
 MapPointTable& MapPoints() {
-    static mapdata::MapPointTable table;
+    static MapPointTable table;
     return table;
 }
 
 void LoadMapPoints() {
-    mapdata::MapPointTable& table = MapPoints();
+    MapPointTable& table = MapPoints();
     table.loaded = false;
     table.points.clear();
-    const std::string& code = mapdata::Session().code;
+    const std::string& code = Session().code;
     const RoadLoad load = IsValidMapCode(code, kMapCodeCapacity)
                               ? LoadRoadFile(RecordFileName(code, 0), table.points)
                               : RoadLoad::CantOpen;

@@ -97,7 +97,7 @@ bool EntriesFitMap(std::span<const SelectionEntry> entries, std::string_view cod
             return false;
         }
         std::int64_t& length = lengths[std::size_t(e.database)];
-        const std::string file = mapdata::RecordFileName(code, e.database);
+        const std::string file = RecordFileName(code, e.database);
         if (length == -2) {
             const auto f = platform::File::Open(file, platform::FileMode::Read);
             length = f ? f->Length() : -1;

@@ -25,8 +25,8 @@ bool IsSafeFileName(std::string_view name) {
     if (base.empty() || CharacterCount(base) > std::size_t{kMaxTypedName})
         return false;
     // The extension follows the rules of a map code: no separator, "..", or control character.
-    return mapdata::IsValidMapCode(base, base.size()) &&
-           mapdata::IsValidMapCode(extension, std::size_t{kMapCodeCapacity});
+    return IsValidMapCode(base, base.size()) &&
+           IsValidMapCode(extension, std::size_t{kMapCodeCapacity});
 }
 
 }  // namespace

@@ -162,6 +162,3 @@ struct FileBytes {
 FileBytes ReadWholeFile(std::string_view path);
 
 }  // namespace mapdata
-
-// Every reader of large files uses it, by its plain name.
-using mapdata::ReadBlock;

@@ -38,8 +38,3 @@ std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count,
 void Restructure(int db);
 
 }  // namespace mapdata
-
-// The program calls these by their plain names, like FatalError and SetStatusLines.
-using mapdata::ReadRecord;
-using mapdata::Restructure;
-using mapdata::WriteRecord;

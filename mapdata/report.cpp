@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace mapdata {
+
 namespace {
 
 class StderrReporter final : public Reporter {
@@ -43,3 +45,5 @@ void SetStatusLines(StatusText line1, StatusText line2, StatusText line3, Status
     if (line4)
         g_reporter->Status(4, *line4);
 }
+
+}  // namespace mapdata

@@ -9,6 +9,8 @@
 
 #include "platform/types.h"
 
+namespace mapdata {
+
 class Reporter {
 public:
     virtual ~Reporter() = default;
@@ -47,3 +49,5 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+}  // namespace mapdata

@@ -26,8 +26,8 @@ Font NameFont() {
 
 // A label's pixel on the main window: the world point at the zoom factor and scroll offsets.
 Point LabelPixel(WorldPoint at) {
-    const int z = mapview::View().zoom > 0 ? mapview::View().zoom : 1;
-    return {at.x / z - mapview::View().scroll_x, at.y / z - mapview::View().scroll_y};
+    const int z = View().zoom > 0 ? View().zoom : 1;
+    return {at.x / z - View().scroll_x, at.y / z - View().scroll_y};
 }
 
 // The area a removed label covered, repainted so that the remaining labels show again.
@@ -37,14 +37,14 @@ void RepaintAround(HWND map_window, WorldPoint at) {
 }
 
 void ToggleAtNewLabel(HWND map_window) {
-    mapview::LabelTable& table = mapview::Labels();
+    LabelTable& table = Labels();
     table.removed = false;
     if (table.entries.empty())
         return;
-    const mapview::Label added = table.entries.back();
+    const Label added = table.entries.back();
     table.entries.pop_back();
     const auto before = table.entries.size();
-    std::erase_if(table.entries, [&](const mapview::Label& l) { return l.at == added.at; });
+    std::erase_if(table.entries, [&](const Label& l) { return l.at == added.at; });
     table.removed = table.entries.size() != before;
     if (table.removed) {
         RepaintAround(map_window, added.at);
@@ -55,7 +55,7 @@ void ToggleAtNewLabel(HWND map_window) {
 }
 
 void DropSecondLabel(HWND map_window) {
-    mapview::LabelTable& table = mapview::Labels();
+    LabelTable& table = Labels();
     if (!table.removed) {
         DrawLabels(map_window, kDrawAllLabels);
         return;
@@ -75,12 +75,12 @@ LabelTable& Labels() {
 }
 
 void AddLabel(WorldPoint at, std::string_view name) {
-    std::vector<mapview::Label>& entries = mapview::Labels().entries;
-    mapview::Label label{at, std::string(mapdata::CutUtf8(name, kNameCapacity))};
-    if (entries.size() < std::size_t{mapview::kMaxLabels}) {
+    std::vector<Label>& entries = Labels().entries;
+    Label label{at, std::string(mapdata::CutUtf8(name, kNameCapacity))};
+    if (entries.size() < std::size_t{kMaxLabels}) {
         entries.push_back(std::move(label));
     } else {
-        entries.resize(mapview::kMaxLabels);
+        entries.resize(kMaxLabels);
         entries.back() = std::move(label);
     }
 }
@@ -90,7 +90,7 @@ void DrawAllLabels(DrawingContext& dc) {
     const BkMode previous_mode = dc.SetBkMode(BkMode::Transparent);
     const Rgb previous_color = dc.SetTextColor(kLabelColor);
     Point previous{0, 0};
-    for (const mapview::Label& label : mapview::Labels().entries) {
+    for (const Label& label : Labels().entries) {
         const Point p = LabelPixel(label.at);
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx)

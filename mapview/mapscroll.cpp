@@ -108,7 +108,7 @@ bool OnMapChar(HWND hwnd, char32_t typed) {
     if (typed != U'+' && typed != U'-')
         return false;
     // Zoom In shows the map larger: the next smaller factor; Zoom Out the next larger one.
-    const int zoom = mapview::View().zoom + (typed == U'+' ? -1 : 1);
+    const int zoom = View().zoom + (typed == U'+' ? -1 : 1);
     if (zoom >= 1 && zoom <= cmd::kZoomOut5 - cmd::kZoomBase)
         SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(cmd::kZoomBase + zoom), 0);
     return true;

@@ -69,7 +69,7 @@ void ShowRangeRadius() {
     std::snprintf(number, sizeof number, "Range Radius=%5.1f ",
                   mapdata::DistanceInUnits(r, mapdata::Session().scale));
     const std::string text = number + mapdata::Session().unit_name;
-    SetStatusLines(text);
+    mapdata::SetStatusLines(text);
 }
 
 void DragRangeCircle(HWND hwnd, Point at) {
@@ -103,14 +103,14 @@ void SetRangeBase(HWND hwnd, Point at) {
     ShowMapCursor("RANGE2");
     DrawMarker(hwnd, at);
     Pointer().anchor = ClientToWorld(at);
-    SetStatusLines("Base Point Set", "Drag Mouse to Correct Range");
+    mapdata::SetStatusLines("Base Point Set", "Drag Mouse to Correct Range");
 }
 
 void SetAreaCorner(Point at) {
     Pointer().anchor = AsPoint(at);
     // A range end point left from before is no corner of this rectangle.
     Pointer().end = kNoPoint;
-    SetStatusLines("Corner Point Set", "Drag Mouse to Correct Area");
+    mapdata::SetStatusLines("Corner Point Set", "Drag Mouse to Correct Area");
 }
 
 void PlacePoint(HWND hwnd, Point at) {
@@ -181,7 +181,7 @@ void OnMapLeftButtonUp(HWND hwnd, Point at) {
         p.area_selection = false;
         p.anchor = kNoPoint;
         p.end = kNoPoint;
-        SetStatusLines("Area Posted to the Clipboard");
+        mapdata::SetStatusLines("Area Posted to the Clipboard");
         InvalidateRect(hwnd);
     }
 }

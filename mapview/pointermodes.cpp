@@ -21,7 +21,7 @@ constexpr WorldPoint kNoPoint{-1, 0};
 
 void StartAreaSelection() {
     Pointer().area_selection = true;
-    SetStatusLines("Click Cursor on Base Point", " ");
+    mapdata::SetStatusLines("Click Cursor on Base Point", " ");
     Windows().map_cursor = LoadCursor("PASTE");
 }
 
@@ -33,20 +33,20 @@ void ToggleRange(HWND hwnd) {
         p.end = kNoPoint;
         CheckMenuItem(Windows().menu, cmd::kSetRange, MF_UNCHECKED);
         InvalidateRect(hwnd);
-        SetStatusLines("Range Function Inactive");
+        mapdata::SetStatusLines("Range Function Inactive");
         return;
     }
     // Without a base point the command arms range mode, again if it was armed already.
     ShowMapCursor("RANGE1");
     p.range_mode = true;
     CheckMenuItem(Windows().menu, cmd::kSetRange, MF_CHECKED);
-    SetStatusLines("Range Function Active", "Click on Base Point");
+    mapdata::SetStatusLines("Range Function Active", "Click on Base Point");
 }
 
 void ResetDistance() {
     Distances().total = 0;
     Distances().base = kNoPoint;
-    SetStatusLines("Distance Function Reset", " ", " ", " ");
+    mapdata::SetStatusLines("Distance Function Reset", " ", " ", " ");
 }
 
 }  // namespace mapview

@@ -44,7 +44,7 @@ struct MeasuredLeg {
 // Measures the leg from the distance base to `p` and moves the base there. The first click
 // after a reset only sets the base.
 MeasuredLeg MeasureLeg(WorldPoint p) {
-    mapview::DistanceState& d = mapview::Distances();
+    DistanceState& d = Distances();
     MeasuredLeg texts;
     if (d.base.x == -1) {
         texts = {"Base Point Set", " "};
@@ -70,7 +70,7 @@ enum class Walk { Go, Done, Failed };
 // Handles one map point of a road not met before under the click.
 Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, PickedRoads& picked) {
     RecordBuffer record;
-    if (mapview::Windows().ribbon || mapview::Options().click_labels) {
+    if (Windows().ribbon || Options().click_labels) {
         // A road of the table always has a point, so no points means the read failed.
         if (mapdata::ReadRecord(0, mp.record, record) == 0)
             return Walk::Failed;
@@ -81,13 +81,13 @@ Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, Picked
             picked.second = name == picked.first ? std::string() : name;
         }
     }
-    if (mapview::Options().click_labels) {
+    if (Options().click_labels) {
         AddLabel(mp.point, record.name);
         DrawLabels(map_window, picked.found ? kSecondLabelAdded : kFirstLabelAdded);
     }
     bool done = false;
-    if (mapview::Windows().update_dialog && !picked.found) {
-        SendMessage(mapview::Windows().update_dialog, WM_COMMAND, note::kRecordPicked,
+    if (Windows().update_dialog && !picked.found) {
+        SendMessage(Windows().update_dialog, WM_COMMAND, note::kRecordPicked,
                     note::MakePickParam({0, mp.record}));
         done = true;
     }
@@ -100,15 +100,15 @@ Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, Picked
 }
 
 WorldPoint ClickToWorld(Point click) {
-    const int z = mapview::View().zoom;
-    return {static_cast<std::int16_t>((click.x + mapview::View().scroll_x) * z),
-            static_cast<std::int16_t>((click.y + mapview::View().scroll_y) * z)};
+    const int z = View().zoom;
+    return {static_cast<std::int16_t>((click.x + View().scroll_x) * z),
+            static_cast<std::int16_t>((click.y + View().scroll_y) * z)};
 }
 
 // The road or roads under a click on the main window, their names and the distance measured.
 void PickRoad(HWND hwnd, Point click) {
     const WorldPoint p = ClickToWorld(click);
-    const int h = 2 * mapview::View().zoom;
+    const int h = 2 * View().zoom;
     const mapdata::MapPointTable& table = mapdata::MapPoints();
     if (!table.loaded)
         return;
@@ -130,38 +130,38 @@ void PickRoad(HWND hwnd, Point click) {
             break;
     }
     if (!picked.found) {
-        if (mapview::Distances().base.x == -1) {
-            mapview::Distances().base = p;
-            SetStatusLines("Base Point Set");
+        if (Distances().base.x == -1) {
+            Distances().base = p;
+            mapdata::SetStatusLines("Base Point Set");
             return;
         }
         const MeasuredLeg leg = MeasureLeg(p);
-        SetStatusLines(std::nullopt, std::nullopt, leg.leg, leg.total);
+        mapdata::SetStatusLines(std::nullopt, std::nullopt, leg.leg, leg.total);
         return;
     }
     const MeasuredLeg leg = picked.measured.value_or(MeasuredLeg{});
-    SetStatusLines(picked.first, picked.second, leg.leg, leg.total);
+    mapdata::SetStatusLines(picked.first, picked.second, leg.leg, leg.total);
 }
 
 // Marks every road point on the main window with a 3 x 3 square; the marks stay until the
 // window is next painted.
 void ShowAllRoadPoints(HWND hwnd) {
-    SetStatusLines("Display Map Pts");
+    mapdata::SetStatusLines("Display Map Pts");
     if (!mapdata::MapPoints().loaded)
         return;
     const HWND map_window = GetParent(hwnd);
     if (IsWindow(map_window)) {
-        const int z = mapview::View().zoom;
+        const int z = View().zoom;
         WindowContext context = GetDC(map_window);
         DrawingContext& dc = context.dc();
         for (const MapPoint& mp : mapdata::MapPoints().points) {
-            const int qx = mp.point.x / z - mapview::View().scroll_x;
-            const int qy = mp.point.y / z - mapview::View().scroll_y;
+            const int qx = mp.point.x / z - View().scroll_x;
+            const int qy = mp.point.y / z - View().scroll_y;
             dc.FillRect(Rect{qx - 1, qy - 1, qx + 2, qy + 2}, SolidBrush(kRoadPointColor));
         }
         ReleaseDC(context);
     }
-    SetStatusLines("Display Done");
+    mapdata::SetStatusLines("Display Done");
 }
 
 void OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
@@ -179,8 +179,8 @@ void OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
 
 void OnDestroy(HWND hwnd) {
     mapdata::MapPoints() = mapdata::MapPointTable{};
-    if (mapview::Windows().road_window == hwnd)
-        mapview::Windows().road_window = 0;
+    if (Windows().road_window == hwnd)
+        Windows().road_window = 0;
 }
 
 }  // namespace

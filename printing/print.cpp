@@ -204,10 +204,10 @@ mapdata::PrintFactors PrintFactorsFor(int side, Size extent) {
 
 void PrintMap(HWND owner) {
     if (mapdata::Session().painted) {
-        SetStatusLines("Cannot Print Bitmap", "Use Clipboard");
+        mapdata::SetStatusLines("Cannot Print Bitmap", "Use Clipboard");
         return;
     }
-    SetStatusLines("Printing Map", " ");
+    mapdata::SetStatusLines("Printing Map", " ");
     const HCURSOR previous = SetCursor(LoadCursor(IDC_WAIT));
     PrintJobState& state = JobState();
     state.aborted = false;
@@ -225,9 +225,9 @@ void PrintMap(HWND owner) {
     if (!started) {
         if (job)
             ReportJobFailure(owner, *job);
-        FatalError(owner, "Abort1");
+        mapdata::FatalError(owner, "Abort1");
     } else if (!job->NextBand(band)) {
-        FatalError(owner, "Abort2");
+        mapdata::FatalError(owner, "Abort2");
     } else {
         SetCursor(previous);
         PrintBands(*job, metrics, band);
@@ -239,7 +239,7 @@ void PrintMap(HWND owner) {
     }
     if (started && !job->EndDoc() && !job->FailureText().empty()) {
         // The page was not printed: the status line no longer says that it is.
-        SetStatusLines(" ", " ");
+        mapdata::SetStatusLines(" ", " ");
         ReportJobFailure(owner, *job);
     }
     job.reset();

@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 
-namespace commands {
+namespace shell::commands {
 
 // Tool windows (shell/toolcommands.cpp): each command shows its window when it is hidden and
 // destroys it when it is shown, with the menu item's check mark to match.
@@ -48,4 +48,4 @@ void PrintSetup(platform::HWND hwnd);
 // Opens guide.hlp of the working directory in the help viewer (shell/helpcommand.cpp).
 void ShowProgramHelp(platform::HWND hwnd);
 
-}  // namespace commands
+}  // namespace shell::commands

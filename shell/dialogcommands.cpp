@@ -23,42 +23,42 @@
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 void SelectDatabase(HWND hwnd) {
-    RunSelectDatabaseDialog(hwnd);
+    databases::RunSelectDatabaseDialog(hwnd);
 }
 
 void ChangeDatabaseAttributes(HWND hwnd) {
-    RunChangeDbAttributesDialog(hwnd);
+    databases::RunChangeDbAttributesDialog(hwnd);
 }
 
 void ChangeMap(HWND hwnd) {
-    if (const std::optional<MapChoice> choice = RunChangeMapDialog(hwnd))
+    if (const std::optional<catalogue::MapChoice> choice = catalogue::RunChangeMapDialog(hwnd))
         SwitchToMap(hwnd, choice->code);
 }
 
 void InitializeNewMap(HWND hwnd) {
-    RunInitializeNewMapDialog(hwnd);
+    catalogue::RunInitializeNewMapDialog(hwnd);
 }
 
 void FindAddress(HWND hwnd) {
-    SetStatusLines("Query DataBase", " ");
-    RunFindAddressDialog(hwnd);
+    mapdata::SetStatusLines("Query DataBase", " ");
+    databases::RunFindAddressDialog(hwnd);
 }
 
 void SetScale(HWND hwnd) {
-    RunSetScaleDialog(hwnd);
+    toolwindows::RunSetScaleDialog(hwnd);
 }
 
 void SelectOverlay(HWND hwnd) {
-    SetStatusLines("Select Overlay", " ");
-    RunSelectOverlayDialog(hwnd);
+    mapdata::SetStatusLines("Select Overlay", " ");
+    databases::RunSelectOverlayDialog(hwnd);
 }
 
 void SaveOverlay(HWND hwnd) {
-    SetStatusLines("Save Overlay", " ");
-    RunSaveOverlayDialog(hwnd);
+    mapdata::SetStatusLines("Save Overlay", " ");
+    databases::RunSaveOverlayDialog(hwnd);
 }
 
 void UpdateMap(HWND hwnd) {
@@ -69,32 +69,32 @@ void UpdateMap(HWND hwnd) {
         SetFocus(mapview::Windows().update_dialog);
     } else {
         databases::State().map_flag = true;
-        OpenMapUpdateDialog(hwnd);
+        databases::OpenMapUpdateDialog(hwnd);
     }
-    SetStatusLines("Update Map", second);
+    mapdata::SetStatusLines("Update Map", second);
 }
 
 void UpdateDatabase(HWND hwnd) {
-    SetStatusLines("Update DataBase", " ");
+    mapdata::SetStatusLines("Update DataBase", " ");
     if (mapview::Windows().update_dialog)
         SetFocus(mapview::Windows().update_dialog);
     else if (mapdata::Session().databases[std::size_t(mapdata::Session().current_database)].type ==
              0)
-        OpenDatabaseUpdateDialog(hwnd);
+        databases::OpenDatabaseUpdateDialog(hwnd);
     else
-        OpenMapUpdateDialog(hwnd);
+        databases::OpenMapUpdateDialog(hwnd);
 }
 
 void QueryDatabase(HWND hwnd) {
-    SetStatusLines("Query DataBase", " ");
-    RunQueryDialog(hwnd);
+    mapdata::SetStatusLines("Query DataBase", " ");
+    databases::RunQueryDialog(hwnd);
 }
 
 void QueryMap(HWND hwnd) {
-    SetStatusLines("Query Map", " ");
+    mapdata::SetStatusLines("Query Map", " ");
     // The Query dialog works on the road network while the flag is set.
     databases::State().map_flag = true;
-    RunQueryDialog(hwnd);
+    databases::RunQueryDialog(hwnd);
     databases::State().map_flag = false;
 }
 
@@ -106,4 +106,4 @@ void PrintSetup(HWND hwnd) {
     printing::PrinterSetup(hwnd);
 }
 
-}  // namespace commands
+}  // namespace shell::commands

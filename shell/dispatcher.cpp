@@ -17,6 +17,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 void UncheckZoomItems(HMENU menu) {
     for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id) {
         CheckMenuItem(menu, id, MF_UNCHECKED);
@@ -159,3 +161,5 @@ void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM lParam) {
     }
     RunCommand(hwnd, id);
 }
+
+}  // namespace shell

@@ -7,7 +7,7 @@
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 namespace {
 
@@ -26,4 +26,4 @@ void ShowProgramHelp(HWND hwnd) {
                "Terravex Help", MB_OK | MB_ICONEXCLAMATION);
 }
 
-}  // namespace commands
+}  // namespace shell::commands

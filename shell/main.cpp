@@ -10,14 +10,14 @@
 int main() {
     if (!platform::EnsureApplication())
         return 0;
-    RegisterProgramResources();
-    EnterSampleDataFolder();
-    ProgramReporter reporter;
-    SetReporter(&reporter);
-    const int status = TerravexMain(platform::SW_SHOWNORMAL);
+    resources::RegisterProgramResources();
+    shell::EnterSampleDataFolder();
+    shell::ProgramReporter reporter;
+    mapdata::SetReporter(&reporter);
+    const int status = shell::TerravexMain(platform::SW_SHOWNORMAL);
     // The remaining windows go while the toolkit still exists; their own destruction releases
     // what they hold.
     platform::DestroyRemainingWindows();
-    SetReporter(nullptr);
+    mapdata::SetReporter(nullptr);
     return status;
 }

@@ -23,6 +23,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 bool SwitchOn(int value) {
@@ -80,8 +82,8 @@ void MakeTools(HWND hwnd, HMENU menu) {
         EnableMenuItem(menu, cmd::kFindAddress, MF_GRAYED);
     }
     SetMenu(hwnd, menu);
-    if (shell::Title().window)
-        DestroyWindow(shell::Title().window);
+    if (Title().window)
+        DestroyWindow(Title().window);
 }
 
 }  // namespace
@@ -97,3 +99,5 @@ void CloseMapWindow(HWND) {
     DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
     PostQuitMessage(0);
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+namespace shell {
+
 // Gives the map window its hooks into the shell: the map session, the tool windows, the
 // command dispatcher and the closing.
 void InstallMapWindowHooks();
@@ -11,3 +13,5 @@ void InstallMapWindowHooks();
 // Releases the map session, deletes the scratch file of found addresses and ends the program:
 // what closing the window and the Exit command do.
 void CloseMapWindow(platform::HWND hwnd);
+
+}  // namespace shell

@@ -14,6 +14,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 // The linked map code of the query item under the double-click, read from its own record.
@@ -52,3 +54,5 @@ void FollowMapLink(HWND hwnd, Point at) {
         return;
     SwitchToMap(hwnd, *code);
 }
+
+}  // namespace shell

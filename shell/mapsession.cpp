@@ -28,6 +28,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 void SendRibbon(int id) {
@@ -37,7 +39,7 @@ void SendRibbon(int id) {
 
 // Releases what only the previous map owned: the selection, labels and the thumbnail.
 void ForgetPreviousMap() {
-    query::WipeQuerySelection();
+    databases::query::WipeQuerySelection();
     mapview::Labels().entries.clear();
     mapdata::Session().thumbnail.reset();
 }
@@ -58,7 +60,7 @@ bool PreparePaintedMap(HWND hwnd) {
     const std::string file = mapdata::PaintedMapFileName(mapdata::Session().code);
     const auto picture = mapdata::LoadBitmapFile(file);
     if (!picture) {
-        FatalError(hwnd, "Unable to Open " + file);
+        mapdata::FatalError(hwnd, "Unable to Open " + file);
         mapdata::Session().extent = {5, 5};
         return false;
     }
@@ -102,7 +104,7 @@ void ReadMapSetup(HWND hwnd) {
 }
 
 void LoadMapSession(HWND hwnd, bool full) {
-    WaitCursor wait;
+    mapdata::WaitCursor wait;
     const Rect client = GetClientRect(hwnd);
     // The window shows the new picture from its top-left corner, at the zoom factor set.
     mapview::MapView& view = mapview::View();
@@ -126,3 +128,5 @@ void LoadMapSession(HWND hwnd, bool full) {
         MakeThumbnail(mapdata::Session().reference_client);
     }
 }
+
+}  // namespace shell

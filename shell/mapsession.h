@@ -5,8 +5,12 @@
 
 #include "platform/types.h"
 
+namespace shell {
+
 // Builds the session for the current map code into the main window `hwnd`. full: a new map
 // (setup, roads, road window, thumbnail); otherwise a zoom change (picture and scroll ranges).
 void LoadMapSession(platform::HWND hwnd, bool full);
 // Reads the map setup file into the session and the database table, and loads the roads.
 void ReadMapSetup(platform::HWND hwnd);
+
+}  // namespace shell

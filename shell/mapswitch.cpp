@@ -12,6 +12,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 void CloseToolWindow(HWND& handle, int menu_item) {
@@ -37,7 +39,7 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
     mapdata::MapPoints() = mapdata::MapPointTable{};
     // The selection and its scratch file of found addresses belong to the map being left: they
     // go under its code, before the new one is set.
-    query::WipeQuerySelection();
+    databases::query::WipeQuerySelection();
     if (code)
         mapdata::Session().code = *code;
     CloseToolWindow(mapview::Windows().scale_window, cmd::kShowScale);
@@ -47,3 +49,5 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
         SendMessage(mapview::Windows().mini_view, WM_COMMAND, note::kMiniViewRecalculate, 0);
     InvalidateRect(main_window);
 }
+
+}  // namespace shell

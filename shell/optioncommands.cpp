@@ -12,7 +12,7 @@
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 namespace {
 
@@ -25,7 +25,7 @@ void Check(int item, bool on) {
 void ToggleClickOnLabels() {
     const bool on = !mapview::Options().click_labels;
     mapview::Options().click_labels = on;
-    SetStatusLines(on ? "Display Names" : "Name Display Off", " ");
+    mapdata::SetStatusLines(on ? "Display Names" : "Name Display Off", " ");
     Check(cmd::kClickOnLabels, on);
     // The labels placed so far go at the next repaint.
     mapview::Labels().entries.clear();
@@ -42,17 +42,17 @@ void ToggleShowCoordinates() {
 void ToggleShowAllLabels(HWND hwnd) {
     const bool on = !mapview::Options().show_names;
     mapview::Options().show_names = on;
-    SetStatusLines(on ? "Display Names" : "NO Name Display", " ");
+    mapdata::SetStatusLines(on ? "Display Names" : "NO Name Display", " ");
     Check(cmd::kShowAllLabels, on);
     if (mapdata::Selection().exists)
         InvalidateRect(hwnd);
 }
 
 void WipeClear(HWND hwnd) {
-    query::WipeQuerySelection();
-    SetStatusLines("Query Memory Clear", " ");
+    databases::query::WipeQuerySelection();
+    mapdata::SetStatusLines("Query Memory Clear", " ");
     mapview::Labels().entries.clear();
     InvalidateRect(hwnd);
 }
 
-}  // namespace commands
+}  // namespace shell::commands

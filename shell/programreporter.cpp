@@ -10,6 +10,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 void ProgramReporter::Fatal(HWND owner, std::string_view text) {
     MessageBox(owner, text, "Terravex Fatal Error", MB_OK | MB_ICONEXCLAMATION);
     PostQuitMessage(0);
@@ -35,3 +37,5 @@ void ProgramReporter::EndWait() {
     if (wait_depth_ > 0 && --wait_depth_ == 0)
         SetCursor(before_wait_);
 }
+
+}  // namespace shell

@@ -5,7 +5,9 @@
 #include "mapdata/report.h"
 #include "platform/forward.h"
 
-class ProgramReporter final : public Reporter {
+namespace shell {
+
+class ProgramReporter final : public mapdata::Reporter {
 public:
     void Fatal(platform::HWND owner, std::string_view text) override;
     void Status(int line, std::string_view text) override;
@@ -16,3 +18,5 @@ private:
     int wait_depth_ = 0;
     platform::HCURSOR before_wait_ = 0;
 };
+
+}  // namespace shell

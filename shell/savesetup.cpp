@@ -12,6 +12,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 constexpr std::string_view kSection = "Terravex";
@@ -23,7 +25,7 @@ void SaveOption(bool flag, std::string_view key) {
 }
 
 void SaveSetup() {
-    SetStatusLines("Saving Current Setup", " ");
+    mapdata::SetStatusLines("Saving Current Setup", " ");
     WriteProfileString(kSection, "code", mapdata::Session().code);
     SaveOption(mapview::Windows().mini_view != 0, "MiniWnd");
     SaveOption(mapview::Windows().ribbon != 0, "CommDlg");
@@ -34,3 +36,5 @@ void SaveSetup() {
     WritePrivateProfileString("setup", "Zoom", std::to_string(mapview::View().zoom),
                               mapdata::SetupFilePath());
 }
+
+}  // namespace shell

@@ -29,14 +29,15 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 HWND CreateTitleWindow() {
-    shell::Title().mode = true;
-    shell::Title().window =
-        CreateWindow("TITLE", "Terravex for Windows", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100,
-                     25, 425, 390);
-    return shell::Title().window;
+    Title().mode = true;
+    Title().window = CreateWindow("TITLE", "Terravex for Windows",
+                                  WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 25, 425, 390);
+    return Title().window;
 }
 
 HWND CreateMainWindow() {
@@ -91,7 +92,7 @@ void ResetProgramState() {
     toolwindows::Ribbon() = toolwindows::RibbonState{};
     toolwindows::Mini() = toolwindows::MiniViewState{};
     printing::JobState().factors = mapdata::PrintFactors{};
-    shell::Title() = shell::TitleState{};
+    Title() = TitleState{};
 }
 
 int TerravexMain(int show_state) {
@@ -99,3 +100,5 @@ int TerravexMain(int show_state) {
         RunMessageLoop();
     return 0;
 }
+
+}  // namespace shell

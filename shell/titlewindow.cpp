@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 // The title picture lives from the window's creation until it has been drawn once.
@@ -21,7 +23,7 @@ constexpr int kTitleHeight = 370;
 LRESULT OnCreate(HWND hwnd) {
     g_title_picture = mapdata::LoadBitmapFile("title.bmp");
     if (!g_title_picture)
-        FatalError(hwnd, "Unable to Open Title");
+        mapdata::FatalError(hwnd, "Unable to Open Title");
     return 0;
 }
 
@@ -41,20 +43,16 @@ void OnPaint(HWND hwnd) {
 }
 
 void OnDestroy() {
-    shell::Title() = shell::TitleState{};
+    Title() = TitleState{};
     g_title_picture.reset();
 }
 
 }  // namespace
 
-namespace shell {
-
 TitleState& Title() {
     static TitleState state;
     return state;
 }
-
-}  // namespace shell
 
 LRESULT TITLEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -76,3 +74,5 @@ LRESULT TITLEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace shell

@@ -11,7 +11,7 @@ struct TitleState {
 };
 TitleState& Title();
 
-}  // namespace shell
-
 platform::LRESULT TITLEWNDPROC(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
                                platform::LPARAM lParam);
+
+}  // namespace shell

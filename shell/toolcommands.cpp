@@ -16,7 +16,7 @@
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 namespace {
 
@@ -112,11 +112,11 @@ void SwitchToolSet() {
     const bool alternate = !toolwindows::Ribbon().alternate_tools;
     toolwindows::Ribbon().alternate_tools = alternate;
     Check(cmd::kAlternateTools, alternate);
-    SetStatusLines(alternate ? "Alternate Tools" : "Standard Tools", " ");
+    mapdata::SetStatusLines(alternate ? "Alternate Tools" : "Standard Tools", " ");
     if (mapview::Windows().ribbon) {
         SendMessage(mapview::Windows().ribbon, WM_CREATE, 0, 0);
         InvalidateRect(mapview::Windows().ribbon);
     }
 }
 
-}  // namespace commands
+}  // namespace shell::commands

@@ -15,6 +15,8 @@
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
 constexpr int kRibbonHeight = 30;
@@ -31,12 +33,12 @@ struct ClassRow {
 bool RegisterWindowClasses() {
     const std::array<ClassRow, 7> rows{{
         {"MAP", mapview::MAPWNDPROC, nullptr, SysColor::Window},
-        {"SCALE", SCALEWNDPROC, "*arrow", SysColor::Window},
-        {"LEGEND", LEGENDWNDPROC, "*arrow", SysColor::Window},
+        {"SCALE", toolwindows::SCALEWNDPROC, "*arrow", SysColor::Window},
+        {"LEGEND", toolwindows::LEGENDWNDPROC, "*arrow", SysColor::Window},
         {"ROAD", mapview::ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
-        {"COMMAND", COMMDLGPROC, "*arrow", SysColor::GrayText},
-        {"MINI", MINIWNDPROC, "HAND", SysColor::Window},
+        {"COMMAND", toolwindows::COMMDLGPROC, "*arrow", SysColor::GrayText},
+        {"MINI", toolwindows::MINIWNDPROC, "HAND", SysColor::Window},
     }};
     for (const ClassRow& row : rows) {
         WindowClass wc;
@@ -63,3 +65,5 @@ void CreateRibbon(HWND main_window, Size client) {
     mapview::Windows().ribbon = CreateWindow("COMMAND", "", WS_CHILD | WS_VISIBLE, 0, 0,
                                              client.width, kRibbonHeight, main_window);
 }
+
+}  // namespace shell

@@ -161,12 +161,12 @@ bool ParseRenderArgs(Args args, RenderArgs& parsed, std::string& error) {
 
 // Fatal errors of the shared readers while the map is drawn: shown on `err`, and the command
 // fails. The reporter before it comes back afterwards.
-class RenderReporter final : public Reporter {
+class RenderReporter final : public mapdata::Reporter {
 public:
-    explicit RenderReporter(std::ostream& err) : err_(err), previous_(CurrentReporter()) {
-        SetReporter(this);
+    explicit RenderReporter(std::ostream& err) : err_(err), previous_(mapdata::CurrentReporter()) {
+        mapdata::SetReporter(this);
     }
-    ~RenderReporter() override { SetReporter(&previous_); }
+    ~RenderReporter() override { mapdata::SetReporter(&previous_); }
     RenderReporter(const RenderReporter&) = delete;
     RenderReporter& operator=(const RenderReporter&) = delete;
 
@@ -179,7 +179,7 @@ public:
 
 private:
     std::ostream& err_;
-    Reporter& previous_;
+    mapdata::Reporter& previous_;
     bool failed_ = false;
 };
 

@@ -14,6 +14,8 @@
 
 using namespace platform;
 
+namespace toolwindows {
+
 namespace {
 
 constexpr int kFirstDatabase = 1;
@@ -69,3 +71,5 @@ LRESULT LEGENDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

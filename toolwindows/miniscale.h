@@ -5,7 +5,7 @@
 #include "mapdata/types.h"
 #include "platform/types.h"
 
-namespace miniview {
+namespace toolwindows::miniview {
 
 // What the mini view derives from the thumbnail, the map and the zoom factor.
 struct Scale {
@@ -41,4 +41,4 @@ platform::Point ThumbnailPoint(const Scale& scale, WorldPoint point);
 // between 0 and `limit`.
 int DraggedOffset(int offset, int delta, int ratio, int zoom, int limit);
 
-}  // namespace miniview
+}  // namespace toolwindows::miniview

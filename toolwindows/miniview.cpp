@@ -17,6 +17,8 @@
 
 using namespace platform;
 
+namespace toolwindows {
+
 namespace {
 
 constexpr Rgb kHighlightColor{255, 0, 0};
@@ -26,7 +28,7 @@ constexpr int kNoDatabase = 9999;
 constexpr std::uint32_t kNoRecord = 999999;
 
 miniview::Scale CurrentScale() {
-    const toolwindows::MiniViewState& m = toolwindows::Mini();
+    const MiniViewState& m = Mini();
     return {m.thumbnail, m.rx, m.ry, m.rw, m.rh};
 }
 
@@ -37,7 +39,7 @@ void Recalculate() {
     const int zoom = mapview::View().zoom;
     const miniview::Scale scale = miniview::ComputeScale(
         thumbnail, miniview::WorldSize(s.extent, s.painted, zoom), zoom, s.reference_client);
-    toolwindows::MiniViewState& m = toolwindows::Mini();
+    MiniViewState& m = Mini();
     m.thumbnail = scale.thumbnail;
     m.rx = scale.rx;
     m.ry = scale.ry;
@@ -89,7 +91,7 @@ void DrawSelectionOnThumbnail(DrawingContext& dc, const miniview::Scale& scale) 
 void Paint(HWND hwnd) {
     WindowContext paint = BeginPaint(hwnd);
     DrawingContext& dc = paint.dc();
-    toolwindows::MiniViewState& m = toolwindows::Mini();
+    MiniViewState& m = Mini();
     const miniview::Scale scale = CurrentScale();
     m.rect = miniview::ViewRectangle(scale, mapview::View().scroll_x, mapview::View().scroll_y,
                                      mapview::View().zoom);
@@ -112,8 +114,8 @@ void Paint(HWND hwnd) {
 
 LRESULT OnCreate() {
     // Nothing of an earlier mini view counts: no rectangle has been painted yet.
-    toolwindows::Mini() = toolwindows::MiniViewState{};
-    toolwindows::Mini().brush = SolidBrush(kHighlightColor);
+    Mini() = MiniViewState{};
+    Mini().brush = SolidBrush(kHighlightColor);
     Recalculate();
     mapview::Windows().mini_drag = false;
     return 0;
@@ -138,11 +140,11 @@ void OnCommand(HWND hwnd, WPARAM id) {
 }
 
 void StartDrag(Point p) {
-    const toolwindows::MiniViewState& m = toolwindows::Mini();
+    const MiniViewState& m = Mini();
     if (!m.rect_shown || !m.rect.Contains(p))
         return;
     mapview::Windows().mini_drag = true;
-    toolwindows::Mini().last = p;
+    Mini().last = p;
 }
 
 // Moves the main window's offsets by the pointer's move, repaints the thumbnail with the
@@ -156,7 +158,7 @@ void Drag(HWND hwnd, Point p) {
     const mapdata::MapSession& s = mapdata::Session();
     const int zoom = mapview::View().zoom;
     const Size zoomed = miniview::ZoomedSize(s.extent, s.painted, zoom);
-    toolwindows::MiniViewState& m = toolwindows::Mini();
+    MiniViewState& m = Mini();
     const int x = miniview::DraggedOffset(mapview::View().scroll_x, p.x - m.last.x, m.rx, zoom,
                                           zoomed.width - client.Width());
     const int y = miniview::DraggedOffset(mapview::View().scroll_y, p.y - m.last.y, m.ry, zoom,
@@ -176,23 +178,19 @@ void EndDrag(HWND hwnd) {
 }
 
 void OnDestroy(HWND hwnd) {
-    toolwindows::Mini().brush.reset();
+    Mini().brush.reset();
     if (mapview::Windows().mini_view == hwnd)
         mapview::Windows().mini_view = 0;
-    toolwindows::Mini().rect_shown = false;
+    Mini().rect_shown = false;
     mapview::Windows().mini_drag = false;
 }
 
 }  // namespace
 
-namespace toolwindows {
-
 MiniViewState& Mini() {
     static MiniViewState state;
     return state;
 }
-
-}  // namespace toolwindows
 
 LRESULT MINIWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -220,3 +218,5 @@ LRESULT MINIWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

@@ -25,7 +25,7 @@ struct MiniViewState {
 };
 MiniViewState& Mini();
 
-}  // namespace toolwindows
-
 platform::LRESULT MINIWNDPROC(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
+
+}  // namespace toolwindows

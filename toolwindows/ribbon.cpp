@@ -20,6 +20,9 @@
 #include "toolwindows/ribbonpictures.h"
 
 using namespace platform;
+
+namespace toolwindows {
+
 using ribbon::Box;
 
 namespace {
@@ -41,8 +44,8 @@ void DrawBoxOutline(DrawingContext& dc, Rect r) {
 
 // A text stays inside its box: it is clipped to the box less its outline.
 void DrawBoxText(DrawingContext& dc, Box box, int width, std::string_view text) {
-    if (toolwindows::Ribbon().font)
-        dc.SelectFont(*toolwindows::Ribbon().font);
+    if (Ribbon().font)
+        dc.SelectFont(*Ribbon().font);
     dc.SetTextColor(ribbon::TextColor(box));
     dc.SetBkColor(kWhite);
     dc.SetBkMode(BkMode::Opaque);
@@ -84,7 +87,7 @@ void DrawButtonPicture(HWND hwnd, int slot, int button) {
 }
 
 LRESULT OnCreate() {
-    ribbon::LoadRibbonResources(toolwindows::Ribbon().alternate_tools);
+    ribbon::LoadRibbonResources(Ribbon().alternate_tools);
     return 0;
 }
 
@@ -114,7 +117,7 @@ void OnPaint(HWND hwnd) {
 }
 
 void OnButtonDown(HWND hwnd, Point at) {
-    toolwindows::RibbonState& r = toolwindows::Ribbon();
+    RibbonState& r = Ribbon();
     r.last_button = ribbon::ButtonAt(at.x);
     if (r.last_button == ribbon::kSelectorButton)
         r.left_arrow = ribbon::OnLeftArrow(at.x);
@@ -131,7 +134,7 @@ void StepDatabase(bool down) {
 }
 
 void OnButtonUp(HWND hwnd) {
-    const toolwindows::RibbonState& r = toolwindows::Ribbon();
+    const RibbonState& r = Ribbon();
     const int button = r.last_button;
     if (button == 0)
         return;
@@ -141,7 +144,7 @@ void OnButtonUp(HWND hwnd) {
         SendMessage(hwnd, WM_COMMAND, note::kRedrawDatabase, 0);
         return;
     }
-    const int command = ribbon::ButtonCommand(button, toolwindows::Ribbon().alternate_tools);
+    const int command = ribbon::ButtonCommand(button, Ribbon().alternate_tools);
     SendMessage(GetParent(hwnd), WM_COMMAND, WPARAM(command), 0);
 }
 
@@ -193,14 +196,10 @@ void OnCommand(HWND hwnd, int id, LPARAM lParam) {
 
 }  // namespace
 
-namespace toolwindows {
-
 RibbonState& Ribbon() {
     static RibbonState state;
     return state;
 }
-
-}  // namespace toolwindows
 
 LRESULT COMMDLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -225,3 +224,5 @@ LRESULT COMMDLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

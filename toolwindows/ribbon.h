@@ -25,7 +25,7 @@ struct RibbonState {
 };
 RibbonState& Ribbon();
 
-}  // namespace toolwindows
-
 platform::LRESULT COMMDLGPROC(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
+
+}  // namespace toolwindows

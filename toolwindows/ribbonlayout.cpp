@@ -7,7 +7,7 @@
 
 using namespace platform;
 
-namespace ribbon {
+namespace toolwindows::ribbon {
 
 namespace {
 
@@ -137,4 +137,4 @@ Rgb TextColor(Box box) {
     }
 }
 
-}  // namespace ribbon
+}  // namespace toolwindows::ribbon

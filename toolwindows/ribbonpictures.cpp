@@ -6,7 +6,7 @@
 
 using namespace platform;
 
-namespace ribbon {
+namespace toolwindows::ribbon {
 
 namespace {
 
@@ -16,15 +16,15 @@ constexpr int kPixelHeight = 8;
 
 void LoadRibbonResources(bool alternate) {
     ReleaseRibbonResources();
-    toolwindows::RibbonState& r = toolwindows::Ribbon();
+    RibbonState& r = Ribbon();
     r.font = RibbonFont();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        r.slots[std::size_t(slot - 1)] = LoadPicture(PictureName(slot, alternate));
+        r.slots[std::size_t(slot - 1)] = resources::LoadPicture(PictureName(slot, alternate));
     }
 }
 
 void ReleaseRibbonResources() {
-    toolwindows::RibbonState& r = toolwindows::Ribbon();
+    RibbonState& r = Ribbon();
     for (auto& slot : r.slots)
         slot.reset();
     r.font.reset();
@@ -33,7 +33,7 @@ void ReleaseRibbonResources() {
 void DrawSlot(DrawingContext& dc, int slot, Point at) {
     if (slot < 1 || slot > kSlotCount)
         return;
-    const auto& picture = toolwindows::Ribbon().slots[std::size_t(slot - 1)];
+    const auto& picture = Ribbon().slots[std::size_t(slot - 1)];
     if (!picture)
         return;
     dc.BitBlt(at.x, at.y, kButtonWidth, kButtonHeight, *picture, 0, 0, RasterOp::SrcCopy);
@@ -50,4 +50,4 @@ Font RibbonFont() {
     return font;
 }
 
-}  // namespace ribbon
+}  // namespace toolwindows::ribbon

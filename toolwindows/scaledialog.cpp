@@ -14,6 +14,8 @@
 
 using namespace platform;
 
+namespace toolwindows {
+
 namespace {
 
 using namespace scale_ids;
@@ -76,3 +78,5 @@ LRESULT MAPSCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 void RunSetScaleDialog(HWND owner) {
     DialogBox("SCALE", owner, MAPSCALEDLGPROC);
 }
+
+}  // namespace toolwindows

@@ -16,6 +16,8 @@
 
 using namespace platform;
 
+namespace toolwindows {
+
 namespace {
 
 constexpr Rgb kBarColor{0, 0, 255};
@@ -79,3 +81,5 @@ LRESULT SCALEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

@@ -230,13 +230,13 @@ TEST(ChangeAttributes, AllZeroColourIsWrittenAsZeroAndReadBackAsRed) {
     const std::string ini = *program.ReadFile("usc.ini");
     EXPECT_NE(ini.find("red1=0\ngreen1=0\nblue1=0\n"), std::string::npos);
     EXPECT_EQ(mapdata::Session().databases[1].color, (Rgb{0, 0, 0}));
-    LoadMapSession(program.main_window(), true);
+    shell::LoadMapSession(program.main_window(), true);
     EXPECT_EQ(mapdata::Session().databases[1].color, (Rgb{255, 0, 0}));
 }
 
 TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
     MapProgram program;  // no database is defined
-    EXPECT_EQ(commands::LegendWindowHeight(), 25);
+    EXPECT_EQ(shell::commands::LegendWindowHeight(), 25);
     program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
                                                    // The name box has the focus with its text
                                                    // selected.
@@ -250,7 +250,7 @@ TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
                                                }});
     EXPECT_NE(program.ReadFile("usc.ini")->find("[DataBase]\ndb1=\n"), std::string::npos);
     EXPECT_EQ(mapdata::DatabaseName(1), "");
-    EXPECT_EQ(commands::LegendWindowHeight(), 40);
+    EXPECT_EQ(shell::commands::LegendWindowHeight(), 40);
 }
 
 TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {

@@ -28,8 +28,8 @@
 
 using namespace platform;
 namespace pt = platform::testing;
-using address::Lookup;
-using address::RangeItem;
+using databases::address::Lookup;
+using databases::address::RangeItem;
 
 namespace {
 
@@ -74,26 +74,29 @@ TEST(AddressPlacement, PutsTheNumberAlongItsSegmentAndToItsSide) {
         {"kept within the file's coordinates", {0, 0}, {32000, 0}, 2, {4, 6, 1, 1}, {0x7BFF, 3}},
     };
     for (const PlaceCase& c : cases) {
-        EXPECT_EQ(address::PlaceAddress(c.a, c.b, c.number, c.item), c.expected) << c.what;
+        EXPECT_EQ(databases::address::PlaceAddress(c.a, c.b, c.number, c.item), c.expected)
+            << c.what;
     }
 }
 
 TEST(AddressPlacement, TheNameIsTheNumberAndTheStreetCutTo19Bytes) {
-    EXPECT_EQ(address::FoundAddressName(7, "Main St"), "7 Main St");
-    EXPECT_EQ(address::FoundAddressName(-12, "Elm"), "-12 Elm");
-    EXPECT_EQ(address::FoundAddressName(31500, "Martin Luther King Jr Way"), "31500 Martin Luther");
+    EXPECT_EQ(databases::address::FoundAddressName(7, "Main St"), "7 Main St");
+    EXPECT_EQ(databases::address::FoundAddressName(-12, "Elm"), "-12 Elm");
+    EXPECT_EQ(databases::address::FoundAddressName(31500, "Martin Luther King Jr Way"),
+              "31500 Martin Luther");
     // A cut never splits a character: "é" is two bytes at bytes 18 and 19.
-    EXPECT_EQ(address::FoundAddressName(1, "abcdefghijklmnop\xC3\xA9"), "1 abcdefghijklmnop");
+    EXPECT_EQ(databases::address::FoundAddressName(1, "abcdefghijklmnop\xC3\xA9"),
+              "1 abcdefghijklmnop");
 }
 
 // ---- The index reader ----------------------------------------------------------------------
 
 class AddressIndex : public ::testing::Test {
 protected:
-    address::Match Look(const std::string& bytes, std::string_view street, int number,
-                        std::size_t window = address::kIndexWindowBytes) {
+    databases::address::Match Look(const std::string& bytes, std::string_view street, int number,
+                                   std::size_t window = databases::address::kIndexWindowBytes) {
         testbytes::WriteFile(dir_.File("t.idx"), bytes);
-        return address::LookUpAddress(dir_.File("t.idx"), street, number, window);
+        return databases::address::LookUpAddress(dir_.File("t.idx"), street, number, window);
     }
     TempDir dir_;
 };
@@ -103,7 +106,7 @@ const std::string kTwoStreets = Street("Elm St", {{2, 10, 1, 9}}) +
                                 Street("Main St", {{100, 200, 101, 201}});
 
 TEST_F(AddressIndex, FindsTheFirstItemThatHoldsTheNumber) {
-    const address::Match m = Look(kTwoStreets, "Main St", 7);
+    const databases::address::Match m = Look(kTwoStreets, "Main St", 7);
     ASSERT_EQ(m.result, Lookup::Found);
     EXPECT_EQ(m.item, 2u);
     EXPECT_EQ(m.range, (RangeItem{2, 18, 1, 19}));
@@ -117,7 +120,8 @@ TEST_F(AddressIndex, OnlyTheFirstRecordOfANameCountsAndNamesMatchExactly) {
     EXPECT_EQ(Look(kTwoStreets, "Main", 7).result, Lookup::NotFound);
     EXPECT_EQ(Look(kTwoStreets, "Oak St", 7).result, Lookup::NotFound);
     EXPECT_EQ(Look("", "Main St", 7).result, Lookup::NotFound);
-    EXPECT_EQ(address::LookUpAddress(dir_.File("none.idx"), "Main St", 7).result, Lookup::Missing);
+    EXPECT_EQ(databases::address::LookUpAddress(dir_.File("none.idx"), "Main St", 7).result,
+              Lookup::Missing);
 }
 
 TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
@@ -126,7 +130,7 @@ TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
         bytes += Street("Street " + std::to_string(i), {{2, 4, 1, 3}, {6, 8, 5, 7}});
     bytes += Street("Last", {{10, 20, 11, 21}});
     for (const std::size_t window : {std::size_t{30}, std::size_t{41}, std::size_t{64}}) {
-        const address::Match m = Look(bytes, "Last", 15, window);
+        const databases::address::Match m = Look(bytes, "Last", 15, window);
         EXPECT_EQ(m.result, Lookup::Found) << window;
         EXPECT_EQ(Look(bytes, "Street 29", 8, window).item, 2u) << window;
     }
@@ -139,7 +143,8 @@ TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
 
 TEST_F(AddressIndex, ABarAsALowByteIsNoSeparator) {
     // 124 is 0x7C 0x00: a single "|" inside the range list, right after the name's separator.
-    const address::Match m = Look(Street("Bar St", {{124, 130, 125, 131}}), "Bar St", 125);
+    const databases::address::Match m =
+        Look(Street("Bar St", {{124, 130, 125, 131}}), "Bar St", 125);
     ASSERT_EQ(m.result, Lookup::Found);
     EXPECT_EQ(m.range, (RangeItem{124, 130, 125, 131}));
 }
@@ -169,15 +174,16 @@ TEST_F(AddressIndex, AHostileIndexIsDamagedNotRead) {
 TEST(SampleAddressIndex, EveryRoadOfTheSampleMapIsReadWithoutDamage) {
     const std::filesystem::path data = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data";
     const std::string index = (data / "oak.idx").string();
-    const query::RecordScan roads =
-        query::ScanRecordFile((data / "oak0.fil").string(), mapdata::RecordType::MultiPoint);
+    const databases::query::RecordScan roads = databases::query::ScanRecordFile(
+        (data / "oak0.fil").string(), mapdata::RecordType::MultiPoint);
     ASSERT_FALSE(roads.records.empty());
-    for (const query::ListedRecord& road : roads.records) {
+    for (const databases::query::ListedRecord& road : roads.records) {
         // No house has number -1: the whole index is read for every name.
-        EXPECT_EQ(address::LookUpAddress(index, road.name, -1).result, Lookup::NotFound)
+        EXPECT_EQ(databases::address::LookUpAddress(index, road.name, -1).result, Lookup::NotFound)
             << road.name;
     }
-    const address::Match goss = address::LookUpAddress(index, "Goss Street", 161);
+    const databases::address::Match goss =
+        databases::address::LookUpAddress(index, "Goss Street", 161);
     ASSERT_EQ(goss.result, Lookup::Found);
     // The road has a point every few feet: 161 falls on its 113th segment.
     EXPECT_EQ(goss.item, 113u);
@@ -242,7 +248,7 @@ TEST_F(FindDialog, OpensWithTheRoadNamesAndFindDisabled) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Elm St", "Elm St", "Main St"}));
     EXPECT_FALSE(enabled);
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
     EXPECT_EQ(recorder_.status.front(), (std::pair<int, std::string>{1, "Query DataBase"}));
 }
 

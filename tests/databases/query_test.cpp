@@ -103,7 +103,7 @@ TEST_F(Query, ListsASinglePointDatabaseSortedWithAllFirst) {
               (std::vector<std::string>{"<All>", "!allas", "austin", "Boston", "Boston", "Waco"}));
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_FALSE(mapdata::Selection().exists);
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
 }
 
 TEST_F(Query, ChoosingTwoNamesAddsTheirPointsInListOrder) {
@@ -121,7 +121,7 @@ TEST_F(Query, ChoosingTwoNamesAddsTheirPointsInListOrder) {
     EXPECT_EQ(waco.record, 0u);
     EXPECT_EQ(LastStatus(), (std::vector<std::pair<int, std::string>>{
                                 {1, "2 Item(s) Selected"}, {2, "2 Total Points in Query"}}));
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
 }
 
 TEST_F(Query, TheMapShowsTheChosenItemsInTheirDatabaseColour) {
@@ -160,7 +160,7 @@ TEST_F(Query, CancelLeavesTheSelectionAsItWas) {
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
     Run(cmd::kQueryDatabase, {ClickEntry(2), ClickEntry(3), Click(kCancel)});
     EXPECT_EQ(mapdata::Selection().entries.size(), 1u);
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
 }
 
 TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
@@ -207,7 +207,7 @@ TEST_F(Query, WipeClearAfterAQueryReleasesEverything) {
     program_.Command(cmd::kWipeClear);
     EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_EQ(mapdata::Selection().entries.capacity(), 0u);
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
     EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
     EXPECT_NE(PixelAt(pt::WindowSurface(program_.main_window()), 120, 120), (Rgb{0, 0, 255}));
 }
@@ -334,18 +334,18 @@ TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing)
 
 TEST_F(Query, WipeReleasesTheSelectionAndTheScratchFileReleaseKeepsTheFile) {
     program_.WriteFile("usc25.fil", testbytes::Site("Found", " ", " ", " ", " ", {{1, 1}}));
-    query::WipeQuerySelection();  // no selection: the scratch file stays
+    databases::query::WipeQuerySelection();  // no selection: the scratch file stays
     EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
 
     Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
     ASSERT_TRUE(mapdata::Selection().exists);
-    query::ReleaseQuerySelection();
+    databases::query::ReleaseQuerySelection();
     EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_EQ(mapdata::Selection().entries.capacity(), 0u);
     EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
 
     Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
-    query::WipeQuerySelection();
+    databases::query::WipeQuerySelection();
     EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
 }

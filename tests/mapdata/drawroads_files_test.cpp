@@ -33,7 +33,7 @@ protected:
         record.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
             record.points[i] = points[i];
-        WriteRecord(0, 0, kAppendRecord, static_cast<int>(points.size()), record);
+        mapdata::WriteRecord(0, 0, kAppendRecord, static_cast<int>(points.size()), record);
     }
 
     TempDir dir_;
@@ -60,8 +60,8 @@ TEST_F(DrawRoadsFilesTest, EveryRoadOfTheFileAsAPolyline) {
 TEST_F(DrawRoadsFilesTest, EmptyRoadFileGivesTheWhiteMap) {
     // A new map whose only road was deleted and compacted away: the road file is empty.
     WriteRoad("Only Road", {{5, 5}, {30, 5}});
-    ASSERT_EQ(WriteRecord(0, 0, kDeleteRecord, 0, RecordBuffer{}), kNoOffset);
-    Restructure(0);
+    ASSERT_EQ(mapdata::WriteRecord(0, 0, kDeleteRecord, 0, RecordBuffer{}), kNoOffset);
+    mapdata::Restructure(0);
     ASSERT_EQ(std::filesystem::file_size(dir_.File("tst0.fil")), 0u);
     LoadMapPoints();
     mapdata::Session().loaded = true;

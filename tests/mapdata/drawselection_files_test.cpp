@@ -42,7 +42,8 @@ protected:
         record.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
             record.points[i] = points[i];
-        return WriteRecord(database, 0, kAppendRecord, static_cast<int>(points.size()), record);
+        return mapdata::WriteRecord(database, 0, kAppendRecord, static_cast<int>(points.size()),
+                                    record);
     }
 
     // The selection entries of a whole record, as a query makes them.
@@ -87,7 +88,7 @@ TEST_F(DrawSelectionFilesTest, NamesFromTheRecordsOneReadPerRecord) {
     SelectionOptions counting;
     counting.read_record = [&reads](int database, std::uint32_t offset, RecordBuffer& out) {
         ++reads;
-        return ReadRecord(database, offset, out);
+        return mapdata::ReadRecord(database, offset, out);
     };
     const platform::Surface counted = DrawNamed(counting);
     EXPECT_EQ(reads, 2);

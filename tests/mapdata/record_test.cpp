@@ -28,14 +28,13 @@ protected:
 
 TEST_F(RecordFileTest, NewMapRoadFileIsSixteenBytes) {
     Fill("default", {{1, 1}});
-    EXPECT_EQ(::WriteRecord(0, 0, mapdata::kAppendRecord, 1, record_),
-              0u);  // by the program's name
+    EXPECT_EQ(mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1, record_), 0u);
     const std::string expected("\x64\x65\x66\x61\x75\x6C\x74\x7C\x7C\x4D\x01\x00\x01\x00\x7C\x7C",
                                16);
     EXPECT_EQ(ReadFile(Path("usc0.fil")), expected);
 
     record_ = RecordBuffer{};
-    EXPECT_EQ(::ReadRecord(0, 0, record_), 1);
+    EXPECT_EQ(mapdata::ReadRecord(0, 0, record_), 1);
     EXPECT_EQ(record_.name, "default");
     EXPECT_EQ(record_.points[0], (WorldPoint{1, 1}));
     EXPECT_TRUE(reports_.fatals.empty());

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(MapKeys, TheThumbStopsWhereTheArrowsStopAtEveryZoomAndSize) {
     for (const int zoom : {1, 2}) {
-        ChangeZoom(main_, zoom);
+        shell::ChangeZoom(main_, zoom);
         program_.Pump();
         for (const ScrollBarKind bar : {SB_HORZ, SB_VERT}) {
             SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " bar " << bar);
@@ -147,7 +147,7 @@ TEST_F(MapKeys, PlusAndMinusZoomInAndOutAsTheMenuDoes) {
     };
     for (const Case c : {Case{2, "+", 1}, Case{1, "+", 1}, Case{1, "-", 2}, Case{5, "-", 5}}) {
         SCOPED_TRACE(::testing::Message() << c.from << c.key);
-        ChangeZoom(main_, c.from);
+        shell::ChangeZoom(main_, c.from);
         program_.Pump();
         pt::Key(main_, 0, c.key);
         program_.Pump();

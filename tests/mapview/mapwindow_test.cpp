@@ -101,7 +101,7 @@ TEST(MapWindowPaint, RoadsOnWhiteAtEachZoomFactor) {
     EXPECT_EQ(shown.Color(100, 100), kWhite);
     EXPECT_EQ(shown.Color(300, 20), kWhite) << "a line ends one pixel before its end point";
 
-    ChangeZoom(hwnd, 2);
+    shell::ChangeZoom(hwnd, 2);
     program.Pump();
     EXPECT_EQ(shown.Color(50, 10), kRoad);
     EXPECT_EQ(shown.Color(25, 50), kRoad);
@@ -121,7 +121,7 @@ TEST(MapWindowPaint, OnANarrowMapTheRoadsAreDrawnAtTheZoomFactor) {
     program.WriteFile("usc0.fil", LineRecord("Short St", {{4, 4}, {10, 4}}));
     const HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
-    ChangeZoom(hwnd, 4);
+    shell::ChangeZoom(hwnd, 4);
     program.Pump();
     // World (4, 4) at zoom 4 is pixel (1, 1); the picture of 2 x 2 pixels is white elsewhere.
     const Surface& shown = pt::WindowSurface(hwnd);
@@ -165,16 +165,16 @@ TEST(StatusLines, AbsentTextsKeepTheirLinesAndAHiddenRibbonDropsThem) {
     ASSERT_TRUE(RegisterClass(wc));
     mapview::Windows().ribbon = CreateWindow("RECORDINGRIBBON", "", WS_CHILD, 0, 0, 10, 10, hwnd);
     g_status.clear();
-    SetStatusLines("Saving Current Setup", " ");
+    mapdata::SetStatusLines("Saving Current Setup", " ");
     EXPECT_EQ(g_status, (std::vector<std::pair<int, std::string>>{{996, "Saving Current Setup"},
                                                                   {995, " "}}));
-    SetStatusLines(std::nullopt, std::nullopt, "three", "four");
+    mapdata::SetStatusLines(std::nullopt, std::nullopt, "three", "four");
     EXPECT_EQ(g_status.size(), 4u);
     EXPECT_EQ(g_status[2], (std::pair<int, std::string>{993, "three"}));
     EXPECT_EQ(g_status[3], (std::pair<int, std::string>{994, "four"}));
 
     mapview::Windows().ribbon = 0;
-    SetStatusLines("dropped");
+    mapdata::SetStatusLines("dropped");
     EXPECT_EQ(g_status.size(), 4u);
 }
 

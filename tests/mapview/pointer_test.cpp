@@ -74,10 +74,10 @@ constexpr std::string_view kSetup =
 
 // Which status box a text was drawn in, from where the ribbon drew it.
 std::optional<int> StatusLineAt(Point at, int width) {
-    using ribbon::Box;
+    using toolwindows::ribbon::Box;
     const Box boxes[] = {Box::Status1, Box::Status2, Box::Status3, Box::Status4};
     for (int i = 0; i < 4; ++i) {
-        if (ribbon::TextOrigin(boxes[i], width) == at)
+        if (toolwindows::ribbon::TextOrigin(boxes[i], width) == at)
             return i + 1;
     }
     return std::nullopt;

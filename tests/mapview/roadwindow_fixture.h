@@ -47,7 +47,7 @@ class RoadWindowTest : public MapFixture {
 protected:
     void SetUp() override {
         platform::testing::ResetPlatform();
-        ResetProgramState();
+        shell::ResetProgramState();
         Commands().clear();
         mapdata::Session().code = "usc";
         mapdata::Session().unit_name = "miles";
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override {
         platform::testing::ResetPlatform();
-        ResetProgramState();
+        shell::ResetProgramState();
     }
 
     // Writes the road file and loads it into the map-point table.

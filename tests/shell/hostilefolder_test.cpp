@@ -201,7 +201,8 @@ TEST(HostileFolderReaders, APipeIsAFileThatCannotBeOpened) {
     std::string error;
     EXPECT_FALSE(mapdata::overlay::ReadOverlayFile("x.usc", mapdata::overlay::Tail::Refuse, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(address::LookUpAddress("usc.idx", "Main St", 12).result, address::Lookup::Missing);
+    EXPECT_EQ(databases::address::LookUpAddress("usc.idx", "Main St", 12).result,
+              databases::address::Lookup::Missing);
     EXPECT_FALSE(mapdata::LoadBitmapFile("uscmap.bmp"));
     RecordBuffer record;
     EXPECT_EQ(

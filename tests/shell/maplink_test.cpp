@@ -189,7 +189,7 @@ TEST(MapLinkCode, OnlyValidCodesWithASetupFileCanBeOpened) {
         {"a\\b", false}, {"a\x01", false}, {"../ab", false},
     };
     for (const LinkCase& c : cases) {
-        EXPECT_EQ(IsOpenableMapLink(c.code), c.openable) << c.code;
+        EXPECT_EQ(shell::IsOpenableMapLink(c.code), c.openable) << c.code;
     }
 }
 

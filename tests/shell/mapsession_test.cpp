@@ -66,7 +66,7 @@ TEST(MapSession, SetupFileRules) {
         platform::GetMenuState(mapview::Windows().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0)
         << "no address index greys Find Address";
 
-    ChangeZoom(hwnd, 2);
+    shell::ChangeZoom(hwnd, 2);
     EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 830 - client.Width()}));
     EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 675 - client.Height()}));
     EXPECT_EQ(

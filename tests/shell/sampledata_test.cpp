@@ -39,9 +39,10 @@ struct Installed {
 
 TEST(SampleData, TheInstalledSamplesLieBesideTheProgram) {
     Installed installed;
-    EXPECT_EQ(InstalledSampleFolder(installed.program()), installed.share());
+    EXPECT_EQ(shell::InstalledSampleFolder(installed.program()), installed.share());
     // A program in a build tree has none.
-    EXPECT_EQ(InstalledSampleFolder(installed.dir.path() / "build/release/terravex"), std::nullopt);
+    EXPECT_EQ(shell::InstalledSampleFolder(installed.dir.path() / "build/release/terravex"),
+              std::nullopt);
 }
 
 TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
@@ -64,7 +65,7 @@ TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
         SCOPED_TRACE(c.data_home ? c.data_home : "(unset)");
         c.data_home ? setenv("XDG_DATA_HOME", c.data_home, 1) : unsetenv("XDG_DATA_HOME");
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-        EXPECT_EQ(UserMapFolder(), c.folder);
+        EXPECT_EQ(shell::UserMapFolder(), c.folder);
     }
     saved_data.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", saved_data.c_str(), 1);
     setenv("HOME", saved_home.c_str(), 1);
@@ -73,7 +74,8 @@ TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
 TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     Installed installed;
     const fs::path home = installed.dir.path() / "home";
-    SampleDataChoice choice = ChooseSampleData(home, installed.share(), installed.user());
+    shell::SampleDataChoice choice =
+        shell::ChooseSampleData(home, installed.share(), installed.user());
     EXPECT_TRUE(choice.copied);
     EXPECT_EQ(choice.folder, installed.user());
     EXPECT_TRUE(choice.failure.empty());
@@ -88,7 +90,7 @@ TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     // The next start uses the copy as the user left it.
     Write(installed.user() / "guide.ini", "My Town:abc");
     fs::remove(installed.user() / "usc.ini");
-    choice = ChooseSampleData(home, installed.share(), installed.user());
+    choice = shell::ChooseSampleData(home, installed.share(), installed.user());
     EXPECT_FALSE(choice.copied);
     EXPECT_EQ(choice.folder, installed.user());
     EXPECT_EQ(Read(installed.user() / "guide.ini"), "My Town:abc");
@@ -113,7 +115,8 @@ TEST(SampleData, AFolderOfMapsOrAProgramWithoutSamplesIsLeftAsItIs) {
         if (c.file)
             Write(work.path() / c.file, "");
         const auto samples = c.with_samples ? std::optional(installed.share()) : std::nullopt;
-        const SampleDataChoice choice = ChooseSampleData(work.path(), samples, installed.user());
+        const shell::SampleDataChoice choice =
+            shell::ChooseSampleData(work.path(), samples, installed.user());
         EXPECT_TRUE(choice.folder.empty());
         EXPECT_FALSE(choice.copied);
         EXPECT_FALSE(fs::exists(installed.user()));
@@ -124,8 +127,8 @@ TEST(SampleData, ACopyThatCannotBeMadeIsReportedAndNothingIsChosen) {
     Installed installed;
     // The folder above the user's folder is a plain file.
     Write(installed.dir.path() / "home/.local/share", "not a folder");
-    const SampleDataChoice choice =
-        ChooseSampleData(installed.dir.path() / "home", installed.share(), installed.user());
+    const shell::SampleDataChoice choice =
+        shell::ChooseSampleData(installed.dir.path() / "home", installed.share(), installed.user());
     EXPECT_TRUE(choice.folder.empty());
     EXPECT_FALSE(choice.copied);
     EXPECT_FALSE(choice.failure.empty());

@@ -66,9 +66,9 @@ TEST_F(SaveSetupTest, ShowsItsStatusOnTheRibbon) {
 
 TEST_F(SaveSetupTest, SaveOptionWritesOneOrZero) {
     Boot();
-    SaveOption(true, "MiniWnd");
+    shell::SaveOption(true, "MiniWnd");
     EXPECT_EQ(Saved("MiniWnd"), "1");
-    SaveOption(false, "MiniWnd");
+    shell::SaveOption(false, "MiniWnd");
     EXPECT_EQ(Saved("MiniWnd"), "0");
 }
 

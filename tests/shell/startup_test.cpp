@@ -37,7 +37,7 @@ TEST(MapCodeFromSetting, KeepsThreeCharactersAndRefusesPaths) {
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MapCodeFromSetting(c.value), c.code) << c.value;
+        EXPECT_EQ(shell::MapCodeFromSetting(c.value), c.code) << c.value;
 }
 
 // Checked in the program's menu and shown so in the menu bar.

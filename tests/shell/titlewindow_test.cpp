@@ -17,7 +17,7 @@ namespace {
 TEST(TitleWindow, DrawsThePictureOnceThenOnlyItsBackground) {
     ProgramHarness program;
     program.CopyTitlePicture();
-    ASSERT_TRUE(RegisterWindowClasses());
+    ASSERT_TRUE(shell::RegisterWindowClasses());
     const auto picture = mapdata::LoadBitmapFile(program.Path("title.bmp"));
     ASSERT_TRUE(picture);
     const auto expected = mapdata::DecodeBitmap(*picture);

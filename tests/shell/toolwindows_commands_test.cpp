@@ -23,7 +23,7 @@ class ScaleWidth : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleWidth, IsFiveQuartersOfTheScaleOverTheZoomAtLeast60) {
     const ScaleCase c = GetParam();
-    EXPECT_EQ(commands::ScaleWindowWidth(c.scale, c.zoom), c.width);
+    EXPECT_EQ(shell::commands::ScaleWindowWidth(c.scale, c.zoom), c.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaleWidth,
@@ -61,7 +61,7 @@ TEST_F(ToolWindowCommands, ScaleWindowFollowsTheZoomFactorAtItsCreation) {
 
 TEST_F(ToolWindowCommands, LegendHeightCountsTheDefinedDatabases) {
     Boot();  // databases 1, 2 and 7 are named
-    EXPECT_EQ(commands::LegendWindowHeight(), 70);
+    EXPECT_EQ(shell::commands::LegendWindowHeight(), 70);
     ASSERT_TRUE(Choose(cmd::kShowLegend));
     const HWND legend = mapview::Windows().legend_window;
     ASSERT_NE(legend, 0u);

@@ -8,7 +8,7 @@
 
 #include "mapdata/report.h"
 
-class ReportRecorder final : public Reporter {
+class ReportRecorder final : public mapdata::Reporter {
 public:
     ReportRecorder();
     ~ReportRecorder() override;

@@ -46,7 +46,7 @@ protected:
                    frame.Height() + client.height - now.Height());
         Settle();
         ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, client.width, client.height}));
-        SwitchToMap(main_, mapdata::Session().code);
+        shell::SwitchToMap(main_, mapdata::Session().code);
         Settle();
         ASSERT_TRUE(Choose(cmd::kMiniView));
         ASSERT_TRUE(Choose(cmd::kMiniView));
@@ -322,7 +322,7 @@ TEST_F(MiniView, ANewMapAfterAResizeRescalesTheRectangleButNotTheWindow) {
     MoveWindow(main_, frame.left, frame.top, frame.Width() - 240, frame.Height() - 120);
     Settle();
     ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, 400, 360}));
-    SwitchToMap(main_, std::string("usc"));
+    shell::SwitchToMap(main_, std::string("usc"));
     Settle();
     EXPECT_EQ(mapdata::Session().thumbnail->size(), (Size{100, 120}));
     EXPECT_EQ(GetWindowRect(mini()), window);

@@ -56,7 +56,7 @@ protected:
     }
     // True when the ribbon shows the top-left 31 x 29 pixels of the picture at button `b`.
     bool ShowsPicture(int b, std::string_view name) const {
-        const auto picture = LoadPicture(name);
+        const auto picture = resources::LoadPicture(name);
         if (!picture)
             return false;
         const Surface& s = pt::WindowSurface(ribbon());
@@ -115,7 +115,7 @@ TEST_F(Ribbon, BoxesOfAMainWindow650Wide) {
     EXPECT_NE(At(100, 28), background);
 
     pt::ClearDrawnTexts(ribbon());
-    SetStatusLines("First", "Second", "Third", "Fourth");
+    mapdata::SetStatusLines("First", "Second", "Third", "Fourth");
     EXPECT_TRUE(Drawn("First", {354, 1}));
     EXPECT_TRUE(Drawn("Second", {504, 1}));
     EXPECT_TRUE(Drawn("Third", {354, 16}));
@@ -135,14 +135,14 @@ TEST_F(Ribbon, StatusBoxesFollowTheMainWindowsWidthAtDrawing) {
     ASSERT_EQ(GetClientRect(main_).Width(), 750);
     EXPECT_EQ(GetClientRect(ribbon()).Width(), 650);  // the ribbon keeps its width
     pt::ClearDrawnTexts(ribbon());
-    SetStatusLines(std::nullopt, "Second");
+    mapdata::SetStatusLines(std::nullopt, "Second");
     EXPECT_TRUE(Drawn("Second", {554, 1}));  // M = (750 - 350) / 2 + 350
 }
 
 TEST_F(Ribbon, AnAbsentTextLeavesItsLineAndABlankEmptiesIt) {
     Boot();
-    SetStatusLines("One", "Two", "Three", "Four");
-    EXPECT_EQ(TextsAfter([] { SetStatusLines("Saving Current Setup", " "); }),
+    mapdata::SetStatusLines("One", "Two", "Three", "Four");
+    EXPECT_EQ(TextsAfter([] { mapdata::SetStatusLines("Saving Current Setup", " "); }),
               (std::vector<std::string>{"Saving Current Setup", " "}));
     // The third line still shows its text: the box was not drawn again.
     const Surface& s = pt::WindowSurface(ribbon());
@@ -155,7 +155,7 @@ TEST_F(Ribbon, AnAbsentTextLeavesItsLineAndABlankEmptiesIt) {
 TEST_F(Ribbon, TextsAreCutTo49Bytes) {
     Boot();
     const std::string long_text(60, 'x');
-    EXPECT_EQ(TextsAfter([&] { SetStatusLines(long_text); }),
+    EXPECT_EQ(TextsAfter([&] { mapdata::SetStatusLines(long_text); }),
               (std::vector<std::string>{std::string(49, 'x')}));
 }
 
@@ -330,7 +330,7 @@ TEST_F(Ribbon, ARecordPickedShowsItsNameAndTexts) {
 TEST_F(Ribbon, ALineRecordEmptiesTheOtherLines) {
     Boot();
     MainClientWidth(650);
-    SetStatusLines("One", "Two", "Three", "Four");
+    mapdata::SetStatusLines("One", "Two", "Three", "Four");
     SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, note::MakePickParam({2, 0}));
     EXPECT_TRUE(Drawn("Ridge Trail", {354, 1}));
     for (const Point p : {Point{510, 7}, Point{360, 22}, Point{510, 22}}) {
@@ -342,7 +342,7 @@ TEST_F(Ribbon, ALineRecordEmptiesTheOtherLines) {
 TEST_F(Ribbon, AfterBeingCoveredTheNameAndZoomComeBackAndTheStatusLinesAreEmpty) {
     Boot();
     MainClientWidth(650);
-    SetStatusLines("One", "Two", "Three", "Four");
+    mapdata::SetStatusLines("One", "Two", "Three", "Four");
     pt::ClearDrawnTexts(ribbon());
     pt::CoverAndUncover(ribbon(), {200, 0, 650, 30});
     Settle();
@@ -360,7 +360,7 @@ TEST_F(Ribbon, AfterBeingCoveredTheNameAndZoomComeBackAndTheStatusLinesAreEmpty)
 
 TEST_F(Ribbon, AWindowClosingElsewhereLeavesTheStatusLines) {
     Boot();
-    SetStatusLines("One");
+    mapdata::SetStatusLines("One");
     pt::ClearDrawnTexts(ribbon());
     pt::CoverAndUncover(main_, {300, 200, 400, 260});  // over the map, below the ribbon
     Settle();

@@ -16,7 +16,7 @@
 #include "toolwindows/ribbonpictures.h"
 
 using namespace platform;
-using ribbon::Box;
+using toolwindows::ribbon::Box;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     }
     // The rightmost column of the box's inside that holds ink, or -1.
     int RightmostInk(Box box) const {
-        const Rect inside = ribbon::TextClip(box, 650);
+        const Rect inside = toolwindows::ribbon::TextClip(box, 650);
         const Surface& s = pt::WindowSurface(ribbon());
         for (int x = inside.right - 1; x >= inside.left; --x)
             for (int y = inside.top; y < inside.bottom; ++y)
@@ -58,7 +58,8 @@ protected:
 };
 
 TEST_F(RibbonTexts, TheLongestTextsFitTheirBoxesWhole) {
-    ASSERT_EQ(ResolvedFamily(ribbon::RibbonFont()), "Atari") << "scripts/setup.sh installs it";
+    ASSERT_EQ(ResolvedFamily(toolwindows::ribbon::RibbonFont()), "Atari")
+        << "scripts/setup.sh installs it";
     struct Case {
         Box box;
         std::string text;
@@ -72,9 +73,9 @@ TEST_F(RibbonTexts, TheLongestTextsFitTheirBoxesWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const int right =
-            ribbon::TextOrigin(c.box, 650).x + TextExtent(ribbon::RibbonFont(), c.text).width;
-        EXPECT_LE(right, ribbon::TextClip(c.box, 650).right) << "the whole text fits";
+        const int right = toolwindows::ribbon::TextOrigin(c.box, 650).x +
+                          TextExtent(toolwindows::ribbon::RibbonFont(), c.text).width;
+        EXPECT_LE(right, toolwindows::ribbon::TextClip(c.box, 650).right) << "the whole text fits";
         switch (c.box) {
             case Box::Coordinates:
                 ShowCoordinates({31743, 31743});
@@ -114,7 +115,7 @@ TEST_F(RibbonTexts, AnyTextIsCutAtItsBoxsOutline) {
     ShowStatus(note::kStatusLine1, std::string(49, 'W'));
     ShowStatus(note::kStatusLine3, std::string(49, 'M'));
     const Surface& after = pt::WindowSurface(ribbon());
-    for (int y = 0; y < ribbon::kHeight; ++y) {
+    for (int y = 0; y < toolwindows::ribbon::kHeight; ++y) {
         EXPECT_EQ(after.Color(349, y), kBlack) << y;  // the first column's right outline
         EXPECT_EQ(after.Color(499, y), kBlack) << y;  // the status columns' border
         for (const int x : {501, 560, 648})           // status lines 2 and 4 are untouched

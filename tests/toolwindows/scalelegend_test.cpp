@@ -53,7 +53,7 @@ TEST(ScaleWindow, WidthFollowsScaleAndZoomWithAFloorOfSixty) {
     const WidthCase cases[] = {{100, 2, 62},  {20, 1, 60},   {100, 1, 125}, {1000, 5, 250},
                                {-100, 1, 60}, {7000, 1, 60}, {48, 1, 60},   {49, 1, 61}};
     for (const WidthCase& c : cases)
-        EXPECT_EQ(commands::ScaleWindowWidth(c.scale, c.zoom), c.width)
+        EXPECT_EQ(shell::commands::ScaleWindowWidth(c.scale, c.zoom), c.width)
             << c.scale << " at " << c.zoom;
 }
 
