@@ -1,8 +1,6 @@
 #include "shell/mapsession.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "databases/queryselection.h"
@@ -12,7 +10,6 @@
 #include "mapdata/mappoints.h"
 #include "mapdata/report.h"
 #include "mapdata/session.h"
-#include "mapdata/text.h"
 #include "mapview/handles.h"
 #include "mapview/labels.h"
 #include "mapview/mapscroll.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "databases/databasestate.h"
-#include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
 #include "mapdata/selection.h"
