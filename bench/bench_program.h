@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "bench/bench_dir.h"
+#include "mapdata/session.h"
 #include "platform/application.h"
 #include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
@@ -23,7 +24,6 @@
 #include "resources/resources.h"
 #include "shell/programreporter.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace bench {
 
@@ -60,23 +60,25 @@ public:
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         platform::EnsureApplication();
         platform::testing::ResetPlatform();
-        ResetProgramState();
-        RegisterProgramResources();
-        SetReporter(&reporter_);
-        main_ = StartProgram(platform::SW_SHOWNORMAL);
+        shell::ResetProgramState();
+        resources::RegisterProgramResources();
+        mapdata::SetReporter(&reporter_);
+        main_ = shell::StartProgram(platform::SW_SHOWNORMAL);
         Pump();
         SizeClient(client);
     }
     ~Program() {
         platform::testing::ResetPlatform();
-        ResetProgramState();
-        SetReporter(nullptr);
+        shell::ResetProgramState();
+        mapdata::SetReporter(nullptr);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     platform::HWND main() const { return main_; }
-    bool ok() const { return main_ != 0 && App().map_code != "usc" && platform::IsWindow(main_); }
+    bool ok() const {
+        return main_ != 0 && mapdata::Session().code != "usc" && platform::IsWindow(main_);
+    }
 
     void Pump() { platform::testing::PumpUntilIdle(); }
 
@@ -110,7 +112,7 @@ private:
         }
     }
 
-    ProgramReporter reporter_;
+    shell::ProgramReporter reporter_;
     platform::HWND main_ = 0;
 };
 

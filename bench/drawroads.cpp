@@ -4,15 +4,17 @@
 #include <cstdint>
 
 #include "mapdata/draw.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
-#include "shell/state.h"
 
 namespace {
 
 // A full map-point table: roads of ten points each over a 3000 x 2000 map.
 void LoadFullTable() {
-    MapPointTable& table = MapPoints();
+    mapdata::MapPointTable& table = mapdata::MapPoints();
     table.loaded = true;
     table.points.clear();
     std::uint32_t record = 0;
@@ -25,16 +27,18 @@ void LoadFullTable() {
             record += 60;
         table.points.push_back(MapPoint{step == 0 ? 'M' : 'L', WorldPoint{x, y}, record});
     }
-    Session().extent = {3000, 2000};
+    mapdata::Session().extent = {3000, 2000};
 }
 
 void BM_DrawRoadsMainWindow(benchmark::State& state) {
     LoadFullTable();
-    Session().zoom = 2;
+    const mapdata::DrawingView view = mapdata::DrawingView::Screen(2, 0, 0);
     platform::Surface surface(1500, 1000);
     for (auto _ : state) {
         platform::DrawingContext dc(surface, platform::Rect{0, 0, 1500, 1000});
-        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, 1500, 1000, mapdata::kRoadsOnScreen));
+        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, view, mapdata::Session(),
+                                                    mapdata::MapPoints(), {1500, 1000},
+                                                    mapdata::kRoadsOnScreen));
     }
     state.SetItemsProcessed(state.iterations() * kMaxMapPoints);
 }
@@ -43,9 +47,13 @@ BENCHMARK(BM_DrawRoadsMainWindow)->Unit(benchmark::kMillisecond);
 void BM_DrawRoadsThumbnail(benchmark::State& state) {
     LoadFullTable();
     platform::Surface surface(250, 200);
+    const mapdata::DrawingView view =
+        mapdata::DrawingView::Fitted(mapdata::Session().extent, surface.size());
     for (auto _ : state) {
         platform::DrawingContext dc(surface, platform::Rect{0, 0, 250, 200});
-        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, 250, 200, mapdata::kRoadsThumbnail));
+        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, view, mapdata::Session(),
+                                                    mapdata::MapPoints(), surface.size(),
+                                                    mapdata::kRoadsThumbnail));
     }
     state.SetItemsProcessed(state.iterations() * kMaxMapPoints);
 }

@@ -13,9 +13,12 @@
 #include <string>
 
 #include "bench/bench_program.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/view.h"
 #include "platform/scrollbar.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ bench::Program* ProgramOn(benchmark::State& state, const std::string& code) {
         state.SkipWithError("bench/make-bench-map.sh failed");
         return nullptr;
     }
-    if (!Current() || App().map_code != code) {
+    if (!Current() || mapdata::Session().code != code) {
         Current().reset();
         Current() = std::make_unique<bench::Program>(code, kClient);
     }
@@ -58,23 +61,23 @@ bench::Program* ProgramOn(benchmark::State& state, const std::string& code) {
 
 // No query selection and no labels: the map alone.
 void ClearSelection(bench::Program& program) {
-    if (Opts().show_names)
+    if (mapview::Options().show_names)
         program.Command(cmd::kShowAllLabels);
-    if (Selection().exists)
+    if (mapdata::Selection().exists)
         program.Command(cmd::kWipeClear);
 }
 
 // The Query dialog on database `db` (0: Query Map on the road file), its "<All>" entry chosen
 // so that the first 5000 names are queried, and every name shown beside its point.
 void QueryAllLabelled(bench::Program& program) {
-    if (Selection().entries.size() < 5000) {
+    if (mapdata::Selection().entries.size() < 5000) {
         using namespace query_ids;
         program.Command(
             cmd::kQueryDatabase,
             {[](platform::HWND d) { platform::testing::ClickListEntry(d, kNameList, 0); },
              [](platform::HWND d) { platform::testing::ClickControl(d, kQuery); }});
     }
-    if (!Opts().show_names)
+    if (!mapview::Options().show_names)
         program.Command(cmd::kShowAllLabels);
 }
 
@@ -151,12 +154,12 @@ void BM_ScrollStepLabelled(benchmark::State& state) {
         return;
     program->Command(cmd::kZoomBase + 1);
     QueryAllLabelled(*program);
-    if (Selection().entries.size() < 5000) {
+    if (mapdata::Selection().entries.size() < 5000) {
         state.SkipWithError("the query did not select 5000 points");
         return;
     }
     TimeScrollSteps(state, *program);
-    state.counters["points"] = static_cast<double>(Selection().entries.size());
+    state.counters["points"] = static_cast<double>(mapdata::Selection().entries.size());
 }
 BENCHMARK(BM_ScrollStepLabelled)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -3,7 +3,8 @@
 
 #include "bench/bench_dir.h"
 #include "mapdata/mappoints.h"
-#include "shell/state.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 
 namespace {
 
@@ -20,16 +21,16 @@ std::string FullRoadFile() {
 
 void BM_LoadMapPoints(benchmark::State& state) {
     BenchDir dir;
-    App().map_code = "bch";
+    mapdata::Session().code = "bch";
     const std::string file = FullRoadFile();
     WriteBenchFile("bch0.fil", file);
     for (auto _ : state) {
         mapdata::LoadMapPoints();
-        benchmark::DoNotOptimize(MapPoints().points.data());
+        benchmark::DoNotOptimize(mapdata::MapPoints().points.data());
     }
-    if (MapPoints().points.size() != kMaxMapPoints - 1)
+    if (mapdata::MapPoints().points.size() != kMaxMapPoints - 1)
         state.SkipWithError("wrong point count");
-    state.counters["points"] = static_cast<double>(MapPoints().points.size());
+    state.counters["points"] = static_cast<double>(mapdata::MapPoints().points.size());
     state.counters["file_bytes"] = static_cast<double>(file.size());
 }
 BENCHMARK(BM_LoadMapPoints)->Unit(benchmark::kMicrosecond);

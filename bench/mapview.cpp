@@ -8,9 +8,11 @@
 #include "mapdata/bmpwrite.h"
 #include "mapdata/dib.h"
 #include "mapdata/draw.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kRoadPoints = 18299;
 
 // Streets on a 1650 x 1341 map: short roads of eight points that wander across the map.
 void LoadRoadNetwork() {
-    MapPointTable& table = MapPoints();
+    mapdata::MapPointTable& table = mapdata::MapPoints();
     table.loaded = true;
     table.points.clear();
     std::uint32_t record = 0;
@@ -31,32 +33,33 @@ void LoadRoadNetwork() {
             record += 56;
         table.points.push_back(MapPoint{step == 0 ? 'M' : 'L', WorldPoint{x, y}, record});
     }
-    Session() = MapSession{};
-    Session().loaded = true;
-    Session().extent = {1660, 1351};
+    mapdata::Session() = mapdata::MapSession{};
+    mapdata::Session().loaded = true;
+    mapdata::Session().extent = {1660, 1351};
 }
 
 void BM_RepaintVectorMap(benchmark::State& state) {
     LoadRoadNetwork();
     const int zoom = static_cast<int>(state.range(0));
-    Session().zoom = zoom;
-    View() = MapView{};
+    const mapdata::DrawingView view = mapdata::DrawingView::Screen(zoom, 0, 0);
     platform::Surface client(800, 600);
     for (auto _ : state) {
         platform::DrawingContext dc(client, platform::Rect{0, 0, 800, 600});
         benchmark::DoNotOptimize(
-            mapdata::DrawRoads(dc, 1660 / zoom, 1351 / zoom, mapdata::kRoadsOnScreen));
+            mapdata::DrawRoads(dc, view, mapdata::Session(), mapdata::MapPoints(),
+                               {1660 / zoom, 1351 / zoom}, mapdata::kRoadsOnScreen));
     }
 }
 BENCHMARK(BM_RepaintVectorMap)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void BM_Thumbnail(benchmark::State& state) {
     LoadRoadNetwork();
-    Session().zoom = 1;
     for (auto _ : state) {
         platform::Surface thumbnail(200, 200);
         platform::DrawingContext dc(thumbnail);
-        benchmark::DoNotOptimize(mapdata::DrawRoads(dc, 200, 200, mapdata::kRoadsThumbnail));
+        benchmark::DoNotOptimize(mapdata::DrawRoads(
+            dc, mapdata::DrawingView::Fitted(mapdata::Session().extent, thumbnail.size()),
+            mapdata::Session(), mapdata::MapPoints(), thumbnail.size(), mapdata::kRoadsThumbnail));
     }
 }
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMicrosecond);

@@ -8,8 +8,8 @@
 #include "bench/bench_dir.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
 #include "platform/base/file.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ constexpr int kSites = 3;  // a single-point database
 
 void BM_ReadRecordAtRandomOffsets(benchmark::State& state) {
     BenchDir dir;
-    App().map_code = "bch";
-    Session().databases[kSites].type = 0;
+    mapdata::Session().code = "bch";
+    mapdata::Session().databases[kSites].type = 0;
     std::string file;
     std::vector<std::uint32_t> offsets;
     for (int i = 0; file.size() < (4u << 20); ++i) {
@@ -30,8 +30,9 @@ void BM_ReadRecordAtRandomOffsets(benchmark::State& state) {
     WriteBenchFile("bch3.fil", file);
     std::mt19937 random(1);
     std::uniform_int_distribution<std::size_t> pick(0, offsets.size() - 1);
+    RecordBuffer record;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(mapdata::ReadRecord(kSites, offsets[pick(random)]));
+        benchmark::DoNotOptimize(mapdata::ReadRecord(kSites, offsets[pick(random)], record));
     }
     state.counters["records"] = static_cast<double>(offsets.size());
 }
@@ -51,7 +52,7 @@ std::string MegabyteWithDeletions() {
 
 void BM_Restructure1MiB(benchmark::State& state) {
     BenchDir dir;
-    App().map_code = "bch";
+    mapdata::Session().code = "bch";
     const std::string file = MegabyteWithDeletions();
     for (auto _ : state) {
         state.PauseTiming();

@@ -5,21 +5,21 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
+#include "mapdata/types.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/mapswitch.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace catalogue {
 
 namespace {
 
@@ -27,7 +27,7 @@ using namespace guide_ids;
 
 // What the dialog works on while it is open.
 struct GuideState {
-    std::vector<catalogue::Entry> entries;
+    std::vector<mapdata::catalogue::Entry> entries;
     std::optional<std::size_t> chosen;    // the entry whose name was selected last
     std::optional<std::string> new_code;  // set on OK when the chosen name gave a map code
 };
@@ -64,7 +64,7 @@ void CloseGuide(HWND dialog, int result) {
 void OnOk(HWND dialog) {
     if (g_guide.chosen) {
         const std::string& name = g_guide.entries[*g_guide.chosen].name;
-        const auto code = catalogue::CodeForName(g_guide.entries, name, kMapCodeCapacity);
+        const auto code = mapdata::catalogue::CodeForName(g_guide.entries, name, kMapCodeCapacity);
         if (code && !mapdata::IsValidMapCode(*code, kMapCodeCapacity)) {
             MessageBox(dialog, "No Valid Map Code for " + name, "Change Map",
                        MB_OK | MB_ICONEXCLAMATION);
@@ -110,15 +110,19 @@ LRESULT GUIDEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void RunChangeMapDialog(HWND owner) {
-    auto entries = catalogue::ReadCatalogue(catalogue::kCatalogueFile);
+std::optional<MapChoice> RunChangeMapDialog(HWND owner) {
+    auto entries = mapdata::catalogue::ReadCatalogue(mapdata::catalogue::kCatalogueFile);
     if (!entries) {
-        FatalError(owner, "Unable to Open " + std::string(catalogue::kCatalogueFile));
-        return;
+        mapdata::FatalError(owner,
+                            "Unable to Open " + std::string(mapdata::catalogue::kCatalogueFile));
+        return std::nullopt;
     }
     g_guide = GuideState{std::move(*entries), std::nullopt, std::nullopt};
     const int result = DialogBox("GUIDE", owner, GUIDEDLGPROC);
     GuideState done = std::exchange(g_guide, GuideState{});
-    if (result == IDOK)
-        SwitchToMap(owner, done.new_code);
+    if (result != IDOK)
+        return std::nullopt;
+    return MapChoice{std::move(done.new_code)};
 }
+
+}  // namespace catalogue

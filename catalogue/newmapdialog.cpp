@@ -4,19 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/newmapfiles.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
 #include "mapdata/text.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace catalogue {
 
 namespace {
 
@@ -61,13 +63,13 @@ bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& co
         MessageBox(dialog, "Not a Valid Map Code: " + code, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (!catalogue::FitsInEntry(name) || !catalogue::FitsInEntry(code)) {
+    if (!mapdata::catalogue::FitsInEntry(name) || !mapdata::catalogue::FitsInEntry(code)) {
         MessageBox(dialog, "Map Name and Code may not hold \",\" or \":\"", kCaption,
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     // The new map's roads would be another map's database, and editing one would change both.
-    if (const auto other = catalogue::MapSharingRecordFiles(code)) {
+    if (const auto other = MapSharingRecordFiles(code)) {
         MessageBox(dialog, "Code " + code + " Shares Files with Map " + *other, kCaption,
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -99,12 +101,12 @@ bool WriteSetup(HWND dialog, const std::string& code, const std::string& name, b
         Inform(dialog, "Setup File Kept for Code " + code);
         return true;
     }
-    return catalogue::WriteNewMapSetup(code, name, painted);
+    return WriteNewMapSetup(code, name, painted);
 }
 
 void Install(HWND dialog) {
     const std::string name(
-        mapdata::CutUtf8(GetDlgItemText(dialog, kMapName), catalogue::kMaxNameBytes));
+        mapdata::CutUtf8(GetDlgItemText(dialog, kMapName), mapdata::catalogue::kMaxNameBytes));
     const std::string code = GetDlgItemText(dialog, kMapCode);
     if (!AcceptableEntry(dialog, name, code))
         return;
@@ -116,17 +118,17 @@ void Install(HWND dialog) {
     // A file that cannot be written ends the program once the dialog has closed; the other
     // files are written all the same, and only the first failure is shown.
     std::optional<std::string> failure;
-    if (catalogue::AppendEntry(catalogue::kCatalogueFile, name, code) !=
-        catalogue::AppendResult::Appended)
+    if (mapdata::catalogue::AppendEntry(mapdata::catalogue::kCatalogueFile, name, code) !=
+        mapdata::catalogue::AppendResult::Appended)
         failure = "Unable to Open File";
     if (!WriteSetup(dialog, code, name, found == Found::PaintedMap) && !failure)
         failure = "Unable to Open " + mapdata::SetupFileName(code);
     const std::string road_file = mapdata::RecordFileName(code, 0);
-    if (found != Found::BaseMap && !FileExists(road_file) &&
-        !catalogue::CreateDefaultRoadFile(code) && !failure)
+    if (found != Found::BaseMap && !FileExists(road_file) && !CreateDefaultRoadFile(code) &&
+        !failure)
         failure = "Unable to Open " + road_file;
     if (failure)
-        FatalError(dialog, *failure);
+        mapdata::FatalError(dialog, *failure);
     EndDialog(dialog, IDOK);
 }
 
@@ -170,3 +172,5 @@ LRESULT INSTALLDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 void RunInitializeNewMapDialog(HWND owner) {
     DialogBox("INSTALL", owner, INSTALLDLGPROC);
 }
+
+}  // namespace catalogue

@@ -4,7 +4,11 @@
 
 #include "platform/forward.h"
 
+namespace catalogue {
+
 platform::LRESULT INSTALLDLGPROC(platform::HWND dialog, platform::UINT message,
                                  platform::WPARAM wParam, platform::LPARAM lParam);
 // Runs the dialog modally over `owner` (command 30).
 void RunInitializeNewMapDialog(platform::HWND owner);
+
+}  // namespace catalogue

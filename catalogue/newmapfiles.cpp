@@ -6,9 +6,9 @@
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
-#include "shell/state.h"
 
 using namespace platform;
 

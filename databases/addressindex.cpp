@@ -9,7 +9,7 @@
 #include "mapdata/record.h"
 #include "platform/base/file.h"
 
-namespace address {
+namespace databases::address {
 
 namespace {
 
@@ -51,7 +51,7 @@ public:
             static_cast<std::size_t>(std::min<std::uint64_t>(bytes_.size(), length_ - from));
         filled_ = 0;
         if (!file_.Seek(static_cast<std::int64_t>(from)) ||
-            ReadBlock(file_, std::span(bytes_).first(count)) != count)
+            mapdata::ReadBlock(file_, std::span(bytes_).first(count)) != count)
             return false;
         base_ = from;
         filled_ = count;
@@ -144,4 +144,4 @@ Match LookUpAddress(std::string_view path, std::string_view street, int number,
     return Result(Lookup::NotFound);
 }
 
-}  // namespace address
+}  // namespace databases::address

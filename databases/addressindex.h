@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace address {
+namespace databases::address {
 
 // The index is read through a window of this size, like the record files.
 inline constexpr std::size_t kIndexWindowBytes = 40000;
@@ -48,4 +48,4 @@ struct Match {
 Match LookUpAddress(std::string_view path, std::string_view street, int number,
                     std::size_t window_bytes = kIndexWindowBytes);
 
-}  // namespace address
+}  // namespace databases::address

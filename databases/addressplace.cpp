@@ -7,7 +7,7 @@
 #include "mapdata/record.h"
 #include "mapdata/text.h"
 
-namespace address {
+namespace databases::address {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string FoundAddressName(int number, std::string_view street) {
     return std::string(mapdata::CutUtf8(name, kNameCapacity));
 }
 
-}  // namespace address
+}  // namespace databases::address

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "databases/addressindex.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
-namespace address {
+namespace databases::address {
 
 // The point for `number` on the segment from `a` (road point k-1) to `b` (road point k) whose
 // range item is `item`: the range of the number's parity runs from b (low end) to a (high
@@ -19,4 +19,4 @@ WorldPoint PlaceAddress(WorldPoint a, WorldPoint b, int number, const RangeItem&
 // The found item's name: the number, a blank and the street, cut to 19 bytes.
 std::string FoundAddressName(int number, std::string_view street);
 
-}  // namespace address
+}  // namespace databases::address

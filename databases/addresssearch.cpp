@@ -8,11 +8,14 @@
 #include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/base/file.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
-namespace address {
+namespace databases::address {
 
 namespace {
 
@@ -20,15 +23,15 @@ namespace {
 bool AddToSelection(WorldPoint point, std::uint32_t record) {
     const query::IndexPoint entry{'L', point, record};
     const query::AddResult added = query::AddRecordsToSelection(
-        Selection(), kScratchDatabase, std::span(&record, 1), std::span(&entry, 1));
+        mapdata::Selection(), kScratchDatabase, std::span(&record, 1), std::span(&entry, 1));
     switch (added) {
         case query::AddResult::Added:
             return true;
         case query::AddResult::Full:
-            FatalError(App().main_window, "Pointcount Mem exceeded!");
+            mapdata::FatalError(mapview::Windows().main_window, "Pointcount Mem exceeded!");
             return false;
         case query::AddResult::NoMemory:
-            FatalError(App().main_window, "Query Memory Abort");
+            mapdata::FatalError(mapview::Windows().main_window, "Query Memory Abort");
             return false;
     }
     return false;
@@ -37,7 +40,7 @@ bool AddToSelection(WorldPoint point, std::uint32_t record) {
 }  // namespace
 
 SearchOutcome SearchAddress(int number, std::uint32_t road) {
-    const std::string& code = App().map_code;
+    const std::string& code = mapdata::Session().code;
     if (!mapdata::IsValidMapCode(code, kMapCodeCapacity))
         return SearchOutcome::NoIndex;
     const std::string index = mapdata::IndexFileName(code);
@@ -45,10 +48,11 @@ SearchOutcome SearchAddress(int number, std::uint32_t road) {
         return SearchOutcome::NoIndex;
     // No points: either the read failed, which was reported as fatal, or the road has no
     // segment to place a number on.
-    const int points = ReadRecord(0, road);
+    RecordBuffer record;
+    const int points = mapdata::ReadRecord(0, road, record);
     if (points == 0)
         return SearchOutcome::Stopped;
-    const Match match = LookUpAddress(index, Record().name, number);
+    const Match match = LookUpAddress(index, record.name, number);
     switch (match.result) {
         case Lookup::Found:
             break;
@@ -62,14 +66,15 @@ SearchOutcome SearchAddress(int number, std::uint32_t road) {
     }
     if (match.item >= static_cast<std::size_t>(points))
         return SearchOutcome::Mismatch;
-    const WorldPoint point = PlaceAddress(Record().points[match.item - 1],
-                                          Record().points[match.item], number, match.range);
-    Record().name = FoundAddressName(number, Record().name);
-    Record().points[0] = point;
-    const std::uint32_t record = WriteRecord(kScratchDatabase, 0, mapdata::kAppendRecord, 1);
-    if (record == mapdata::kNoOffset)
+    const WorldPoint point =
+        PlaceAddress(record.points[match.item - 1], record.points[match.item], number, match.range);
+    record.name = FoundAddressName(number, record.name);
+    record.points[0] = point;
+    const std::uint32_t found =
+        mapdata::WriteRecord(kScratchDatabase, 0, mapdata::kAppendRecord, 1, record);
+    if (found == mapdata::kNoOffset)
         return SearchOutcome::Stopped;
-    return AddToSelection(point, record) ? SearchOutcome::Placed : SearchOutcome::Stopped;
+    return AddToSelection(point, found) ? SearchOutcome::Placed : SearchOutcome::Stopped;
 }
 
-}  // namespace address
+}  // namespace databases::address

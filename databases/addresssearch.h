@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace address {
+namespace databases::address {
 
 enum class SearchOutcome {
     Placed,    // the item was written and added to the query selection
@@ -15,8 +15,8 @@ enum class SearchOutcome {
     Stopped,   // a fatal error was reported: the caller stops at once
 };
 
-// Finds house `number` on the road whose record lies at `road` in the road file, reading that
-// record into the record buffer, and places it.
+// Finds house `number` on the road whose record lies at `road` in the road file and places
+// it: a found item in the scratch database and the query selection.
 SearchOutcome SearchAddress(int number, std::uint32_t road);
 
-}  // namespace address
+}  // namespace databases::address

@@ -6,6 +6,10 @@
 
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/dialog.h"
@@ -13,12 +17,12 @@
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -38,10 +42,10 @@ struct WorkingAttributes {
 WorkingAttributes g_work;
 
 int CurrentDatabase() {
-    return Session().current_database;
+    return mapdata::Session().current_database;
 }
 DatabaseInfo& CurrentInfo() {
-    return Session().databases[std::size_t(CurrentDatabase())];
+    return mapdata::Session().databases[std::size_t(CurrentDatabase())];
 }
 
 std::int16_t* ValueOfBar(int id) {
@@ -116,10 +120,10 @@ void OnColorScroll(HWND dialog, WPARAM code, LPARAM lParam) {
 // The selection's items of an erased database would point into an empty file, and the next
 // repaint would read them: they go with their records.
 void ForgetSelectedItems(int database) {
-    auto& entries = Selection().entries;
+    auto& entries = mapdata::Selection().entries;
     std::erase_if(entries, [database](const SelectionEntry& e) { return e.database == database; });
-    if (App().main_window)
-        InvalidateRect(App().main_window);
+    if (mapview::Windows().main_window)
+        InvalidateRect(mapview::Windows().main_window);
 }
 
 // A confirmed type change erases the database: its record file is made anew, empty.
@@ -131,7 +135,7 @@ void ConfirmTypeChange(HWND dialog) {
                                   "DataBase Type Change", MB_ICONEXCLAMATION | MB_OKCANCEL);
     if (answer != IDOK)
         return;
-    File::Create(mapdata::RecordFileName(App().map_code, CurrentDatabase()));
+    File::Create(mapdata::RecordFileName(mapdata::Session().code, CurrentDatabase()));
     db.type = g_work.type;
     ForgetSelectedItems(CurrentDatabase());
 }
@@ -149,25 +153,25 @@ void WriteAttributes(const std::string& path) {
 
 // The legend follows the new names, symbols and colours: it is made anew when it is shown.
 void RebuildLegend() {
-    if (!Main().legend_window)
+    if (!mapview::Windows().legend_window)
         return;
-    DestroyWindow(Main().legend_window);
-    if (App().main_window)
-        SendMessage(App().main_window, WM_COMMAND, cmd::kShowLegend, 0);
+    DestroyWindow(mapview::Windows().legend_window);
+    if (mapview::Windows().main_window)
+        SendMessage(mapview::Windows().main_window, WM_COMMAND, cmd::kShowLegend, 0);
 }
 
 void StoreAttributes(HWND dialog) {
     ConfirmTypeChange(dialog);
     const std::string name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
-    const std::string path = SetupFilePath();
+    const std::string path = mapdata::SetupFilePath();
     WritePrivateProfileString("DataBase", "db" + std::to_string(CurrentDatabase()), name, path);
     DatabaseInfo& db = CurrentInfo();
     db.name = name;
     db.symbol = g_work.symbol;
     db.color = WorkingColor();
     WriteAttributes(path);
-    if (Main().ribbon)
-        SendMessage(Main().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
+    if (mapview::Windows().ribbon)
+        SendMessage(mapview::Windows().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
     RebuildLegend();
     EndDialog(dialog, IDOK);
 }
@@ -222,3 +226,5 @@ LRESULT DBNAMEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunChangeDbAttributesDialog(HWND owner) {
     DialogBox("DBNAME", owner, DBNAMEDLGPROC);
 }
+
+}  // namespace databases

@@ -1,14 +1,16 @@
 #include "databases/dbselectdialog.h"
 
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -16,21 +18,21 @@ using namespace dbselect_ids;
 
 void LabelDatabaseButtons(HWND dialog) {
     for (int n = kFirstDatabase; n <= kLastDatabase; ++n)
-        SetDlgItemText(dialog, n, DatabaseName(n));
-    CheckRadioButton(dialog, kFirstDatabase, kLastDatabase, Session().current_database);
+        SetDlgItemText(dialog, n, mapdata::DatabaseName(n));
+    CheckRadioButton(dialog, kFirstDatabase, kLastDatabase, mapdata::Session().current_database);
 }
 
 void CloseSelection(HWND dialog) {
     EndDialog(dialog, IDOK);
-    if (Main().ribbon)
-        SendMessage(Main().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
+    if (mapview::Windows().ribbon)
+        SendMessage(mapview::Windows().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
 }
 
 bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     const HWND from = NotifyControl(lParam);
     if (id >= kFirstDatabase && id <= kLastDatabase && from && from == GetDlgItem(dialog, id)) {
         if (NotifyCode(lParam) == BN_CLICKED)
-            Session().current_database = id;
+            mapdata::Session().current_database = id;
         return true;
     }
     // Accept, or Escape and the close box, which have no meaning of their own here.
@@ -58,3 +60,5 @@ LRESULT DBDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunSelectDatabaseDialog(HWND owner) {
     DialogBox("DATABASE", owner, DBDLGPROC);
 }
+
+}  // namespace databases

@@ -5,16 +5,22 @@
 
 #include "databases/queryselection.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -32,12 +38,12 @@ struct UpdateState {
 UpdateState g_state;
 
 void ShowMapCursor(const char* name) {
-    Main().map_cursor = LoadCursor(name);
-    SetCursor(Main().map_cursor);
+    mapview::Windows().map_cursor = LoadCursor(name);
+    SetCursor(mapview::Windows().map_cursor);
 }
 
 void EndPlacing() {
-    Pointer().place_mode = false;
+    mapview::Pointer().place_mode = false;
     ShowMapCursor("CROSSHAIR");
 }
 
@@ -66,8 +72,8 @@ void ClearItem(HWND dialog) {
 
 void OpenUpdate(HWND dialog) {
     g_state = UpdateState{};
-    g_state.database = Session().current_database;
-    SetWindowText(dialog, "Update " + DatabaseName(g_state.database));
+    g_state.database = mapdata::Session().current_database;
+    SetWindowText(dialog, "Update " + mapdata::DatabaseName(g_state.database));
     EnableButtons(dialog, false, false);
 }
 
@@ -79,33 +85,36 @@ void OnNameNotify(HWND dialog) {
 
 void StartPlacing() {
     ShowMapCursor("PLACE");
-    Pointer().place_mode = true;
-    SetStatusLines("Place Active", "Click on Location");
-    if (App().main_window)
-        SetFocus(App().main_window);
+    mapview::Pointer().place_mode = true;
+    mapdata::SetStatusLines("Place Active", "Click on Location");
+    if (mapview::Windows().main_window)
+        SetFocus(mapview::Windows().main_window);
 }
 
 // A placing click at a client point of the main window: its world point is the item's.
 void OnPlacingClick(HWND dialog, LPARAM lParam) {
     const Point at = PointFromParam(lParam);
-    const int z = Session().zoom;
-    SetDlgItemInt(dialog, kXCoord, static_cast<std::int16_t>((at.x + View().scroll_x) * z));
-    SetDlgItemInt(dialog, kYCoord, static_cast<std::int16_t>((at.y + View().scroll_y) * z));
+    const int z = mapview::View().zoom;
+    SetDlgItemInt(dialog, kXCoord,
+                  static_cast<std::int16_t>((at.x + mapview::View().scroll_x) * z));
+    SetDlgItemInt(dialog, kYCoord,
+                  static_cast<std::int16_t>((at.y + mapview::View().scroll_y) * z));
     EndPlacing();
 }
 
 void EnterItem(HWND dialog) {
-    RecordBuffer& record = Record();
+    RecordBuffer record;
     record.name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
     record.texts[0] = GetDlgItemText(dialog, kText1Box, kNameCapacity);
     record.texts[1] = GetDlgItemText(dialog, kText2Box, kNameCapacity);
     record.texts[2] = GetDlgItemText(dialog, kText3Box, kNameCapacity);
     record.map_code = GetDlgItemText(dialog, kMapCodeBox, kLinkCodeCapacity);
     record.points[0] = WorldPoint{CoordinateOf(dialog, kXCoord), CoordinateOf(dialog, kYCoord)};
-    if (WriteRecord(g_state.database, g_state.item, g_state.mode, 1) == mapdata::kNoOffset)
+    if (mapdata::WriteRecord(g_state.database, g_state.item, g_state.mode, 1, record) ==
+        mapdata::kNoOffset)
         return;  // the fatal error ends the program
     g_state.modified = true;
-    SetStatusLines("Item Added");
+    mapdata::SetStatusLines("Item Added");
     ClearItem(dialog);
 }
 
@@ -113,21 +122,21 @@ void DeleteItem(HWND dialog) {
     // Without a loaded item the offset 0 would name the file's first record.
     if (g_state.mode != mapdata::kReplaceRecord)
         return;
-    WriteRecord(g_state.database, g_state.item, mapdata::kDeleteRecord, 0);
+    mapdata::WriteRecord(g_state.database, g_state.item, mapdata::kDeleteRecord, 0, RecordBuffer{});
     g_state.modified = true;
     ClearItem(dialog);
 }
 
 // An item of the query selection was clicked on the map; only the edited database's count.
-void OnItemClicked(HWND dialog, LPARAM lParam) {
-    if (static_cast<int>(lParam) != g_state.database)
+void OnItemClicked(HWND dialog, note::Pick pick) {
+    if (pick.database != g_state.database)
         return;
-    const std::uint32_t offset = Distances().clicked_record;
-    if (ReadRecord(g_state.database, offset) == 0)
+    const std::uint32_t offset = pick.offset;
+    RecordBuffer record;
+    if (mapdata::ReadRecord(g_state.database, offset, record) == 0)
         return;  // the fatal error ends the program
     g_state.item = offset;
     g_state.mode = mapdata::kReplaceRecord;
-    const RecordBuffer& record = Record();
     SetDlgItemText(dialog, kNameBox, record.name);
     SetDlgItemText(dialog, kText1Box, record.texts[0]);
     SetDlgItemText(dialog, kText2Box, record.texts[1]);
@@ -143,19 +152,19 @@ void Quit(HWND dialog) {
     const UpdateState state = g_state;
     DestroyWindow(dialog);
     if (state.modified) {
-        Restructure(state.database);
+        mapdata::Restructure(state.database);
         // The compacted file moved the records: the selection's offsets point nowhere now.
         query::ReleaseQuerySelection();
     }
-    if (App().main_window)
-        InvalidateRect(App().main_window);
+    if (mapview::Windows().main_window)
+        InvalidateRect(mapview::Windows().main_window);
     EndPlacing();
 }
 
 bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     switch (id) {
         case note::kRecordPicked:
-            OnItemClicked(dialog, lParam);
+            OnItemClicked(dialog, note::PickFromParam(lParam));
             return true;
         case note::kRedrawDatabase:
             OnPlacingClick(dialog, lParam);
@@ -203,9 +212,9 @@ LRESULT ADDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             // However the dialog goes (Quit, or with its owner), it is no longer the update
             // dialog and place mode has nobody to report to.
-            if (App().update_dialog == dialog)
-                App().update_dialog = 0;
-            Pointer().place_mode = false;
+            if (mapview::Windows().update_dialog == dialog)
+                mapview::Windows().update_dialog = 0;
+            mapview::Pointer().place_mode = false;
             return 0;
         default:
             return 0;
@@ -214,6 +223,8 @@ LRESULT ADDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND OpenDatabaseUpdateDialog(HWND owner) {
     const HWND dialog = CreateDialog("ADD", owner, ADDDLGPROC);
-    App().update_dialog = dialog;
+    mapview::Windows().update_dialog = dialog;
     return dialog;
 }
+
+}  // namespace databases

@@ -4,8 +4,12 @@
 
 #include "platform/forward.h"
 
+namespace databases {
+
 platform::LRESULT ADDDLGPROC(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                              platform::LPARAM lParam);
 // Opens the dialog beside `owner` for the current database and makes it the update dialog;
 // returns it, or 0 when it could not be made.
 platform::HWND OpenDatabaseUpdateDialog(platform::HWND owner);
+
+}  // namespace databases

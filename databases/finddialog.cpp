@@ -6,14 +6,17 @@
 
 #include "databases/addresssearch.h"
 #include "databases/recordlist.h"
+#include "mapdata/report.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -83,7 +86,7 @@ void CloseDialog(HWND dialog, int result) {
 }
 
 void Warn(std::string_view text) {
-    MessageBox(App().main_window, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(mapview::Windows().main_window, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The road the street box names: the selected entry when it begins with the box's text (of
@@ -102,7 +105,7 @@ LRESULT StreetNamedInBox(HWND dialog) {
 }
 
 void FindAddress(HWND dialog) {
-    WaitCursor wait;
+    mapdata::WaitCursor wait;
     const LRESULT chosen = StreetNamedInBox(dialog);
     const int number = GetDlgItemInt(dialog, kNumberBox).value_or(0);
     if (chosen < 0) {
@@ -116,7 +119,7 @@ void FindAddress(HWND dialog) {
         case address::SearchOutcome::Placed:
         case address::SearchOutcome::NoIndex:
             CloseDialog(dialog, IDOK);
-            if (const HWND main = App().main_window) {
+            if (const HWND main = mapview::Windows().main_window) {
                 InvalidateRect(main);
                 UpdateWindow(main);
             }
@@ -192,3 +195,5 @@ LRESULT FINDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunFindAddressDialog(HWND owner) {
     DialogBox("FIND", owner, FINDDLGPROC);
 }
+
+}  // namespace databases

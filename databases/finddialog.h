@@ -4,7 +4,11 @@
 
 #include "platform/forward.h"
 
+namespace databases {
+
 platform::LRESULT FINDDLGPROC(platform::HWND dialog, platform::UINT message,
                               platform::WPARAM wParam, platform::LPARAM lParam);
 // Runs the dialog modally over `owner` (command 31).
 void RunFindAddressDialog(platform::HWND owner);
+
+}  // namespace databases

@@ -7,20 +7,28 @@
 #include <string_view>
 #include <vector>
 
+#include "databases/databasestate.h"
 #include "databases/queryselection.h"
 #include "mapdata/mappoints.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -44,17 +52,17 @@ LineEditor g_edit;
 std::string_view EditedName() {
     if (g_edit.database == 0)
         return "Map";
-    return Session().databases[static_cast<std::size_t>(g_edit.database)].name;
+    return mapdata::Session().databases[static_cast<std::size_t>(g_edit.database)].name;
 }
 
 void ShowMapCursor(const char* name) {
-    Main().map_cursor = LoadCursor(name);
-    SetCursor(Main().map_cursor);
+    mapview::Windows().map_cursor = LoadCursor(name);
+    SetCursor(mapview::Windows().map_cursor);
 }
 
 void EndPlacing() {
     ShowMapCursor("CROSSHAIR");
-    Pointer().place_mode = false;
+    mapview::Pointer().place_mode = false;
 }
 
 void EnableButton(HWND dialog, int id, bool enable) {
@@ -123,24 +131,24 @@ void OnListSelectionChanged(HWND dialog) {
 
 void StartPlacing() {
     ShowMapCursor("PLACE");
-    Pointer().place_mode = true;
-    if (App().main_window)
-        SetFocus(App().main_window);
-    SetStatusLines("Place Active", "Click on Location");
+    mapview::Pointer().place_mode = true;
+    if (mapview::Windows().main_window)
+        SetFocus(mapview::Windows().main_window);
+    mapdata::SetStatusLines("Place Active", "Click on Location");
 }
 
 // Draws the working list on the map as a polyline in the edited database's colour. It stays
 // until the map is next painted.
 void DrawWorkingLine() {
-    const HWND map = App().main_window;
+    const HWND map = mapview::Windows().main_window;
     if (!map || g_edit.points.size() < 2)
         return;
-    const int z = Session().zoom;
+    const int z = mapview::View().zoom;
     std::vector<Point> screen;
     screen.reserve(g_edit.points.size());
     for (WorldPoint p : g_edit.points)
-        screen.push_back({p.x / z - View().scroll_x, p.y / z - View().scroll_y});
-    const Rgb color = Session().databases[static_cast<std::size_t>(g_edit.database)].color;
+        screen.push_back({p.x / z - mapview::View().scroll_x, p.y / z - mapview::View().scroll_y});
+    const Rgb color = mapdata::Session().databases[static_cast<std::size_t>(g_edit.database)].color;
     WindowContext context = GetDC(map);
     context.dc().SelectPen(SolidPen(color, 1));
     context.dc().Polyline(screen);
@@ -148,9 +156,9 @@ void DrawWorkingLine() {
 }
 
 void OnPlacingClick(HWND dialog, Point at) {
-    const int z = Session().zoom;
-    const WorldPoint p{static_cast<std::int16_t>((at.x + View().scroll_x) * z),
-                       static_cast<std::int16_t>((at.y + View().scroll_y) * z)};
+    const int z = mapview::View().zoom;
+    const WorldPoint p{static_cast<std::int16_t>((at.x + mapview::View().scroll_x) * z),
+                       static_cast<std::int16_t>((at.y + mapview::View().scroll_y) * z)};
     if (g_edit.points.size() < std::size_t{kMaxRecordPoints}) {
         g_edit.points.push_back(p);
         AddListEntry(dialog, p);
@@ -164,22 +172,23 @@ void OnDeletePoint(HWND dialog) {
         return;
     g_edit.points.erase(g_edit.points.begin() + static_cast<std::ptrdiff_t>(index));
     g_edit.modified = true;
-    SetStatusLines("Point Deleted");
+    mapdata::SetStatusLines("Point Deleted");
     RefillList(dialog);
     EndPlacing();
 }
 
-void OnLineClicked(HWND dialog, LPARAM database) {
-    if (database != g_edit.database)
+void OnLineClicked(HWND dialog, note::Pick pick) {
+    if (pick.database != g_edit.database)
         return;
-    g_edit.line_offset = Distances().clicked_record;
+    g_edit.line_offset = pick.offset;
     SetWindowText(dialog, "Modify " + std::string(EditedName()));
     ClearLine(dialog);
-    const int count = ReadRecord(g_edit.database, g_edit.line_offset);
+    RecordBuffer record;
+    const int count = mapdata::ReadRecord(g_edit.database, g_edit.line_offset, record);
     const auto kept = static_cast<std::size_t>(std::clamp(count, 0, kMaxReadPoints));
-    g_edit.points.assign(Record().points.begin(),
-                         Record().points.begin() + static_cast<std::ptrdiff_t>(kept));
-    SetDlgItemText(dialog, kNameBox, Record().name);
+    g_edit.points.assign(record.points.begin(),
+                         record.points.begin() + static_cast<std::ptrdiff_t>(kept));
+    SetDlgItemText(dialog, kNameBox, record.name);
     g_edit.mode = kChangeLine;
     RefillList(dialog);
     for (int id : {kUpdate, kDeleteLine, kPlace})
@@ -187,40 +196,42 @@ void OnLineClicked(HWND dialog, LPARAM database) {
 }
 
 void OnUpdate(HWND dialog) {
-    RecordBuffer& record = Record();
+    RecordBuffer record;
     record.name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
     record.texts = {};
     record.map_code.clear();
     std::copy(g_edit.points.begin(), g_edit.points.end(), record.points.begin());
-    WriteRecord(g_edit.database, g_edit.line_offset, g_edit.mode,
-                static_cast<int>(g_edit.points.size()));
+    mapdata::WriteRecord(g_edit.database, g_edit.line_offset, g_edit.mode,
+                         static_cast<int>(g_edit.points.size()), record);
     g_edit.mode = kAddLine;
     g_edit.modified = true;
     ClearLine(dialog);
-    SetStatusLines("DataBase Updated");
+    mapdata::SetStatusLines("DataBase Updated");
     EndPlacing();
     DisableEditing(dialog);
 }
 
 void OnDeleteLine(HWND dialog) {
     EndPlacing();
-    WriteRecord(g_edit.database, g_edit.line_offset, mapdata::kDeleteRecord, 0);
+    mapdata::WriteRecord(g_edit.database, g_edit.line_offset, mapdata::kDeleteRecord, 0,
+                         RecordBuffer{});
     g_edit.modified = true;
     ClearLine(dialog);
     g_edit.line_offset = 0;
     g_edit.mode = kAddLine;
-    SetStatusLines("Item Deleted");
+    mapdata::SetStatusLines("Item Deleted");
     DisableEditing(dialog);
 }
 
 // The road window goes with the old map-point table and comes back over the new one.
 void ReloadRoads() {
-    SetStatusLines("Loading New Map Pts");
-    if (Main().road_window)
-        DestroyWindow(Main().road_window);
-    LoadMapPoints();
-    if (App().main_window)
-        Main().road_window = CreateWindow("ROAD", "", WS_CHILD, 0, 0, 0, 0, App().main_window);
+    mapdata::SetStatusLines("Loading New Map Pts");
+    if (mapview::Windows().road_window)
+        DestroyWindow(mapview::Windows().road_window);
+    mapdata::LoadMapPoints();
+    if (mapview::Windows().main_window)
+        mapview::Windows().road_window =
+            CreateWindow("ROAD", "", WS_CHILD, 0, 0, 0, 0, mapview::Windows().main_window);
 }
 
 void OnExit(HWND dialog) {
@@ -229,19 +240,19 @@ void OnExit(HWND dialog) {
     if (edit.modified) {
         // The compacted file moves records, so the selection's offsets would go stale.
         query::ReleaseQuerySelection();
-        Restructure(edit.database);
+        mapdata::Restructure(edit.database);
     }
-    if (App().main_window)
-        InvalidateRect(App().main_window);
+    if (mapview::Windows().main_window)
+        InvalidateRect(mapview::Windows().main_window);
     if (edit.modified && edit.database == 0)
         ReloadRoads();
     EndPlacing();
-    Opts().map_flag = false;
+    State().map_flag = false;
 }
 
 void OnDestroy(HWND dialog) {
-    if (App().update_dialog == dialog)
-        App().update_dialog = 0;
+    if (mapview::Windows().update_dialog == dialog)
+        mapview::Windows().update_dialog = 0;
 }
 
 bool FromControl(HWND dialog, int id, LPARAM lParam) {
@@ -251,7 +262,7 @@ bool FromControl(HWND dialog, int id, LPARAM lParam) {
 bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     switch (id) {
         case note::kRecordPicked:
-            OnLineClicked(dialog, lParam);
+            OnLineClicked(dialog, note::PickFromParam(lParam));
             return true;
         case note::kRedrawDatabase:
             OnPlacingClick(dialog, PointFromParam(lParam));
@@ -315,6 +326,8 @@ LRESULT ROADDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void OpenMapUpdateDialog(HWND owner) {
-    const int database = Opts().map_flag ? 0 : Session().current_database;
-    App().update_dialog = CreateDialog("ROAD", owner, ROADDLGPROC, LPARAM{database});
+    const int database = State().map_flag ? 0 : mapdata::Session().current_database;
+    mapview::Windows().update_dialog = CreateDialog("ROAD", owner, ROADDLGPROC, LPARAM{database});
 }
+
+}  // namespace databases

@@ -4,9 +4,13 @@
 
 #include "platform/forward.h"
 
+namespace databases {
+
 // The dialog procedure; lParam of WM_INITDIALOG is the database it edits.
 platform::LRESULT ROADDLGPROC(platform::HWND dialog, platform::UINT message,
                               platform::WPARAM wParam, platform::LPARAM lParam);
 // Opens the dialog beside `owner` for the road file while the map flag is set, else for the
 // current database, and remembers it as the update dialog.
 void OpenMapUpdateDialog(platform::HWND owner);
+
+}  // namespace databases

@@ -4,6 +4,8 @@
 
 #include "platform/forward.h"
 
+namespace databases {
+
 platform::LRESULT SELECTOVLPROC(platform::HWND dialog, platform::UINT message,
                                 platform::WPARAM wParam, platform::LPARAM lParam);
 platform::LRESULT SAVEOVLPROC(platform::HWND dialog, platform::UINT message,
@@ -13,3 +15,5 @@ platform::LRESULT SAVEOVLPROC(platform::HWND dialog, platform::UINT message,
 void RunSelectOverlayDialog(platform::HWND owner);
 // Runs "Save Overlay" modally over `owner` (command 52).
 void RunSaveOverlayDialog(platform::HWND owner);
+
+}  // namespace databases

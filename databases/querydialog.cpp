@@ -5,17 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "databases/databasestate.h"
 #include "databases/queryselection.h"
 #include "databases/recordlist.h"
+#include "mapdata/report.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/mapsession.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -37,9 +42,9 @@ LRESULT ToList(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) 
 void OpenQuery(HWND dialog) {
     g_typed = false;
     g_copying = false;
-    g_database = Opts().map_flag ? 0 : Session().current_database;
-    SetWindowText(dialog,
-                  g_database == 0 ? std::string("Query Map") : "Query " + DatabaseName(g_database));
+    g_database = State().map_flag ? 0 : mapdata::Session().current_database;
+    SetWindowText(dialog, g_database == 0 ? std::string("Query Map")
+                                          : "Query " + mapdata::DatabaseName(g_database));
     query::BuildRecordList(dialog, kNameList, g_database);
 }
 
@@ -133,20 +138,20 @@ void CloseDialog(HWND dialog, int result) {
 }
 
 void RunQuery(HWND dialog) {
-    WaitCursor wait;
+    mapdata::WaitCursor wait;
     const std::vector<std::uint32_t> records = ChosenRecords(dialog);
     const bool added = query::AddToSelection(g_database, records);
     CloseDialog(dialog, IDOK);
     if (!added)
         return;
-    if (const HWND main = App().main_window) {
+    if (const HWND main = mapview::Windows().main_window) {
         InvalidateRect(main);
         UpdateWindow(main);
     }
     const std::string items = std::to_string(records.size()) + " Item(s) Selected";
     const std::string points =
-        std::to_string(Selection().entries.size()) + " Total Points in Query";
-    SetStatusLines(items, points);
+        std::to_string(mapdata::Selection().entries.size()) + " Total Points in Query";
+    mapdata::SetStatusLines(items, points);
 }
 
 void CancelQuery(HWND dialog) {
@@ -195,3 +200,5 @@ LRESULT QUERYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunQueryDialog(HWND owner) {
     DialogBox("QUERY", owner, QUERYDLGPROC);
 }
+
+}  // namespace databases

@@ -4,7 +4,11 @@
 
 #include "platform/forward.h"
 
+namespace databases {
+
 platform::LRESULT QUERYDLGPROC(platform::HWND dialog, platform::UINT message,
                                platform::WPARAM wParam, platform::LPARAM lParam);
 // Runs the dialog modally over `owner` (commands 70 and 75).
 void RunQueryDialog(platform::HWND owner);
+
+}  // namespace databases

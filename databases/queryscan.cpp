@@ -8,7 +8,7 @@
 #include "mapdata/text.h"
 #include "platform/base/file.h"
 
-namespace query {
+namespace databases::query {
 
 namespace {
 
@@ -169,4 +169,4 @@ RecordScan ScanRecordFile(std::string_view path, RecordType type, std::size_t wi
     return scan;
 }
 
-}  // namespace query
+}  // namespace databases::query

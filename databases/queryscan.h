@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "mapdata/record.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
-namespace query {
+namespace databases::query {
 
 // The file is read through a window of this size; only one window is held at a time.
 inline constexpr std::size_t kScanWindowBytes = 40000;
@@ -56,4 +56,4 @@ struct RecordScan {
 RecordScan ScanRecordFile(std::string_view path, mapdata::RecordType type,
                           std::size_t window_bytes = kScanWindowBytes);
 
-}  // namespace query
+}  // namespace databases::query

@@ -2,13 +2,17 @@
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/memory.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "platform/base/file.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 
-namespace query {
+namespace databases::query {
 
-AddResult AddRecordsToSelection(QuerySelection& selection, int db,
+AddResult AddRecordsToSelection(mapdata::QuerySelection& selection, int db,
                                 std::span<const std::uint32_t> records,
                                 std::span<const IndexPoint> index) {
     if (!selection.exists) {
@@ -35,19 +39,18 @@ AddResult AddRecordsToSelection(QuerySelection& selection, int db,
 }
 
 void ReleaseQuerySelection() {
-    Selection() = QuerySelection{};
-    // The item clicked last may be gone, or its record moved by a compaction.
-    Distances().clicked_database = -1;
-    if (Main().mini_view)
-        platform::SendMessage(Main().mini_view, platform::WM_HSCROLL, 0, 0);
+    mapdata::Selection() = mapdata::QuerySelection{};
+    if (mapview::Windows().mini_view)
+        platform::SendMessage(mapview::Windows().mini_view, platform::WM_COMMAND,
+                              note::kMiniViewRedraw, 0);
 }
 
 void WipeQuerySelection() {
-    if (!Selection().exists)
+    if (!mapdata::Selection().exists)
         return;
     ReleaseQuerySelection();
-    if (mapdata::IsValidMapCode(App().map_code, kMapCodeCapacity))
-        platform::DeleteFile(mapdata::RecordFileName(App().map_code, kScratchDatabase));
+    if (mapdata::IsValidMapCode(mapdata::Session().code, kMapCodeCapacity))
+        platform::DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
 }
 
-}  // namespace query
+}  // namespace databases::query

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "databases/queryscan.h"
-#include "shell/state.h"
+#include "mapdata/selection.h"
 
-namespace query {
+namespace databases::query {
 
 // The record offset that the "<All>" entry of a name list carries: no record starts there.
 inline constexpr std::uint32_t kNoRecord = mapdata::kNoOffset;
@@ -22,7 +22,7 @@ enum class AddResult {
 // Appends to `selection` (made, empty, when it does not exist) every index point of each
 // record in `records`, in the order of `records` and then of the index, as entries of
 // database `db`. kNoRecord stands for no record and adds nothing.
-AddResult AddRecordsToSelection(QuerySelection& selection, int db,
+AddResult AddRecordsToSelection(mapdata::QuerySelection& selection, int db,
                                 std::span<const std::uint32_t> records,
                                 std::span<const IndexPoint> index);
 
@@ -33,4 +33,4 @@ void ReleaseQuerySelection();
 // selection refers to. Nothing happens without a selection.
 void WipeQuerySelection();
 
-}  // namespace query
+}  // namespace databases::query

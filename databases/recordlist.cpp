@@ -7,14 +7,17 @@
 #include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/recordops.h"
+#include "mapdata/report.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
 
-namespace query {
+namespace databases::query {
 
 namespace {
 
@@ -34,7 +37,7 @@ void AddEntries(HWND dialog, int list_id, std::span<const ListedRecord> records)
 
 bool BuildRecordList(HWND dialog, int list_id, int db) {
     DiscardPointIndex();
-    const std::string& code = App().map_code;
+    const std::string& code = mapdata::Session().code;
     if (!mapdata::IsValidMapCode(code, kMapCodeCapacity) || db < 0 || db >= kDatabaseCount)
         return true;
     const mapdata::RecordType type = mapdata::DatabaseRecordType(db);
@@ -43,10 +46,10 @@ bool BuildRecordList(HWND dialog, int list_id, int db) {
         case ScanError::Open:
             return true;
         case ScanError::WindowMemory:
-            FatalError(dialog, "Query Memory Abort");
+            mapdata::FatalError(dialog, "Query Memory Abort");
             return false;
         case ScanError::IndexMemory:
-            FatalError(dialog, "Memory Abort 2");
+            mapdata::FatalError(dialog, "Memory Abort 2");
             return false;
         case ScanError::None:
             break;
@@ -63,16 +66,16 @@ bool BuildRecordList(HWND dialog, int list_id, int db) {
 }
 
 bool AddToSelection(int db, std::span<const std::uint32_t> records) {
-    const AddResult added = AddRecordsToSelection(Selection(), db, records, g_index);
+    const AddResult added = AddRecordsToSelection(mapdata::Selection(), db, records, g_index);
     DiscardPointIndex();
     switch (added) {
         case AddResult::Added:
             return true;
         case AddResult::Full:
-            FatalError(App().main_window, "Pointcount Mem exceeded!");
+            mapdata::FatalError(mapview::Windows().main_window, "Pointcount Mem exceeded!");
             return false;
         case AddResult::NoMemory:
-            FatalError(App().main_window, "Query Memory Abort");
+            mapdata::FatalError(mapview::Windows().main_window, "Query Memory Abort");
             return false;
     }
     return false;
@@ -86,4 +89,4 @@ void DiscardPointIndex() {
     g_index = {};
 }
 
-}  // namespace query
+}  // namespace databases::query

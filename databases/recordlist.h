@@ -10,7 +10,7 @@
 #include "databases/queryscan.h"
 #include "platform/forward.h"
 
-namespace query {
+namespace databases::query {
 
 // The first entry of a single-point database's list; it stands for every record.
 inline constexpr std::string_view kAllEntry = "<All>";
@@ -30,4 +30,4 @@ bool AddToSelection(int db, std::span<const std::uint32_t> records);
 std::span<const IndexPoint> PointIndex();
 void DiscardPointIndex();
 
-}  // namespace query
+}  // namespace databases::query

@@ -4,15 +4,19 @@
 #include <string>
 
 #include "databases/overlaydialogs.h"
-#include "databases/overlayfile.h"
-#include "databases/overlayname.h"
+#include "mapdata/overlayfile.h"
+#include "mapdata/overlayname.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -22,7 +26,7 @@ constexpr std::size_t kMaxBoxBytes = 255;
 
 void OpenSaveOverlay(HWND dialog) {
     SetDlgItemText(dialog, kNameBox, "SAVE");
-    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, overlay::kMaxTypedName);
+    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, mapdata::overlay::kMaxTypedName);
 }
 
 void EnableSaveWhenNamed(HWND dialog) {
@@ -34,14 +38,15 @@ void EnableSaveWhenNamed(HWND dialog) {
 // name that gives no overlay file name (one with a full stop of its own gets two) writes
 // nothing; a file that cannot be written is said so, since the user would rely on it.
 void SaveOverlay(HWND dialog) {
-    const std::optional<std::string> file = overlay::OverlayFileName(
-        GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code, overlay::Extension::Always);
+    const std::optional<std::string> file = mapdata::overlay::OverlayFileName(
+        GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), mapdata::Session().code,
+        mapdata::overlay::Extension::Always);
     if (file) {
-        const QuerySelection& selection = Selection();
+        const mapdata::QuerySelection& selection = mapdata::Selection();
         const std::span<const SelectionEntry> entries =
             selection.exists ? std::span<const SelectionEntry>(selection.entries)
                              : std::span<const SelectionEntry>();
-        if (!overlay::WriteOverlayFile(*file, entries))
+        if (!mapdata::overlay::WriteOverlayFile(*file, entries))
             MessageBox(dialog, "The overlay " + *file + " cannot be written.", "Save Overlay",
                        MB_ICONEXCLAMATION | MB_OK);
     }
@@ -84,3 +89,5 @@ LRESULT SAVEOVLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunSaveOverlayDialog(HWND owner) {
     DialogBox("SAVEOVER", owner, SAVEOVLPROC);
 }
+
+}  // namespace databases

@@ -8,16 +8,21 @@
 #include <utility>
 
 #include "databases/overlaydialogs.h"
-#include "databases/overlayfile.h"
-#include "databases/overlayname.h"
+#include "mapdata/overlayfile.h"
+#include "mapdata/overlayname.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/dialogids.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace databases {
 
 namespace {
 
@@ -31,11 +36,12 @@ constexpr std::size_t kMaxBoxBytes = 255;
 // long to type, with a second full stop, or with a blank or wildcard to clean is some other
 // file.
 bool IsListableOverlay(const std::string& file) {
-    return overlay::OverlayFileName(file, App().map_code, overlay::Extension::WhenMissing) == file;
+    return mapdata::overlay::OverlayFileName(file, mapdata::Session().code,
+                                             mapdata::overlay::Extension::WhenMissing) == file;
 }
 
 void FillFileList(HWND dialog) {
-    DlgDirList(dialog, "*." + App().map_code, kFileList, kDirectory);
+    DlgDirList(dialog, "*." + mapdata::Session().code, kFileList, kDirectory);
     for (LRESULT i = SendDlgItemMessage(dialog, kFileList, LB_GETCOUNT) - 1; i >= 0; --i) {
         std::string entry;
         if (SendDlgItemMessage(dialog, kFileList, LB_GETTEXT, static_cast<WPARAM>(i),
@@ -47,7 +53,7 @@ void FillFileList(HWND dialog) {
 
 void OpenSelectOverlay(HWND dialog) {
     FillFileList(dialog);
-    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, overlay::kMaxTypedName);
+    SendDlgItemMessage(dialog, kNameBox, EM_LIMITTEXT, mapdata::overlay::kMaxTypedName);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -75,9 +81,9 @@ std::string ListedSpelling(HWND dialog, const std::string& name) {
 
 // The file the name box names; a name without a full stop is one of this map's overlays.
 std::optional<std::string> NamedFile(HWND dialog) {
-    const std::optional<std::string> name =
-        overlay::OverlayFileName(GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), App().map_code,
-                                 overlay::Extension::WhenMissing);
+    const std::optional<std::string> name = mapdata::overlay::OverlayFileName(
+        GetDlgItemText(dialog, kNameBox, kMaxBoxBytes), mapdata::Session().code,
+        mapdata::overlay::Extension::WhenMissing);
     if (!name)
         return std::nullopt;
     return ListedSpelling(dialog, *name);
@@ -101,19 +107,19 @@ void LoadOverlay(HWND dialog) {
         return;
     std::string error;
     std::optional<std::vector<SelectionEntry>> entries =
-        overlay::ReadOverlayFile(*file, overlay::Tail::Ignore, error);
-    if (entries && !overlay::EntriesFitMap(*entries, App().map_code, error))
+        mapdata::overlay::ReadOverlayFile(*file, mapdata::overlay::Tail::Ignore, error);
+    if (entries && !mapdata::overlay::EntriesFitMap(*entries, mapdata::Session().code, error))
         entries.reset();
     if (!entries) {
         MessageBox(dialog, "The overlay cannot be loaded: " + error, "Select Overlay",
                    MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    QuerySelection& selection = Selection();
+    mapdata::QuerySelection& selection = mapdata::Selection();
     selection.exists = true;
     selection.entries = std::move(*entries);
     EndDialog(dialog, IDOK);
-    if (const HWND main = App().main_window)
+    if (const HWND main = mapview::Windows().main_window)
         InvalidateRect(main);
 }
 
@@ -173,3 +179,5 @@ LRESULT SELECTOVLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunSelectOverlayDialog(HWND owner) {
     DialogBox("OVERLAY", owner, SELECTOVLPROC);
 }
+
+}  // namespace databases

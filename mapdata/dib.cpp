@@ -9,8 +9,8 @@
 #include <string>
 
 #include "mapdata/memory.h"
+#include "mapdata/report.h"
 #include "platform/base/file.h"
-#include "shell/report.h"
 
 namespace mapdata {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Distances between world points: the road window's legs and the range circle's radius.
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace mapdata {
 

@@ -17,18 +17,32 @@ int TruncateToPixel(double value) {
 
 }  // namespace
 
-PixelMapping CurrentPixelMapping(int divisor_x, int divisor_y) {
-    const PrintFactors& print = Print();
-    const MapView& view = View();
-    return {print, std::max(divisor_x, 1), std::max(divisor_y, 1), view.scroll_x, view.scroll_y};
+DrawingView DrawingView::Screen(int zoom, int scroll_x, int scroll_y) {
+    return DrawingView{zoom, zoom, scroll_x, scroll_y, {}}.Checked();
 }
 
-platform::Point PixelMapping::Print(WorldPoint point) const {
+DrawingView DrawingView::Fitted(platform::Size extent, platform::Size area) {
+    const auto per_pixel = [](int world, int pixels) {
+        return pixels > 0 && world > 0 ? world / std::min(pixels, world) : 1;
+    };
+    return DrawingView{
+        per_pixel(extent.width, area.width), per_pixel(extent.height, area.height), 0, 0, {}}
+        .Checked();
+}
+
+DrawingView DrawingView::Page(PrintFactors print) {
+    return DrawingView{1, 1, 0, 0, print};
+}
+
+DrawingView DrawingView::Checked() const {
+    DrawingView view = *this;
+    view.divisor_x = std::max(view.divisor_x, 1);
+    view.divisor_y = std::max(view.divisor_y, 1);
+    return view;
+}
+
+platform::Point DrawingView::Printed(WorldPoint point) const {
     return {TruncateToPixel(point.x * print.fx), TruncateToPixel(point.y * print.fy)};
-}
-
-platform::Point WorldToPixel(WorldPoint point, int divisor_x, int divisor_y) {
-    return CurrentPixelMapping(divisor_x, divisor_y)(point);
 }
 
 }  // namespace mapdata

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "mapdata/draw.h"
-#include "shell/report.h"
+#include "mapdata/report.h"
 
 namespace mapdata {
 
@@ -14,9 +14,8 @@ platform::Rgb RoadColor(int mode) {
     return mode == kRoadsThumbnail ? kThumbnailRoadColor : kRoadColor;
 }
 
-void DrawRoadPolylines(platform::DrawingContext& dc, const MapPointTable& table, int divisor_x,
-                       int divisor_y) {
-    const PixelMapping to_pixel = CurrentPixelMapping(divisor_x, divisor_y);
+void DrawRoadPolylines(platform::DrawingContext& dc, const MapPointTable& table,
+                       const DrawingView& to_pixel) {
     for (const MapPoint& mp : table.points) {
         const platform::Point pixel = to_pixel(mp.point);
         if (mp.tag == 'L') {
@@ -29,29 +28,29 @@ void DrawRoadPolylines(platform::DrawingContext& dc, const MapPointTable& table,
 
 }  // namespace
 
-int DrawRoads(platform::DrawingContext& dc, int width, int height, int mode) {
+int DrawRoads(platform::DrawingContext& dc, const DrawingView& view, const MapSession& session,
+              const MapPointTable& table, platform::Size area, int mode) {
     std::optional<WaitCursor> wait;
-    if (!Print().Printing())
+    if (!view.print.Printing())
         wait.emplace();
 
-    const platform::Size map = Session().extent;
-    width = std::min(width, map.width);
-    height = std::min(height, map.height);
+    const platform::Size map = session.extent;
+    const int width = std::min(area.width, map.width);
+    const int height = std::min(area.height, map.height);
 
     const platform::Pen previous = dc.SelectPen(platform::SolidPen(RoadColor(mode)));
-    const MapPointTable& table = MapPoints();
-    if (!table.loaded && !Session().loaded) {
+    if (!table.loaded && !session.loaded) {
         // No map has been loaded at all: there is nothing the drawing could show.
-        FatalError(App().main_window, "Problem...Please Reselect");
+        FatalError("Problem...Please Reselect");
         dc.SelectPen(previous);
         return 0;
     }
-    // An area of no pixels (a map or window without extent) shows nothing, and has no divisor.
+    // An area of no pixels (a map or window without extent) shows nothing.
     // A map whose road file holds no road has no table: it is drawn white, ready for roads.
     if (width > 0 && height > 0) {
         dc.FillRect(platform::Rect{0, 0, width, height}, platform::SolidBrush(kWhite));
         if (table.loaded)
-            DrawRoadPolylines(dc, table, map.width / width, map.height / height);
+            DrawRoadPolylines(dc, table, view.Checked());
     }
     dc.SelectPen(previous);
     return 1;

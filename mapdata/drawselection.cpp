@@ -1,10 +1,9 @@
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "mapdata/distance.h"
 #include "mapdata/draw.h"
 #include "mapdata/record.h"
+#include "mapdata/recordops.h"
 
 namespace mapdata {
 
@@ -20,14 +19,12 @@ bool ValidDatabase(int database) {
     return database >= 0 && database < kDatabaseCount;
 }
 
-// The range circle hides the items outside it; it exists while both its base point and the
-// point fixing its radius are set.
-std::optional<platform::Region> RangeRegion() {
-    const PointerState& pointer = Pointer();
-    if (pointer.anchor.x == -1 || pointer.end.x == -1)
+// The range circle hides the items outside it.
+std::optional<platform::Region> RangeRegion(const std::optional<RangeCircle>& range) {
+    if (!range)
         return std::nullopt;
-    const int r = Distance(pointer.anchor, pointer.end);
-    const WorldPoint a = pointer.anchor;
+    const int r = range->radius;
+    const WorldPoint a = range->centre;
     return platform::Region::Ellipse(platform::Rect{a.x - r, a.y - r, a.x + r, a.y + r});
 }
 
@@ -37,30 +34,32 @@ struct ReadRecordKey {
     int database = -1;
 };
 
-void DrawMark(platform::DrawingContext& dc, int x, int y) {
-    const MapSession& session = Session();
+void DrawName(platform::DrawingContext& dc, platform::Point pixel, platform::Rgb color,
+              const std::string& name) {
+    dc.SetTextColor(color);
+    dc.TextOut(platform::Point{pixel.x + kNameOffset, pixel.y + kNameOffset}, name);
+}
+
+}  // namespace
+
+void DrawCurrentDatabaseMark(platform::DrawingContext& dc, const MapSession& session, int x,
+                             int y) {
     if (!ValidDatabase(session.current_database))
         return;
     const DatabaseInfo& db = session.databases[std::size_t(session.current_database)];
     DrawSymbol(dc, db.symbol, db.color, x, y);
 }
 
-void DrawName(platform::DrawingContext& dc, platform::Point pixel, platform::Rgb color) {
-    dc.SetTextColor(color);
-    dc.TextOut(platform::Point{pixel.x + kNameOffset, pixel.y + kNameOffset}, Record().name);
-}
-
-void DrawWholeSelection(platform::DrawingContext& dc) {
-    const QuerySelection& selection = Selection();
+void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
+                   const QuerySelection& selection, const MapSession& session,
+                   const SelectionOptions& options) {
     if (!selection.exists)
         return;
 
     const platform::Pen previous_pen = dc.SelectPen(platform::SolidPen(kSelectionStartPenColor));
-    const std::optional<platform::Region> range = RangeRegion();
-    if (!Print().Printing() && Links().repaint_mini_view)
-        Links().repaint_mini_view();
+    const std::optional<platform::Region> range = RangeRegion(options.range);
 
-    const bool names = Opts().show_names;
+    const bool names = options.show_names;
     std::optional<platform::Font> previous_font;
     std::optional<platform::BkMode> previous_mode;
     std::optional<platform::Rgb> previous_text_color;
@@ -70,13 +69,16 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         previous_text_color = dc.SetTextColor(kMultiPointNameColor);
     }
 
-    const MapSession& session = Session();
-    const int zoom = std::max(session.zoom, 1);
     // Thousands of records are read in a row: each file once, whole.
     const RecordReadingPass reading;
+    const auto read = [&](int database, std::uint32_t offset, RecordBuffer& out) {
+        return options.read_record ? options.read_record(database, offset, out)
+                                   : ReadRecord(session, database, offset, out);
+    };
+    RecordBuffer record;
     ReadRecordKey last;
     bool new_record = false;
-    const PixelMapping to_pixel = CurrentPixelMapping(zoom, zoom);
+    const DrawingView to_pixel = view.Checked();
     for (const SelectionEntry& entry : selection.entries) {
         // An entry from a hostile overlay may name no database: it has nothing to draw.
         if (!ValidDatabase(entry.database))
@@ -84,8 +86,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         if (range && !range->Contains(platform::Point{entry.point.x, entry.point.y}))
             continue;
         if (entry.record != last.record || entry.database != last.database) {
-            if (Links().read_record)
-                Links().read_record(entry.database, entry.record);
+            read(entry.database, entry.record, record);
             last = {entry.record, entry.database};
             new_record = true;
         }
@@ -95,7 +96,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
             if (new_record) {
                 dc.SelectPen(platform::SolidPen(db.color));
                 if (names)
-                    DrawName(dc, pixel, kMultiPointNameColor);
+                    DrawName(dc, pixel, kMultiPointNameColor, record.name);
                 new_record = false;
             }
             if (entry.tag == 'L') {
@@ -106,7 +107,7 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         } else {
             DrawSymbol(dc, db.symbol, db.color, pixel.x, pixel.y);
             if (names)
-                DrawName(dc, pixel, db.color);
+                DrawName(dc, pixel, db.color, record.name);
         }
     }
 
@@ -116,16 +117,6 @@ void DrawWholeSelection(platform::DrawingContext& dc) {
         dc.SelectFont(*previous_font);
     }
     dc.SelectPen(previous_pen);
-}
-
-}  // namespace
-
-void DrawSelection(platform::DrawingContext& dc, int single, int x, int y) {
-    if (single != 0) {
-        DrawMark(dc, x, y);
-        return;
-    }
-    DrawWholeSelection(dc);
 }
 
 }  // namespace mapdata

@@ -6,7 +6,8 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/memory.h"
 #include "mapdata/record.h"
-#include "shell/report.h"
+#include "mapdata/report.h"
+#include "mapdata/session.h"
 
 namespace mapdata {
 
@@ -120,11 +121,16 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
     return RoadLoad::Loaded;
 }
 
+MapPointTable& MapPoints() {
+    static MapPointTable table;
+    return table;
+}
+
 void LoadMapPoints() {
     MapPointTable& table = MapPoints();
     table.loaded = false;
     table.points.clear();
-    const std::string& code = App().map_code;
+    const std::string& code = Session().code;
     const RoadLoad load = IsValidMapCode(code, kMapCodeCapacity)
                               ? LoadRoadFile(RecordFileName(code, 0), table.points)
                               : RoadLoad::CantOpen;
@@ -137,17 +143,17 @@ void LoadMapPoints() {
         case RoadLoad::Empty:
             return;
         case RoadLoad::CantOpen:
-            FatalError(App().main_window, "Cant Open Roads");
+            FatalError("Cant Open Roads");
             return;
         case RoadLoad::NoBufferMemory:
-            FatalError(App().main_window, "Memory Abort");
+            FatalError("Memory Abort");
             return;
         case RoadLoad::NoTableMemory:
-            FatalError(App().main_window, "Road Memory Abort");
+            FatalError("Road Memory Abort");
             return;
         case RoadLoad::TooManyPoints:
             table.loaded = true;
-            FatalError(App().main_window, "Too Many Map Points");
+            FatalError("Too Many Map Points");
             return;
     }
 }

@@ -10,9 +10,18 @@
 #include <vector>
 
 #include "mapdata/record.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace mapdata {
+
+// The road network in memory, owned by the road window's lifetime.
+struct MapPointTable {
+    bool loaded = false;           // false: no table (none loaded, released, or empty road file)
+    std::vector<MapPoint> points;  // in road-file order; never more than kMaxMapPoints
+};
+
+// The program's map-point table.
+MapPointTable& MapPoints();
 
 // The road file is read in blocks of this size; only one block is held at a time.
 inline constexpr std::size_t kRoadBlockBytes = 65000;
@@ -63,5 +72,3 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
 void LoadMapPoints();
 
 }  // namespace mapdata
-
-using mapdata::LoadMapPoints;

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mapdata/types.h"
 #include "platform/base/file.h"
-#include "shell/state.h"
 
 namespace mapdata {
 
@@ -162,6 +162,3 @@ struct FileBytes {
 FileBytes ReadWholeFile(std::string_view path);
 
 }  // namespace mapdata
-
-// Every reader of large files uses it, by its plain name.
-using mapdata::ReadBlock;

@@ -5,41 +5,47 @@
 #include <string>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/report.h"
 #include "mapdata/restructure.h"
-#include "shell/report.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 
 namespace mapdata {
 
 namespace {
 
-// The file of database `db` of the current map.
-std::string DatabaseFileName(int db) {
-    return RecordFileName(App().map_code, db);
-}
-
 // A map code that could lead out of the working directory names no file at all.
-bool MapCodeUsable() {
-    return IsValidMapCode(App().map_code, kMapCodeCapacity);
+bool MapCodeUsable(const MapSession& session) {
+    return IsValidMapCode(session.code, kMapCodeCapacity);
 }
 
 void Fatal(std::string_view text) {
-    FatalError(App().main_window, text);
+    FatalError(text);
 }
 
 }  // namespace
 
 RecordType DatabaseRecordType(int db) {
-    const auto& databases = Session().databases;
+    return DatabaseRecordType(Session(), db);
+}
+
+RecordType DatabaseRecordType(const MapSession& session, int db) {
+    const auto& databases = session.databases;
     const std::int16_t type =
         db >= 0 && db < kDatabaseCount ? databases[static_cast<std::size_t>(db)].type : 1;
     return TypeOfDatabase(db, type);
 }
 
-int ReadRecord(int db, std::uint32_t offset) {
-    const std::string name = DatabaseFileName(db);
-    const ReadResult read = !MapCodeUsable()
-                                ? ReadResult{RecordError::Open, 0}
-                                : ReadRecordFile(name, offset, DatabaseRecordType(db), Record());
+int ReadRecord(int db, std::uint32_t offset, RecordBuffer& out) {
+    return ReadRecord(Session(), db, offset, out);
+}
+
+int ReadRecord(const MapSession& session, int db, std::uint32_t offset, RecordBuffer& out) {
+    const std::string name = RecordFileName(session.code, db);
+    const ReadResult read =
+        !MapCodeUsable(session)
+            ? ReadResult{RecordError::Open, 0}
+            : ReadRecordFile(name, offset, DatabaseRecordType(session, db), out);
     switch (read.error) {
         case RecordError::None:
             return read.points;
@@ -52,9 +58,10 @@ int ReadRecord(int db, std::uint32_t offset) {
     }
 }
 
-std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count) {
-    const std::string name = DatabaseFileName(db);
-    auto file = MapCodeUsable() ? OpenRecordFileForWriting(name) : std::nullopt;
+std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count,
+                          const RecordBuffer& record) {
+    const std::string name = RecordFileName(Session().code, db);
+    auto file = MapCodeUsable(Session()) ? OpenRecordFileForWriting(name) : std::nullopt;
     if (!file) {
         Fatal("Cant Open File");
         return kNoOffset;
@@ -72,9 +79,9 @@ std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count) {
         return kNoOffset;
     }
     const auto points =
-        std::span(Record().points)
+        std::span(record.points)
             .first(static_cast<std::size_t>(std::clamp(count, 0, kMaxRecordPoints)));
-    const WriteResult appended = writer.Append(Record(), points);
+    const WriteResult appended = writer.Append(record, points);
     if (appended.error != RecordError::None) {
         Fatal("Cant Write File");
         return kNoOffset;
@@ -89,8 +96,8 @@ std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count) {
 void Restructure(int db) {
     WaitCursor wait;
     SetStatusLines("Restructuring Data", " -Please Wait");
-    const std::string name = DatabaseFileName(db);
-    if (!MapCodeUsable())
+    const std::string name = RecordFileName(Session().code, db);
+    if (!MapCodeUsable(Session()))
         return;
     const RestructureResult result = RestructureFile(name, DatabaseRecordType(db));
     switch (result.outcome) {

@@ -8,6 +8,14 @@
 #include <string>
 
 #include "mapdata/draw.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/report.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/view.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
@@ -15,8 +23,6 @@
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
 
@@ -61,7 +67,7 @@ int TextLength(std::string_view text) {
 }
 
 void DrawTitle(DrawingContext& dc, const PageMetrics& m) {
-    const std::string title = "Terravex -" + Session().map_name;
+    const std::string title = "Terravex -" + mapdata::Session().map_name;
     dc.SelectFont(m.title);
     dc.SetTextColor(kBlack);
     const int x = m.side / 2 - TextLength(title) * dc.GetTextMetrics().ave_char_width / 2;
@@ -83,7 +89,7 @@ int DrawLegend(DrawingContext& dc, const PageMetrics& m, int x, int y) {
     dc.SelectFont(m.entry);
     const TextMetrics entry = dc.GetTextMetrics();
     for (int db = 1; db < kScratchDatabase; ++db) {
-        const DatabaseInfo& info = Session().databases[static_cast<std::size_t>(db)];
+        const DatabaseInfo& info = mapdata::Session().databases[static_cast<std::size_t>(db)];
         if (info.name == "<not defined>")
             continue;
         mapdata::DrawSymbol(dc, info.symbol, info.color, x + 30, y);
@@ -102,7 +108,7 @@ void DrawScale(DrawingContext& dc, const PageMetrics& m, int x, int y) {
     dc.SetTextColor(kBlue);
     dc.TextOut({x, y}, "Map Scale");
     y += 2 * (heading.height + heading.external_leading);
-    const int length = static_cast<int>(Session().scale * Print().fx);
+    const int length = static_cast<int>(mapdata::Session().scale * JobState().factors.fx);
     const int centre = x + (9 * heading.ave_char_width) / 2;
     const int bar = centre - length / 2;
     dc.SelectPen(SolidPen(kScaleBarColor, 2));
@@ -115,18 +121,22 @@ void DrawScale(DrawingContext& dc, const PageMetrics& m, int x, int y) {
     dc.SelectFont(m.entry);
     const TextMetrics entry = dc.GetTextMetrics();
     y += 2 * (entry.height + entry.external_leading);
-    const std::string& unit = Session().unit_name;
+    const std::string& unit = mapdata::Session().unit_name;
     dc.TextOut({centre - TextLength(unit) * entry.ave_char_width / 2, y}, unit);
 }
 
 // Draws the whole page; the band's context keeps only what falls into the band.
 void DrawPage(DrawingContext dc, const PageMetrics& m) {
-    mapdata::DrawRoads(dc, m.side, m.side, mapdata::kRoadsOnScreen);
-    if (Selection().exists)
-        mapdata::DrawSelection(dc, 0, 0, 0);
+    // The page shows the whole map from its top-left corner, whatever the window shows.
+    const mapdata::DrawingView page = mapdata::DrawingView::Page(JobState().factors);
+    const mapdata::MapSession& session = mapdata::Session();
+    mapdata::DrawRoads(dc, page, session, mapdata::MapPoints(), {m.side, m.side},
+                       mapdata::kRoadsOnScreen);
+    mapdata::DrawSelection(dc, page, mapdata::Selection(), session,
+                           {mapview::Options().show_names, mapview::RangeCircleShown(), {}});
     DrawTitle(dc, m);
-    const bool legend = Shown(Main().legend_window);
-    const bool scale = Shown(Main().scale_window);
+    const bool legend = Shown(mapview::Windows().legend_window);
+    const bool scale = Shown(mapview::Windows().scale_window);
     if (!legend && !scale)
         return;
     const int x = LegendColumn(dc, m);
@@ -184,20 +194,20 @@ void ReportJobFailure(HWND owner, const PrinterJob& job) {
 
 }  // namespace
 
-PrintFactors PrintFactorsFor(int side, Size extent) {
+mapdata::PrintFactors PrintFactorsFor(int side, Size extent) {
     const auto factor = [side](int length) {
         return static_cast<double>(static_cast<float>(side) /
                                    static_cast<float>(std::max(1, length)));
     };
-    return PrintFactors{factor(extent.width), factor(extent.height)};
+    return mapdata::PrintFactors{factor(extent.width), factor(extent.height)};
 }
 
 void PrintMap(HWND owner) {
-    if (Session().painted) {
-        SetStatusLines("Cannot Print Bitmap", "Use Clipboard");
+    if (mapdata::Session().painted) {
+        mapdata::SetStatusLines("Cannot Print Bitmap", "Use Clipboard");
         return;
     }
-    SetStatusLines("Printing Map", " ");
+    mapdata::SetStatusLines("Printing Map", " ");
     const HCURSOR previous = SetCursor(LoadCursor(IDC_WAIT));
     PrintJobState& state = JobState();
     state.aborted = false;
@@ -206,11 +216,7 @@ void PrintMap(HWND owner) {
 
     std::unique_ptr<PrinterJob> job = MakePrinterJob();
     const PageMetrics metrics = MeasurePage(job.get());
-    const int saved_x = View().scroll_x;
-    const int saved_y = View().scroll_y;
-    View().scroll_x = 0;
-    View().scroll_y = 0;
-    Print() = PrintFactorsFor(metrics.side, Session().extent);
+    state.factors = PrintFactorsFor(metrics.side, mapdata::Session().extent);
 
     Rect band;
     if (job)
@@ -219,9 +225,9 @@ void PrintMap(HWND owner) {
     if (!started) {
         if (job)
             ReportJobFailure(owner, *job);
-        FatalError(owner, "Abort1");
+        mapdata::FatalError(owner, "Abort1");
     } else if (!job->NextBand(band)) {
-        FatalError(owner, "Abort2");
+        mapdata::FatalError(owner, "Abort2");
     } else {
         SetCursor(previous);
         PrintBands(*job, metrics, band);
@@ -233,14 +239,11 @@ void PrintMap(HWND owner) {
     }
     if (started && !job->EndDoc() && !job->FailureText().empty()) {
         // The page was not printed: the status line no longer says that it is.
-        SetStatusLines(" ", " ");
+        mapdata::SetStatusLines(" ", " ");
         ReportJobFailure(owner, *job);
     }
     job.reset();
-    View().scroll_x = saved_x;
-    View().scroll_y = saved_y;
-    Print().fx = 0.0;
-    Print().fy = 0.0;
+    state.factors = mapdata::PrintFactors{};
 }
 
 }  // namespace printing

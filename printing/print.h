@@ -1,10 +1,10 @@
 #pragma once
 // Printing the vector map on one page of the default printer, and the printer's set-up.
 
+#include "mapdata/draw.h"
 #include "platform/forward.h"
 #include "platform/message.h"
 #include "platform/types.h"
-#include "shell/state.h"
 
 namespace printing {
 
@@ -19,7 +19,7 @@ int PrinterSetup(platform::HWND owner, bool probe = false);
 
 // The print factors for a square map area of `side` printer pixels: side / map width and
 // side / map height in single precision; an empty extent counts as one unit.
-PrintFactors PrintFactorsFor(int side, platform::Size extent);
+mapdata::PrintFactors PrintFactorsFor(int side, platform::Size extent);
 
 // True when a usable printer is configured: the print commands are offered only then.
 bool PrinterAvailable();

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "mapdata/draw.h"
 #include "platform/forward.h"
 #include "platform/printer.h"
 
@@ -15,6 +16,9 @@ struct PrintJobState {
     bool aborted = false;       // the user pressed Abort; cleared at the start of each job
     platform::HWND dialog = 0;  // the Print Map dialog while it exists
     platform::HWND owner = 0;   // the window that owns the Print Map dialog
+    // While a page is printed: world points map to printer pixels as (x * fx, y * fy). Both 0
+    // otherwise.
+    mapdata::PrintFactors factors;
 };
 
 PrintJobState& JobState();

@@ -7,6 +7,8 @@
 
 using namespace platform;
 
+namespace resources {
+
 namespace {
 
 // A thin cross with a white halo, for pointing at a spot of the map.
@@ -70,3 +72,5 @@ void RegisterCursors() {
     RegisterCursorResource("PASTE", {16, 16, {1, 1}, kPaste});
     RegisterCursorResource("PLACE", {16, 16, {8, 14}, kPlace});
 }
+
+}  // namespace resources

@@ -8,6 +8,8 @@
 
 using namespace platform;
 
+namespace resources {
+
 namespace {
 
 constexpr UINT kStop = WS_TABSTOP | WS_GROUP;
@@ -185,3 +187,5 @@ void RegisterDialogs() {
     for (const DialogTemplate& dialog : kDialogs)
         RegisterDialogResource(dialog);
 }
+
+}  // namespace resources

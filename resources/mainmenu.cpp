@@ -8,6 +8,8 @@
 
 using namespace platform;
 
+namespace resources {
+
 namespace {
 
 constexpr std::array kMainMenu{
@@ -68,3 +70,5 @@ MenuTemplate MainMenuTemplate() {
 void RegisterMainMenu() {
     RegisterMenuResource("MAINMENU", kMainMenu);
 }
+
+}  // namespace resources

@@ -5,6 +5,8 @@
 
 using namespace platform;
 
+namespace resources {
+
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -42,3 +44,5 @@ std::optional<Surface> LoadPicture(std::string_view name) {
     }
     return surface;
 }
+
+}  // namespace resources

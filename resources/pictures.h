@@ -9,6 +9,8 @@
 #include "platform/surface.h"
 #include "platform/types.h"
 
+namespace resources {
+
 // One character of a grid and the colour it stands for.
 struct PaletteEntry {
     char key = '.';
@@ -27,3 +29,5 @@ std::optional<platform::Surface> LoadPicture(std::string_view name);
 
 // Every picture of the program (for the tests that check the grids).
 std::span<const PictureTemplate> PictureTable();
+
+}  // namespace resources

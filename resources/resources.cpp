@@ -2,6 +2,8 @@
 
 #include "resources/resources_internal.h"
 
+namespace resources {
+
 // The layer refuses a name that is taken, so a second call registers nothing twice; after a
 // fresh start of the layer (the tests boot the program many times) it registers all again.
 void RegisterProgramResources() {
@@ -9,3 +11,5 @@ void RegisterProgramResources() {
     RegisterCursors();
     RegisterDialogs();
 }
+
+}  // namespace resources

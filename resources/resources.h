@@ -4,9 +4,13 @@
 
 #include "platform/menu.h"
 
+namespace resources {
+
 // The main window's menu MAINMENU as the program registers it.
 platform::MenuTemplate MainMenuTemplate();
 
 // Registers every resource of the program with the window layer; a resource registered
 // already stays as it is.
 void RegisterProgramResources();
+
+}  // namespace resources

@@ -11,6 +11,8 @@
 
 #include "resources/pictures.h"
 
+namespace resources {
+
 using platform::Rgb;
 
 namespace {
@@ -463,3 +465,5 @@ constexpr std::array kPictures{
 std::span<const PictureTemplate> PictureTable() {
     return kPictures;
 }
+
+}  // namespace resources

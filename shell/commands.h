@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 
-namespace commands {
+namespace shell::commands {
 
 // Tool windows (shell/toolcommands.cpp): each command shows its window when it is hidden and
 // destroys it when it is shown, with the menu item's check mark to match.
@@ -20,15 +20,12 @@ int ScaleWindowWidth(int scale, int zoom);
 // The legend window's height: 25 and 15 for each defined database 1 to 24.
 int LegendWindowHeight();
 
-// Options (shell/optioncommands.cpp).
+// Options and what the map shows over it (shell/optioncommands.cpp); the pointer modes are
+// the map view's own (mapview/pointer.h).
 void ToggleClickOnLabels();
 void ToggleShowCoordinates();
 void ToggleShowAllLabels(platform::HWND hwnd);
-
-// Pointer modes and what the map shows over it (shell/pointercommands.cpp).
-void StartAreaSelection();
-void ToggleRange(platform::HWND hwnd);
-void ResetDistance();
+// Wipe Clear: the query selection and the labels go.
 void WipeClear(platform::HWND hwnd);
 
 // Commands that open the dialogs of the databases, the catalogue, the scale and printing
@@ -52,4 +49,4 @@ void PrintSetup(platform::HWND hwnd);
 // that of the working directory (shell/helpcommand.cpp).
 void ShowProgramHelp(platform::HWND hwnd);
 
-}  // namespace commands
+}  // namespace shell::commands

@@ -4,6 +4,7 @@
 
 #include "catalogue/changemapdialog.h"
 #include "catalogue/newmapdialog.h"
+#include "databases/databasestate.h"
 #include "databases/dbattributesdialog.h"
 #include "databases/dbselectdialog.h"
 #include "databases/dbupdatedialog.h"
@@ -11,86 +12,90 @@
 #include "databases/mapupdatedialog.h"
 #include "databases/overlaydialogs.h"
 #include "databases/querydialog.h"
+#include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "platform/window.h"
 #include "printing/print.h"
 #include "shell/commands.h"
-#include "shell/report.h"
-#include "shell/state.h"
+#include "shell/mapswitch.h"
 #include "toolwindows/scaledialog.h"
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 void SelectDatabase(HWND hwnd) {
-    RunSelectDatabaseDialog(hwnd);
+    databases::RunSelectDatabaseDialog(hwnd);
 }
 
 void ChangeDatabaseAttributes(HWND hwnd) {
-    RunChangeDbAttributesDialog(hwnd);
+    databases::RunChangeDbAttributesDialog(hwnd);
 }
 
 void ChangeMap(HWND hwnd) {
-    RunChangeMapDialog(hwnd);
+    if (const std::optional<catalogue::MapChoice> choice = catalogue::RunChangeMapDialog(hwnd))
+        SwitchToMap(hwnd, choice->code);
 }
 
 void InitializeNewMap(HWND hwnd) {
-    RunInitializeNewMapDialog(hwnd);
+    catalogue::RunInitializeNewMapDialog(hwnd);
 }
 
 void FindAddress(HWND hwnd) {
-    SetStatusLines("Query DataBase", " ");
-    RunFindAddressDialog(hwnd);
+    mapdata::SetStatusLines("Query DataBase", " ");
+    databases::RunFindAddressDialog(hwnd);
 }
 
 void SetScale(HWND hwnd) {
-    RunSetScaleDialog(hwnd);
+    toolwindows::RunSetScaleDialog(hwnd);
 }
 
 void SelectOverlay(HWND hwnd) {
-    SetStatusLines("Select Overlay", " ");
-    RunSelectOverlayDialog(hwnd);
+    mapdata::SetStatusLines("Select Overlay", " ");
+    databases::RunSelectOverlayDialog(hwnd);
 }
 
 void SaveOverlay(HWND hwnd) {
-    SetStatusLines("Save Overlay", " ");
-    RunSaveOverlayDialog(hwnd);
+    mapdata::SetStatusLines("Save Overlay", " ");
+    databases::RunSaveOverlayDialog(hwnd);
 }
 
 void UpdateMap(HWND hwnd) {
     std::string_view second = " ";
-    if (!Session().painted && Session().locked) {
+    if (!mapdata::Session().painted && mapdata::Session().locked) {
         second = "Map is Locked";
-    } else if (App().update_dialog) {
-        SetFocus(App().update_dialog);
+    } else if (mapview::Windows().update_dialog) {
+        SetFocus(mapview::Windows().update_dialog);
     } else {
-        Opts().map_flag = true;
-        OpenMapUpdateDialog(hwnd);
+        databases::State().map_flag = true;
+        databases::OpenMapUpdateDialog(hwnd);
     }
-    SetStatusLines("Update Map", second);
+    mapdata::SetStatusLines("Update Map", second);
 }
 
 void UpdateDatabase(HWND hwnd) {
-    SetStatusLines("Update DataBase", " ");
-    if (App().update_dialog)
-        SetFocus(App().update_dialog);
-    else if (Session().databases[std::size_t(Session().current_database)].type == 0)
-        OpenDatabaseUpdateDialog(hwnd);
+    mapdata::SetStatusLines("Update DataBase", " ");
+    if (mapview::Windows().update_dialog)
+        SetFocus(mapview::Windows().update_dialog);
+    else if (mapdata::Session().databases[std::size_t(mapdata::Session().current_database)].type ==
+             0)
+        databases::OpenDatabaseUpdateDialog(hwnd);
     else
-        OpenMapUpdateDialog(hwnd);
+        databases::OpenMapUpdateDialog(hwnd);
 }
 
 void QueryDatabase(HWND hwnd) {
-    SetStatusLines("Query DataBase", " ");
-    RunQueryDialog(hwnd);
+    mapdata::SetStatusLines("Query DataBase", " ");
+    databases::RunQueryDialog(hwnd);
 }
 
 void QueryMap(HWND hwnd) {
-    SetStatusLines("Query Map", " ");
+    mapdata::SetStatusLines("Query Map", " ");
     // The Query dialog works on the road network while the flag is set.
-    Opts().map_flag = true;
-    RunQueryDialog(hwnd);
-    Opts().map_flag = false;
+    databases::State().map_flag = true;
+    databases::RunQueryDialog(hwnd);
+    databases::State().map_flag = false;
 }
 
 void PrintMap(HWND hwnd) {
@@ -101,4 +106,4 @@ void PrintSetup(HWND hwnd) {
     printing::PrinterSetup(hwnd);
 }
 
-}  // namespace commands
+}  // namespace shell::commands

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/view.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
+#include "shell/mainwindow.h"
 #include "shell/maplink.h"
 #include "shell/mapsession.h"
-#include "shell/mapwindow.h"
 #include "shell/savesetup.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace shell {
 
 void UncheckZoomItems(HMENU menu) {
     for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id) {
@@ -23,20 +27,18 @@ void UncheckZoomItems(HMENU menu) {
 
 void ChangeZoom(HWND hwnd, int zoom) {
     zoom = std::clamp(zoom, 1, 5);
-    const HMENU menu = Main().menu;
+    const HMENU menu = mapview::Windows().menu;
     UncheckZoomItems(menu);
     CheckMenuItem(menu, cmd::kZoomBase + zoom, MF_CHECKED);
-    Session().zoom = zoom;
+    mapview::View().zoom = zoom;
     LoadMapSession(hwnd, false);
     InvalidateRect(hwnd);
-    if (Main().ribbon)
-        SendMessage(Main().ribbon, WM_COMMAND, note::kShowZoom, 0);
-    if (Main().mini_view) {
-        SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
-        SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
-    }
-    if (Main().scale_window)
-        InvalidateRect(Main().scale_window);
+    if (mapview::Windows().ribbon)
+        SendMessage(mapview::Windows().ribbon, WM_COMMAND, note::kShowZoom, 0);
+    if (mapview::Windows().mini_view)
+        SendMessage(mapview::Windows().mini_view, WM_COMMAND, note::kMiniViewRecalculate, 0);
+    if (mapview::Windows().scale_window)
+        InvalidateRect(mapview::Windows().scale_window);
 }
 
 namespace {
@@ -83,7 +85,7 @@ void RunCommand(HWND hwnd, int id) {
             FindAddress(hwnd);
             break;
         case cmd::kPasteToClipboard:
-            StartAreaSelection();
+            mapview::StartAreaSelection();
             break;
         case cmd::kShowCoordinates:
             ToggleShowCoordinates();
@@ -107,7 +109,7 @@ void RunCommand(HWND hwnd, int id) {
             SaveOverlay(hwnd);
             break;
         case cmd::kSetRange:
-            ToggleRange(hwnd);
+            mapview::ToggleRange(hwnd);
             break;
         case cmd::kUpdateMap:
             UpdateMap(hwnd);
@@ -122,7 +124,7 @@ void RunCommand(HWND hwnd, int id) {
             QueryMap(hwnd);
             break;
         case cmd::kResetDistance:
-            ResetDistance();
+            mapview::ResetDistance();
             break;
         case cmd::kHelp:
             ShowProgramHelp(hwnd);
@@ -146,9 +148,9 @@ void RunCommand(HWND hwnd, int id) {
 
 }  // namespace
 
-void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
+void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM lParam) {
     if (message == WM_LBUTTONDBLCLK) {
-        FollowMapLink(hwnd);
+        FollowMapLink(hwnd, PointFromParam(lParam));
         return;
     }
     if (message != WM_COMMAND)
@@ -159,3 +161,5 @@ void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM) {
     }
     RunCommand(hwnd, id);
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include "platform/forward.h"
 #include "platform/types.h"
 
+namespace shell {
+
 // id: the command identifier of a WM_COMMAND; message: WM_COMMAND or the left double-click,
 // whose lParam is the click point.
 void DispatchCommand(platform::HWND hwnd, int id, platform::UINT message, platform::LPARAM lParam);
@@ -12,3 +14,5 @@ void DispatchCommand(platform::HWND hwnd, int id, platform::UINT message, platfo
 void ChangeZoom(platform::HWND hwnd, int zoom);
 // Removes the check marks of the zoom items 20 to 24.
 void UncheckZoomItems(platform::HMENU menu);
+
+}  // namespace shell

@@ -8,7 +8,7 @@
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 void ShowProgramHelp(HWND hwnd) {
     std::error_code error;
@@ -22,4 +22,4 @@ void ShowProgramHelp(HWND hwnd) {
                "Terravex Help", MB_OK | MB_ICONEXCLAMATION);
 }
 
-}  // namespace commands
+}  // namespace shell::commands

@@ -24,14 +24,14 @@ int main(int argc, char** argv) {
         return 0;
     // The desktop entry's name; the windows' class (WM_CLASS "terravex") is its StartupWMClass.
     platform::SetApplicationIdentity("org.terravex.Terravex", ApplicationIconImages());
-    RegisterProgramResources();
-    EnterSampleDataFolder();
-    ProgramReporter reporter;
-    SetReporter(&reporter);
-    const int status = TerravexMain(platform::SW_SHOWNORMAL);
+    resources::RegisterProgramResources();
+    shell::EnterSampleDataFolder();
+    shell::ProgramReporter reporter;
+    mapdata::SetReporter(&reporter);
+    const int status = shell::TerravexMain(platform::SW_SHOWNORMAL);
     // The remaining windows go while the toolkit still exists; their own destruction releases
     // what they hold.
     platform::DestroyRemainingWindows();
-    SetReporter(nullptr);
+    mapdata::SetReporter(nullptr);
     return status;
 }

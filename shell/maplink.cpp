@@ -6,28 +6,32 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/pointer.h"
 #include "platform/base/file.h"
 #include "shell/mapswitch.h"
-#include "shell/state.h"
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
-// The linked map code of the item clicked last, read from its own record: the record buffer
-// holds whatever was read since (a repaint reads every record it draws). Roads link nowhere.
-std::optional<std::string> ClickedItemLink() {
-    const DistanceState& clicked = Distances();
-    if (clicked.clicked_database < 1 || clicked.clicked_database >= kDatabaseCount ||
-        !mapdata::IsValidMapCode(App().map_code, kMapCodeCapacity))
+// The linked map code of the query item under the double-click, read from its own record.
+// Roads link nowhere, and neither does a spot without an item.
+std::optional<std::string> LinkUnder(Point at) {
+    const std::optional<SelectionEntry> entry = mapview::SelectionEntryAt(at);
+    const mapdata::MapSession& session = mapdata::Session();
+    if (!entry || entry->database < 1 || entry->database >= kDatabaseCount ||
+        !mapdata::IsValidMapCode(session.code, kMapCodeCapacity))
         return std::nullopt;
-    const std::string file = mapdata::RecordFileName(App().map_code, clicked.clicked_database);
+    const std::string file = mapdata::RecordFileName(session.code, entry->database);
     if (!FileExists(file))
         return std::nullopt;
     RecordBuffer record;
-    const mapdata::ReadResult read =
-        mapdata::ReadRecordFile(file, clicked.clicked_record,
-                                mapdata::DatabaseRecordType(clicked.clicked_database), record);
+    const mapdata::ReadResult read = mapdata::ReadRecordFile(
+        file, entry->record, mapdata::DatabaseRecordType(entry->database), record);
     if (read.error != mapdata::RecordError::None)
         return std::nullopt;
     return record.map_code;
@@ -42,11 +46,13 @@ bool IsOpenableMapLink(std::string_view code) {
            FileExists(mapdata::SetupFileName(code));
 }
 
-void FollowMapLink(HWND hwnd) {
-    if (Pointer().place_mode)
+void FollowMapLink(HWND hwnd, Point at) {
+    if (mapview::Pointer().place_mode)
         return;
-    const std::optional<std::string> code = ClickedItemLink();
+    const std::optional<std::string> code = LinkUnder(at);
     if (!code || !IsOpenableMapLink(*code))
         return;
     SwitchToMap(hwnd, *code);
 }
+
+}  // namespace shell

@@ -5,12 +5,12 @@
 
 #include "platform/types.h"
 
+namespace shell {
+
 // Builds the session for the current map code into the main window `hwnd`. full: a new map
 // (setup, roads, road window, thumbnail); otherwise a zoom change (picture and scroll ranges).
 void LoadMapSession(platform::HWND hwnd, bool full);
 // Reads the map setup file into the session and the database table, and loads the roads.
 void ReadMapSetup(platform::HWND hwnd);
-// The name of database n (0 to 25), at most 19 bytes.
-const std::string& DatabaseName(int n);
-// The path of the current map's setup file in the working directory.
-std::string SetupFilePath();
+
+}  // namespace shell

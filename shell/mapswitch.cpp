@@ -1,14 +1,18 @@
 #include "shell/mapswitch.h"
 
 #include "databases/queryselection.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/mapsession.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace shell {
 
 namespace {
 
@@ -17,7 +21,7 @@ void CloseToolWindow(HWND& handle, int menu_item) {
         return;
     DestroyWindow(handle);
     handle = 0;
-    CheckMenuItem(Main().menu, menu_item, MF_UNCHECKED);
+    CheckMenuItem(mapview::Windows().menu, menu_item, MF_UNCHECKED);
 }
 
 }  // namespace
@@ -26,23 +30,24 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
     // An update dialog keeps record offsets into the files of the map it was opened on: it
     // closes as its Quit does (what was entered stays, what was only typed goes), and its file
     // is compacted while its map is still the current one.
-    if (App().update_dialog)
-        SendMessage(App().update_dialog, WM_COMMAND, note::kLeavingMap, 0);
-    if (Main().road_window) {
-        DestroyWindow(Main().road_window);
-        Main().road_window = 0;
+    if (mapview::Windows().update_dialog)
+        SendMessage(mapview::Windows().update_dialog, WM_COMMAND, note::kLeavingMap, 0);
+    if (mapview::Windows().road_window) {
+        DestroyWindow(mapview::Windows().road_window);
+        mapview::Windows().road_window = 0;
     }
-    MapPoints() = MapPointTable{};
+    mapdata::MapPoints() = mapdata::MapPointTable{};
     // The selection and its scratch file of found addresses belong to the map being left: they
     // go under its code, before the new one is set.
-    query::WipeQuerySelection();
+    databases::query::WipeQuerySelection();
     if (code)
-        App().map_code = *code;
-    Distances().clicked_database = -1;  // its offset was one of the old map's records
-    CloseToolWindow(Main().scale_window, cmd::kShowScale);
-    CloseToolWindow(Main().legend_window, cmd::kShowLegend);
+        mapdata::Session().code = *code;
+    CloseToolWindow(mapview::Windows().scale_window, cmd::kShowScale);
+    CloseToolWindow(mapview::Windows().legend_window, cmd::kShowLegend);
     LoadMapSession(main_window, true);
-    if (Main().mini_view)
-        SendMessage(Main().mini_view, WM_RBUTTONUP, 0, 0);
+    if (mapview::Windows().mini_view)
+        SendMessage(mapview::Windows().mini_view, WM_COMMAND, note::kMiniViewRecalculate, 0);
     InvalidateRect(main_window);
 }
+
+}  // namespace shell

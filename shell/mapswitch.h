@@ -6,8 +6,12 @@
 
 #include "platform/types.h"
 
+namespace shell {
+
 // Closes an open update dialog as its own Quit does, releases the road network and the query
 // selection (with the scratch file of the map being left), closes the scale and legend windows
 // (their menu checks go), sets `code` as the map code when given, loads the map session anew,
 // tells the mini view to recompute and repaints. The code must have been checked by the caller.
 void SwitchToMap(platform::HWND main_window, const std::optional<std::string>& code);
+
+}  // namespace shell

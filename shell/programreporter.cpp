@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "mapview/handles.h"
 #include "platform/cursor.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 
 using namespace platform;
+
+namespace shell {
 
 void ProgramReporter::Fatal(HWND owner, std::string_view text) {
     MessageBox(owner, text, "Terravex Fatal Error", MB_OK | MB_ICONEXCLAMATION);
@@ -20,9 +22,9 @@ void ProgramReporter::Fatal(HWND owner, std::string_view text) {
 void ProgramReporter::Status(int line, std::string_view text) {
     static constexpr std::array<int, 4> kIds{note::kStatusLine1, note::kStatusLine2,
                                              note::kStatusLine3, note::kStatusLine4};
-    if (line < 1 || line > 4 || !Main().ribbon)
+    if (line < 1 || line > 4 || !mapview::Windows().ribbon)
         return;
-    SendMessage(Main().ribbon, WM_COMMAND, WPARAM(kIds[std::size_t(line - 1)]),
+    SendMessage(mapview::Windows().ribbon, WM_COMMAND, WPARAM(kIds[std::size_t(line - 1)]),
                 reinterpret_cast<LPARAM>(&text));
 }
 
@@ -35,3 +37,5 @@ void ProgramReporter::EndWait() {
     if (wait_depth_ > 0 && --wait_depth_ == 0)
         SetCursor(before_wait_);
 }
+
+}  // namespace shell

@@ -2,10 +2,12 @@
 // The program's target of reports: fatal errors in a message box that ends the program,
 // status lines on the command ribbon, the hourglass over the program's windows.
 
+#include "mapdata/report.h"
 #include "platform/forward.h"
-#include "shell/report.h"
 
-class ProgramReporter final : public Reporter {
+namespace shell {
+
+class ProgramReporter final : public mapdata::Reporter {
 public:
     void Fatal(platform::HWND owner, std::string_view text) override;
     void Status(int line, std::string_view text) override;
@@ -16,3 +18,5 @@ private:
     int wait_depth_ = 0;
     platform::HCURSOR before_wait_ = 0;
 };
+
+}  // namespace shell

@@ -10,6 +10,8 @@
 using namespace platform;
 namespace fs = std::filesystem;
 
+namespace shell {
+
 namespace {
 
 // A folder of maps is one with the title picture or the catalogue in it.
@@ -125,3 +127,5 @@ void EnterSampleDataFolder() {
                    "Terravex", MB_OK | MB_ICONINFORMATION);
     }
 }
+
+}  // namespace shell

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace shell {
+
 // What choosing the working directory did.
 struct SampleDataChoice {
     std::filesystem::path folder;  // the working directory chosen; empty when unchanged
@@ -47,3 +49,5 @@ SampleDataChoice ChooseSampleData(const std::filesystem::path& current,
 // At start-up: chooses as above for this process, changes into the folder chosen and tells the
 // user once, in a message box, when the copy was made or could not be made.
 void EnterSampleDataFolder();
+
+}  // namespace shell

@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/base/profile.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
-#include "shell/state.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
+
+namespace shell {
 
 namespace {
 
@@ -20,13 +25,16 @@ void SaveOption(bool flag, std::string_view key) {
 }
 
 void SaveSetup() {
-    SetStatusLines("Saving Current Setup", " ");
-    WriteProfileString(kSection, "code", App().map_code);
-    SaveOption(Main().mini_view != 0, "MiniWnd");
-    SaveOption(Main().ribbon != 0, "CommDlg");
-    SaveOption(Opts().show_coords, "ShowCoords");
-    SaveOption(Opts().show_names, "ShowNames");
-    SaveOption(Opts().alternate_tools, "Alt");
-    SaveOption(Opts().click_labels, "Display");
-    WritePrivateProfileString("setup", "Zoom", std::to_string(Session().zoom), SetupFilePath());
+    mapdata::SetStatusLines("Saving Current Setup", " ");
+    WriteProfileString(kSection, "code", mapdata::Session().code);
+    SaveOption(mapview::Windows().mini_view != 0, "MiniWnd");
+    SaveOption(mapview::Windows().ribbon != 0, "CommDlg");
+    SaveOption(mapview::Options().show_coords, "ShowCoords");
+    SaveOption(mapview::Options().show_names, "ShowNames");
+    SaveOption(toolwindows::Ribbon().alternate_tools, "Alt");
+    SaveOption(mapview::Options().click_labels, "Display");
+    WritePrivateProfileString("setup", "Zoom", std::to_string(mapview::View().zoom),
+                              mapdata::SetupFilePath());
 }
+
+}  // namespace shell

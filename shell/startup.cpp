@@ -2,27 +2,41 @@
 
 #include <cstdlib>
 
-#include "mapdata/draw.h"
+#include "databases/databasestate.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
 #include "mapdata/text.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/labels.h"
+#include "mapview/mapwindow.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/base/profile.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/state.h"
+#include "printing/printstate.h"
+#include "shell/mainwindow.h"
+#include "shell/titlewindow.h"
 #include "shell/windows.h"
+#include "toolwindows/miniview.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
-constexpr std::string_view kDefaultMapCode = "usc";
-
 HWND CreateTitleWindow() {
-    App().title_mode = true;
-    App().title_window = CreateWindow("TITLE", "Terravex for Windows",
-                                      WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 25, 425, 390);
-    return App().title_window;
+    Title().mode = true;
+    Title().window = CreateWindow("TITLE", "Terravex for Windows",
+                                  WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 25, 425, 390);
+    return Title().window;
 }
 
 HWND CreateMainWindow() {
@@ -31,42 +45,53 @@ HWND CreateMainWindow() {
                         CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
-// The map drawing tells the mini view when the query selection has been drawn anew.
-void LinkDrawingToMiniView() {
-    mapdata::Links().repaint_mini_view = [] {
-        if (Main().mini_view)
-            SendMessage(Main().mini_view, WM_HSCROLL, 0, 0);
-    };
-}
-
 }  // namespace
 
 std::string MapCodeFromSetting(std::string_view value) {
     // Any length passes here; the cut to three characters follows.
     if (!mapdata::IsValidMapCode(value, value.size()))
-        return std::string(kDefaultMapCode);
+        return std::string(mapdata::kDefaultMapCode);
     return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
 }
 
 HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses())
         return 0;
-    LinkDrawingToMiniView();
-    App().map_code = MapCodeFromSetting(GetProfileString("Terravex", "code", kDefaultMapCode));
-    App().quit_after_first_paint = std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr;
+    mapdata::Session().code =
+        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode));
+    InstallMapWindowHooks();
+    mapview::QuitAfterFirstPaint(std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr);
 
     if (const HWND title = CreateTitleWindow())
         SendMessage(title, WM_VSCROLL, 0, 0);
     const HWND main_window = CreateMainWindow();
     if (!main_window)
         return 0;
-    App().main_window = main_window;
+    mapview::Windows().main_window = main_window;
     ShowWindow(main_window, show_state);
     // The open update dialog takes its keyboard messages before the loop translates them.
     SetMessageFilter([](const MSG& msg) {
-        return App().update_dialog != 0 && IsDialogMessage(App().update_dialog, msg);
+        return mapview::Windows().update_dialog != 0 &&
+               IsDialogMessage(mapview::Windows().update_dialog, msg);
     });
     return main_window;
+}
+
+void ResetProgramState() {
+    mapdata::Session() = mapdata::MapSession{};
+    mapdata::MapPoints() = mapdata::MapPointTable{};
+    mapdata::Selection() = mapdata::QuerySelection{};
+    mapview::View() = mapview::MapView{};
+    mapview::Options() = mapview::ViewOptions{};
+    mapview::Windows() = mapview::MainWindowHandles{};
+    mapview::Pointer() = mapview::PointerState{};
+    mapview::Distances() = mapview::DistanceState{};
+    mapview::Labels() = mapview::LabelTable{};
+    databases::State() = databases::DatabaseState{};
+    toolwindows::Ribbon() = toolwindows::RibbonState{};
+    toolwindows::Mini() = toolwindows::MiniViewState{};
+    printing::JobState().factors = mapdata::PrintFactors{};
+    Title() = TitleState{};
 }
 
 int TerravexMain(int show_state) {
@@ -74,3 +99,5 @@ int TerravexMain(int show_state) {
         RunMessageLoop();
     return 0;
 }
+
+}  // namespace shell

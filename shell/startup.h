@@ -6,6 +6,8 @@
 
 #include "platform/types.h"
 
+namespace shell {
+
 // Runs the program in the show state given; returns its exit code.
 int TerravexMain(int show_state);
 // Everything before the message loop: classes, map code, title and main window. Returns the
@@ -16,3 +18,9 @@ platform::HWND StartProgram(int show_state);
 // separator, "..", a control character) or is empty gives "usc"; a longer one keeps its first
 // three characters.
 std::string MapCodeFromSetting(std::string_view value);
+
+// Puts every record of the program's state back as it was before the program started (the
+// tests boot the program many times in one process).
+void ResetProgramState();
+
+}  // namespace shell

@@ -3,12 +3,13 @@
 #include <optional>
 
 #include "mapdata/dib.h"
+#include "mapdata/report.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/report.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace shell {
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kTitleHeight = 370;
 LRESULT OnCreate(HWND hwnd) {
     g_title_picture = mapdata::LoadBitmapFile("title.bmp");
     if (!g_title_picture)
-        FatalError(hwnd, "Unable to Open Title");
+        mapdata::FatalError(hwnd, "Unable to Open Title");
     return 0;
 }
 
@@ -42,12 +43,16 @@ void OnPaint(HWND hwnd) {
 }
 
 void OnDestroy() {
-    App().title_window = 0;
-    App().title_mode = false;
+    Title() = TitleState{};
     g_title_picture.reset();
 }
 
 }  // namespace
+
+TitleState& Title() {
+    static TitleState state;
+    return state;
+}
 
 LRESULT TITLEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -69,3 +74,5 @@ LRESULT TITLEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace shell

@@ -1,19 +1,22 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
-#include "shell/state.h"
 #include "shell/windows.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
-namespace commands {
+namespace shell::commands {
 
 namespace {
 
@@ -30,7 +33,7 @@ Size ClientSize(HWND hwnd) {
 }
 
 void Check(int item, bool on) {
-    CheckMenuItem(Main().menu, item, on ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(mapview::Windows().menu, item, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
 // Destroys a tool window whose handle the dispatcher keeps; the window may clear the handle
@@ -54,15 +57,15 @@ int ScaleWindowWidth(int scale, int zoom) {
 int LegendWindowHeight() {
     int defined = 0;
     for (int db = 1; db <= 24; ++db) {
-        if (DatabaseName(db) != "<not defined>")
+        if (mapdata::DatabaseName(db) != "<not defined>")
             ++defined;
     }
     return kLegendBase + kLegendRow * defined;
 }
 
 void ToggleMiniView(HWND hwnd) {
-    if (Main().mini_view) {
-        DestroyShown(Main().mini_view, cmd::kMiniView);
+    if (mapview::Windows().mini_view) {
+        DestroyShown(mapview::Windows().mini_view, cmd::kMiniView);
         return;
     }
     CreateMiniView(hwnd, ClientSize(hwnd));
@@ -70,50 +73,50 @@ void ToggleMiniView(HWND hwnd) {
 }
 
 void ToggleRibbon(HWND hwnd) {
-    if (Main().ribbon) {
-        DestroyShown(Main().ribbon, cmd::kCommandRibbon);
-        EnableMenuItem(Main().menu, cmd::kAlternateTools, MF_GRAYED);
+    if (mapview::Windows().ribbon) {
+        DestroyShown(mapview::Windows().ribbon, cmd::kCommandRibbon);
+        EnableMenuItem(mapview::Windows().menu, cmd::kAlternateTools, MF_GRAYED);
         return;
     }
     CreateRibbon(hwnd, ClientSize(hwnd));
     Check(cmd::kCommandRibbon, true);
-    EnableMenuItem(Main().menu, cmd::kAlternateTools, MF_ENABLED);
+    EnableMenuItem(mapview::Windows().menu, cmd::kAlternateTools, MF_ENABLED);
 }
 
 void ToggleScaleWindow(HWND hwnd) {
-    if (Main().scale_window) {
-        DestroyShown(Main().scale_window, cmd::kShowScale);
+    if (mapview::Windows().scale_window) {
+        DestroyShown(mapview::Windows().scale_window, cmd::kShowScale);
         return;
     }
     const Rect client = GetClientRect(hwnd);
-    Main().scale_window =
-        CreateWindow("SCALE", "Scale", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
-                     client.bottom - kScaleAboveBottom,
-                     ScaleWindowWidth(Session().scale, Session().zoom), kScaleHeight, hwnd);
+    mapview::Windows().scale_window = CreateWindow(
+        "SCALE", "Scale", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
+        client.bottom - kScaleAboveBottom,
+        ScaleWindowWidth(mapdata::Session().scale, mapview::View().zoom), kScaleHeight, hwnd);
     Check(cmd::kShowScale, true);
 }
 
 void ToggleLegendWindow(HWND hwnd) {
-    if (Main().legend_window) {
-        DestroyShown(Main().legend_window, cmd::kShowLegend);
+    if (mapview::Windows().legend_window) {
+        DestroyShown(mapview::Windows().legend_window, cmd::kShowLegend);
         return;
     }
     const Rect client = GetClientRect(hwnd);
-    Main().legend_window =
+    mapview::Windows().legend_window =
         CreateWindow("LEGEND", "Legend", WS_CHILD | WS_VISIBLE | WS_CAPTION, client.left,
                      client.bottom / 2, kLegendWidth, LegendWindowHeight(), hwnd);
     Check(cmd::kShowLegend, true);
 }
 
 void SwitchToolSet() {
-    const bool alternate = !Opts().alternate_tools;
-    Opts().alternate_tools = alternate;
+    const bool alternate = !toolwindows::Ribbon().alternate_tools;
+    toolwindows::Ribbon().alternate_tools = alternate;
     Check(cmd::kAlternateTools, alternate);
-    SetStatusLines(alternate ? "Alternate Tools" : "Standard Tools", " ");
-    if (Main().ribbon) {
-        SendMessage(Main().ribbon, WM_CREATE, 0, 0);
-        InvalidateRect(Main().ribbon);
+    mapdata::SetStatusLines(alternate ? "Alternate Tools" : "Standard Tools", " ");
+    if (mapview::Windows().ribbon) {
+        SendMessage(mapview::Windows().ribbon, WM_CREATE, 0, 0);
+        InvalidateRect(mapview::Windows().ribbon);
     }
 }
 
-}  // namespace commands
+}  // namespace shell::commands

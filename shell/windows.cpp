@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "mapdata/roadwindow.h"
+#include "mapview/handles.h"
+#include "mapview/mapwindow.h"
+#include "mapview/roadwindow.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
-#include "shell/mapwindow.h"
-#include "shell/state.h"
 #include "shell/titlewindow.h"
 #include "toolwindows/legendwindow.h"
 #include "toolwindows/miniview.h"
@@ -14,6 +14,8 @@
 #include "toolwindows/scalewindow.h"
 
 using namespace platform;
+
+namespace shell {
 
 namespace {
 
@@ -30,13 +32,13 @@ struct ClassRow {
 
 bool RegisterWindowClasses() {
     const std::array<ClassRow, 7> rows{{
-        {"MAP", MAPWNDPROC, nullptr, SysColor::Window},
-        {"SCALE", SCALEWNDPROC, "*arrow", SysColor::Window},
-        {"LEGEND", LEGENDWNDPROC, "*arrow", SysColor::Window},
-        {"ROAD", ROADPROC, "*arrow", SysColor::Window},
+        {"MAP", mapview::MAPWNDPROC, nullptr, SysColor::Window},
+        {"SCALE", toolwindows::SCALEWNDPROC, "*arrow", SysColor::Window},
+        {"LEGEND", toolwindows::LEGENDWNDPROC, "*arrow", SysColor::Window},
+        {"ROAD", mapview::ROADPROC, "*arrow", SysColor::Window},
         {"TITLE", TITLEWNDPROC, "*arrow", SysColor::GrayText},
-        {"COMMAND", COMMDLGPROC, "*arrow", SysColor::GrayText},
-        {"MINI", MINIWNDPROC, "HAND", SysColor::Window},
+        {"COMMAND", toolwindows::COMMDLGPROC, "*arrow", SysColor::GrayText},
+        {"MINI", toolwindows::MINIWNDPROC, "HAND", SysColor::Window},
     }};
     for (const ClassRow& row : rows) {
         WindowClass wc;
@@ -54,12 +56,14 @@ bool RegisterWindowClasses() {
 }
 
 void CreateMiniView(HWND main_window, Size client) {
-    Main().mini_view = CreateWindow(
+    mapview::Windows().mini_view = CreateWindow(
         "MINI", "Mini View", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, kRibbonHeight, client.width / 4,
         client.height / 3 + GetSystemMetrics(SM_CYCAPTION), main_window);
 }
 
 void CreateRibbon(HWND main_window, Size client) {
-    Main().ribbon = CreateWindow("COMMAND", "", WS_CHILD | WS_VISIBLE, 0, 0, client.width,
-                                 kRibbonHeight, main_window);
+    mapview::Windows().ribbon = CreateWindow("COMMAND", "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                             client.width, kRibbonHeight, main_window);
 }
+
+}  // namespace shell

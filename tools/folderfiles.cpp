@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/bmpwrite.h"
 #include "mapdata/text.h"
 #include "platform/application.h"
 #include "platform/base/file.h"
-#include "resources/titlegen/titlepicture.h"
+#include "tools/titlegen/titlepicture.h"
 #include "tools/mapdir.h"
 #include "tools/recordout.h"
 
@@ -40,7 +40,7 @@ std::string CatalogueName(std::string_view name) {
         if (c == ',' || c == ':')
             c = ' ';
     }
-    return FieldFit(text, catalogue::kMaxNameBytes);
+    return FieldFit(text, mapdata::catalogue::kMaxNameBytes);
 }
 
 }  // namespace tvx

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <utility>
 
-#include "databases/overlayname.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/overlayname.h"
 #include "platform/base/file.h"
 #include "tools/mapdir.h"
 
@@ -155,8 +155,8 @@ bool IsFileOfMap(std::string_view code, std::string_view name) {
         if (name == mapdata::RecordFileName(code, db))
             return true;
     }
-    return overlay::OverlayFileName(name, code, overlay::Extension::WhenMissing) ==
-           std::string(name);
+    return mapdata::overlay::OverlayFileName(
+               name, code, mapdata::overlay::Extension::WhenMissing) == std::string(name);
 }
 
 std::vector<std::string> FilesOfMap(const std::string& dir, std::string_view code) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "mapdata/record.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 // The record types of the databases of the map whose setup file is at `path`.
 std::array<mapdata::RecordType, kDatabaseCount> ReadDatabaseTypes(std::string_view path);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mapdata/record.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace tvx {
 

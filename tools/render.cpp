@@ -8,11 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "databases/overlayfile.h"
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/overlayfile.h"
+#include "mapdata/report.h"
 #include "platform/application.h"
-#include "shell/report.h"
 #include "tools/commands.h"
 #include "tools/folderfiles.h"
 #include "tools/inputfile.h"
@@ -163,12 +163,12 @@ bool ParseRenderArgs(Args args, RenderArgs& parsed, std::string& error) {
 
 // Fatal errors of the shared readers while the map is drawn: shown on `err`, and the command
 // fails. The reporter before it comes back afterwards.
-class RenderReporter final : public Reporter {
+class RenderReporter final : public mapdata::Reporter {
 public:
-    explicit RenderReporter(std::ostream& err) : err_(err), previous_(CurrentReporter()) {
-        SetReporter(this);
+    explicit RenderReporter(std::ostream& err) : err_(err), previous_(mapdata::CurrentReporter()) {
+        mapdata::SetReporter(this);
     }
-    ~RenderReporter() override { SetReporter(&previous_); }
+    ~RenderReporter() override { mapdata::SetReporter(&previous_); }
     RenderReporter(const RenderReporter&) = delete;
     RenderReporter& operator=(const RenderReporter&) = delete;
 
@@ -181,7 +181,7 @@ public:
 
 private:
     std::ostream& err_;
-    Reporter& previous_;
+    mapdata::Reporter& previous_;
     bool failed_ = false;
 };
 
@@ -235,8 +235,8 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
             err << "tvx render: " << error << '\n';
             return 1;
         }
-        parsed.request.overlay =
-            overlay::ReadOverlayFile(overlay.string(), overlay::Tail::Refuse, error);
+        parsed.request.overlay = mapdata::overlay::ReadOverlayFile(
+            overlay.string(), mapdata::overlay::Tail::Refuse, error);
         if (!parsed.request.overlay) {
             err << "tvx render: " << error << '\n';
             return 1;

@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "databases/overlayfile.h"
 #include "mapdata/dib.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/overlayfile.h"
 #include "mapdata/record.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
 #include "platform/base/file.h"
 #include "platform/dc.h"
-#include "shell/mapsession.h"
 
 namespace tvx {
 namespace {
@@ -31,7 +33,7 @@ bool PictureSizeFits(platform::Size size, std::string& error) {
 
 // A painted map: its picture at the zoom factor, as the map session prepares it.
 std::optional<platform::Surface> PaintedPicture(int zoom, std::string& error) {
-    const std::string file = mapdata::PaintedMapFileName(App().map_code);
+    const std::string file = mapdata::PaintedMapFileName(mapdata::Session().code);
     const auto dib = mapdata::LoadBitmapFile(file);
     if (!dib) {
         error = "Unable to Open " + file;
@@ -44,19 +46,20 @@ std::optional<platform::Surface> PaintedPicture(int zoom, std::string& error) {
     platform::DrawingContext dc(picture);
     mapdata::StretchBitmap(dc, 0, 0, size.width, size.height, &*dib, 0, 0, dib->width(),
                            dib->height(), platform::RasterOp::SrcCopy);
-    Session().extent = size;
+    mapdata::Session().extent = size;
     return picture;
 }
 
 // A vector map: the road network drawn as the main window draws it.
 std::optional<platform::Surface> VectorPicture(int zoom, std::string& error) {
-    const platform::Size extent = Session().extent;
+    const platform::Size extent = mapdata::Session().extent;
     const platform::Size size{std::max(1, extent.width / zoom), std::max(1, extent.height / zoom)};
     if (!PictureSizeFits(size, error))
         return std::nullopt;
     platform::Surface picture(size.width, size.height);
     platform::DrawingContext dc(picture);
-    if (mapdata::DrawRoads(dc, size.width, size.height, mapdata::kRoadsOnScreen) == 0) {
+    if (mapdata::DrawRoads(dc, mapdata::DrawingView::Screen(zoom, 0, 0), mapdata::Session(),
+                           mapdata::MapPoints(), size, mapdata::kRoadsOnScreen) == 0) {
         error = "the road network could not be drawn";
         return std::nullopt;
     }
@@ -68,14 +71,14 @@ std::optional<platform::Surface> VectorPicture(int zoom, std::string& error) {
 // than kMaxSelectionEntries; the points past them are left out with a warning.
 bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::string& error,
                         std::vector<std::string>& warnings) {
-    const std::string file = mapdata::RecordFileName(App().map_code, db);
+    const std::string file = mapdata::RecordFileName(mapdata::Session().code, db);
     const mapdata::FileBytes bytes = mapdata::ReadWholeFile(file);
     if (bytes.error != mapdata::RecordError::None) {
         error = "cannot read " + file;
         return false;
     }
     const mapdata::RecordType type =
-        mapdata::TypeOfDatabase(db, Session().databases[std::size_t(db)].type);
+        mapdata::TypeOfDatabase(db, mapdata::Session().databases[std::size_t(db)].type);
     std::span<const std::byte> rest(bytes.bytes);
     while (!rest.empty()) {
         const mapdata::RecordLayout layout = mapdata::SplitRecord(rest, type);
@@ -101,12 +104,14 @@ bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::strin
     return true;
 }
 
-void DrawEntries(platform::Surface& picture, std::vector<SelectionEntry> entries) {
-    Selection().exists = true;
-    Selection().entries = std::move(entries);
+void DrawEntries(platform::Surface& picture, int zoom, bool names,
+                 std::vector<SelectionEntry> entries) {
+    const mapdata::QuerySelection selection{true, std::move(entries)};
     platform::DrawingContext dc(picture);
-    mapdata::DrawSelection(dc, 0, 0, 0);
-    Selection() = QuerySelection{};
+    mapdata::SelectionOptions options;
+    options.show_names = names;
+    mapdata::DrawSelection(dc, mapdata::DrawingView::Screen(zoom, 0, 0), selection,
+                           mapdata::Session(), options);
 }
 
 }  // namespace
@@ -119,30 +124,30 @@ std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string&
         error = "no map '" + request.code + "' here (no " + setup + " or " + roads + ")";
         return std::nullopt;
     }
-    ResetProgramState();
-    App().map_code = request.code;
+    mapdata::Session() = mapdata::MapSession{};
+    mapdata::MapPoints() = mapdata::MapPointTable{};
+    mapdata::Session().code = request.code;
     // The program's road loader makes a missing road file, empty, for the roads to come; tvx
     // render leaves the map's folder as it found it.
     const bool had_roads = platform::FileExists(roads);
-    ReadMapSetup(0);
+    mapdata::LoadMapPoints();
+    mapdata::ReadSetupFile(mapdata::Session());
     std::error_code ec;
     if (!had_roads && std::filesystem::file_size(roads, ec) == 0 && !ec)
         platform::DeleteFile(roads);
-    Session().zoom = std::clamp(request.zoom, 1, 5);
-    Opts().show_names = request.names;
+    const int zoom = std::clamp(request.zoom, 1, 5);
 
-    std::optional<platform::Surface> picture = Session().painted
-                                                   ? PaintedPicture(Session().zoom, error)
-                                                   : VectorPicture(Session().zoom, error);
+    std::optional<platform::Surface> picture =
+        mapdata::Session().painted ? PaintedPicture(zoom, error) : VectorPicture(zoom, error);
     if (!picture)
         return std::nullopt;
 
     RenderResult result;
     if (request.overlay) {
-        if (!overlay::EntriesFitMap(*request.overlay, request.code, error))
+        if (!mapdata::overlay::EntriesFitMap(*request.overlay, request.code, error))
             return std::nullopt;
         result.items = static_cast<int>(request.overlay->size());
-        DrawEntries(*picture, *request.overlay);
+        DrawEntries(*picture, zoom, request.names, *request.overlay);
     } else {
         for (const int db : request.databases) {
             const std::string file = mapdata::RecordFileName(request.code, db);
@@ -157,7 +162,7 @@ std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string&
             if (!AddDatabaseEntries(db, entries, error, result.warnings))
                 return std::nullopt;
             result.items += static_cast<int>(entries.size());
-            DrawEntries(*picture, std::move(entries));
+            DrawEntries(*picture, zoom, request.names, std::move(entries));
         }
     }
     result.picture = std::move(*picture);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/types.h"
 #include "platform/surface.h"
-#include "shell/state.h"
 
 namespace tvx {
 

@@ -4,12 +4,12 @@
 
 #include <ostream>
 
-#include "shell/report.h"
+#include "mapdata/report.h"
 
-class ToolReporter final : public Reporter {
+class ToolReporter final : public mapdata::Reporter {
 public:
-    explicit ToolReporter(std::ostream& err) : err_(err) { SetReporter(this); }
-    ~ToolReporter() override { SetReporter(nullptr); }
+    explicit ToolReporter(std::ostream& err) : err_(err) { mapdata::SetReporter(this); }
+    ~ToolReporter() override { mapdata::SetReporter(nullptr); }
     ToolReporter(const ToolReporter&) = delete;
     ToolReporter& operator=(const ToolReporter&) = delete;
 

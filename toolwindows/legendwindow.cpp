@@ -3,15 +3,18 @@
 #include <optional>
 
 #include "mapdata/draw.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/font.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 
 using namespace platform;
+
+namespace toolwindows {
 
 namespace {
 
@@ -23,7 +26,7 @@ constexpr std::string_view kNotDefined = "<not defined>";
 std::optional<Font> g_font;
 
 bool IsDefined(int n) {
-    return DatabaseName(n) != kNotDefined;
+    return mapdata::DatabaseName(n) != kNotDefined;
 }
 
 void PaintLegend(HWND hwnd) {
@@ -37,7 +40,7 @@ void PaintLegend(HWND hwnd) {
     for (int n = kFirstDatabase; n <= kLastDatabase; ++n) {
         if (!IsDefined(n))
             continue;
-        const DatabaseInfo& db = Session().databases[std::size_t(n)];
+        const DatabaseInfo& db = mapdata::Session().databases[std::size_t(n)];
         dc.SetTextColor(db.color);
         mapdata::DrawSymbol(dc, db.symbol, db.color, x, y + 3);
         dc.TextOut({x + 10, y}, db.name);
@@ -47,8 +50,8 @@ void PaintLegend(HWND hwnd) {
 
 void ForgetLegendWindow() {
     g_font.reset();
-    Main().legend_window = 0;
-    CheckMenuItem(Main().menu, cmd::kShowLegend, MF_UNCHECKED);
+    mapview::Windows().legend_window = 0;
+    CheckMenuItem(mapview::Windows().menu, cmd::kShowLegend, MF_UNCHECKED);
 }
 
 }  // namespace
@@ -68,3 +71,5 @@ LRESULT LEGENDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

@@ -4,5 +4,9 @@
 
 #include "platform/forward.h"
 
+namespace toolwindows {
+
 platform::LRESULT LEGENDWNDPROC(platform::HWND hwnd, platform::UINT message,
                                 platform::WPARAM wParam, platform::LPARAM lParam);
+
+}  // namespace toolwindows

@@ -7,7 +7,7 @@ using platform::Point;
 using platform::Rect;
 using platform::Size;
 
-namespace miniview {
+namespace toolwindows::miniview {
 
 namespace {
 
@@ -84,4 +84,4 @@ int DraggedOffset(int offset, int delta, int ratio, int zoom, int limit) {
     return static_cast<int>(std::max<std::int64_t>(std::min<std::int64_t>(moved, limit), 0));
 }
 
-}  // namespace miniview
+}  // namespace toolwindows::miniview

@@ -2,10 +2,10 @@
 // The mini view's arithmetic: how pixels of the thumbnail relate to world units and to the main
 // window's scroll offsets. Plain numbers, no window work.
 
+#include "mapdata/types.h"
 #include "platform/types.h"
-#include "shell/state.h"
 
-namespace miniview {
+namespace toolwindows::miniview {
 
 // What the mini view derives from the thumbnail, the map and the zoom factor.
 struct Scale {
@@ -41,4 +41,4 @@ platform::Point ThumbnailPoint(const Scale& scale, WorldPoint point);
 // between 0 and `limit`.
 int DraggedOffset(int offset, int delta, int ratio, int zoom, int limit);
 
-}  // namespace miniview
+}  // namespace toolwindows::miniview

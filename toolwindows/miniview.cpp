@@ -4,14 +4,20 @@
 
 #include "mapdata/draw.h"
 #include "mapdata/record.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "toolwindows/miniscale.h"
 
 using namespace platform;
+
+namespace toolwindows {
 
 namespace {
 
@@ -28,10 +34,11 @@ miniview::Scale CurrentScale() {
 
 // Takes the thumbnail, the map extent and the zoom factor as they are now.
 void Recalculate() {
-    const MapSession& s = Session();
+    const mapdata::MapSession& s = mapdata::Session();
     const Size thumbnail = s.thumbnail ? s.thumbnail->size() : Size{};
+    const int zoom = mapview::View().zoom;
     const miniview::Scale scale = miniview::ComputeScale(
-        thumbnail, miniview::WorldSize(s.extent, s.painted, s.zoom), s.zoom, s.reference_client);
+        thumbnail, miniview::WorldSize(s.extent, s.painted, zoom), zoom, s.reference_client);
     MiniViewState& m = Mini();
     m.thumbnail = scale.thumbnail;
     m.rx = scale.rx;
@@ -55,7 +62,7 @@ void DrawSelectionOnThumbnail(DrawingContext& dc, const miniview::Scale& scale) 
     const Pen previous_pen = dc.SelectPen(SolidPen(kFirstPenColor));
     int last_database = kNoDatabase;
     std::uint32_t last_record = kNoRecord;
-    for (const SelectionEntry& entry : Selection().entries) {
+    for (const SelectionEntry& entry : mapdata::Selection().entries) {
         // An entry read from a hostile overlay may name no database; it has no colour.
         if (!ValidDatabase(entry.database))
             continue;
@@ -65,7 +72,7 @@ void DrawSelectionOnThumbnail(DrawingContext& dc, const miniview::Scale& scale) 
             last_database = entry.database;
             last_record = entry.record;
         }
-        const DatabaseInfo& db = Session().databases[std::size_t(entry.database)];
+        const DatabaseInfo& db = mapdata::Session().databases[std::size_t(entry.database)];
         if (mapdata::TypeOfDatabase(entry.database, db.type) == mapdata::RecordType::MultiPoint) {
             if (new_record)
                 dc.SelectPen(SolidPen(db.color));
@@ -86,16 +93,17 @@ void Paint(HWND hwnd) {
     DrawingContext& dc = paint.dc();
     MiniViewState& m = Mini();
     const miniview::Scale scale = CurrentScale();
-    m.rect = miniview::ViewRectangle(scale, View().scroll_x, View().scroll_y, Session().zoom);
+    m.rect = miniview::ViewRectangle(scale, mapview::View().scroll_x, mapview::View().scroll_y,
+                                     mapview::View().zoom);
     m.rect_shown = miniview::RectangleShown(scale);
     // Without a thumbnail (a map load that failed) the window shows its background.
-    if (!Session().thumbnail || m.thumbnail.width <= 0 || m.thumbnail.height <= 0) {
+    if (!mapdata::Session().thumbnail || m.thumbnail.width <= 0 || m.thumbnail.height <= 0) {
         m.rect_shown = false;
         return;
     }
-    dc.BitBlt(0, 0, m.thumbnail.width, m.thumbnail.height, *Session().thumbnail, 0, 0,
+    dc.BitBlt(0, 0, m.thumbnail.width, m.thumbnail.height, *mapdata::Session().thumbnail, 0, 0,
               RasterOp::SrcCopy);
-    if (!Main().mini_drag && Selection().exists)
+    if (!mapview::Windows().mini_drag && mapdata::Selection().exists)
         DrawSelectionOnThumbnail(dc, scale);
     if (m.rect_shown) {
         const Brush previous = dc.SelectBrush(m.brush.value_or(SolidBrush(kHighlightColor)));
@@ -109,7 +117,7 @@ LRESULT OnCreate() {
     Mini() = MiniViewState{};
     Mini().brush = SolidBrush(kHighlightColor);
     Recalculate();
-    Main().mini_drag = false;
+    mapview::Windows().mini_drag = false;
     return 0;
 }
 
@@ -118,11 +126,24 @@ void OnRecalculate(HWND hwnd) {
     RepaintNow(hwnd);
 }
 
+void OnCommand(HWND hwnd, WPARAM id) {
+    switch (id) {
+        case note::kMiniViewRedraw:
+            RepaintNow(hwnd);
+            break;
+        case note::kMiniViewRecalculate:
+            OnRecalculate(hwnd);
+            break;
+        default:
+            break;
+    }
+}
+
 void StartDrag(Point p) {
     const MiniViewState& m = Mini();
     if (!m.rect_shown || !m.rect.Contains(p))
         return;
-    Main().mini_drag = true;
+    mapview::Windows().mini_drag = true;
     Mini().last = p;
 }
 
@@ -130,16 +151,17 @@ void StartDrag(Point p) {
 // rectangle at its new place and hands the offsets to the main window, which takes them and
 // only moves its scroll bars.
 void Drag(HWND hwnd, Point p) {
-    if (!Main().mini_drag)
+    if (!mapview::Windows().mini_drag)
         return;
     const HWND main_window = GetParent(hwnd);
     const Rect client = GetClientRect(main_window);
-    const MapSession& s = Session();
-    const Size zoomed = miniview::ZoomedSize(s.extent, s.painted, s.zoom);
+    const mapdata::MapSession& s = mapdata::Session();
+    const int zoom = mapview::View().zoom;
+    const Size zoomed = miniview::ZoomedSize(s.extent, s.painted, zoom);
     MiniViewState& m = Mini();
-    const int x = miniview::DraggedOffset(View().scroll_x, p.x - m.last.x, m.rx, s.zoom,
+    const int x = miniview::DraggedOffset(mapview::View().scroll_x, p.x - m.last.x, m.rx, zoom,
                                           zoomed.width - client.Width());
-    const int y = miniview::DraggedOffset(View().scroll_y, p.y - m.last.y, m.ry, s.zoom,
+    const int y = miniview::DraggedOffset(mapview::View().scroll_y, p.y - m.last.y, m.ry, zoom,
                                           zoomed.height - client.Height());
     m.last = p;
     SendMessage(main_window, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(y));
@@ -148,22 +170,27 @@ void Drag(HWND hwnd, Point p) {
 }
 
 void EndDrag(HWND hwnd) {
-    if (!Main().mini_drag)
+    if (!mapview::Windows().mini_drag)
         return;
     SendMessage(GetParent(hwnd), WM_COMMAND, cmd::kRepaintNow, 0);
-    Main().mini_drag = false;
+    mapview::Windows().mini_drag = false;
     InvalidateRect(hwnd);
 }
 
 void OnDestroy(HWND hwnd) {
     Mini().brush.reset();
-    if (Main().mini_view == hwnd)
-        Main().mini_view = 0;
+    if (mapview::Windows().mini_view == hwnd)
+        mapview::Windows().mini_view = 0;
     Mini().rect_shown = false;
-    Main().mini_drag = false;
+    mapview::Windows().mini_drag = false;
 }
 
 }  // namespace
+
+MiniViewState& Mini() {
+    static MiniViewState state;
+    return state;
+}
 
 LRESULT MINIWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -172,12 +199,8 @@ LRESULT MINIWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint(hwnd);
             return 0;
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            RepaintNow(hwnd);
-            return 0;
-        case WM_RBUTTONUP:
-            OnRecalculate(hwnd);
+        case WM_COMMAND:
+            OnCommand(hwnd, wParam);
             return 0;
         case WM_LBUTTONDOWN:
             StartDrag(PointFromParam(lParam));
@@ -195,3 +218,5 @@ LRESULT MINIWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

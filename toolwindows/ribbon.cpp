@@ -5,18 +5,24 @@
 #include <string_view>
 
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
 #include "mapdata/text.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
 #include "platform/region.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "toolwindows/ribbonlayout.h"
 #include "toolwindows/ribbonpictures.h"
 
 using namespace platform;
+
+namespace toolwindows {
+
 using ribbon::Box;
 
 namespace {
@@ -49,14 +55,14 @@ void DrawBoxText(DrawingContext& dc, Box box, int width, std::string_view text) 
 }
 
 std::string ZoomText() {
-    return "Zoom Factor " + std::to_string(Session().zoom);
+    return "Zoom Factor " + std::to_string(mapview::View().zoom);
 }
 
 std::string CoordinatesText(Point pointer) {
-    const int z = Session().zoom;
+    const int z = mapview::View().zoom;
     char text[64];
-    std::snprintf(text, sizeof text, "Coords (%d,%d)", (pointer.x + View().scroll_x) * z,
-                  (pointer.y + View().scroll_y) * z);
+    std::snprintf(text, sizeof text, "Coords (%d,%d)", (pointer.x + mapview::View().scroll_x) * z,
+                  (pointer.y + mapview::View().scroll_y) * z);
     return text;
 }
 
@@ -81,14 +87,14 @@ void DrawButtonPicture(HWND hwnd, int slot, int button) {
 }
 
 LRESULT OnCreate() {
-    ribbon::LoadRibbonResources(Opts().alternate_tools);
+    ribbon::LoadRibbonResources(Ribbon().alternate_tools);
     return 0;
 }
 
 void OnDestroy(HWND hwnd) {
     ribbon::ReleaseRibbonResources();
-    if (Main().ribbon == hwnd)
-        Main().ribbon = 0;
+    if (mapview::Windows().ribbon == hwnd)
+        mapview::Windows().ribbon = 0;
 }
 
 void OnPaint(HWND hwnd) {
@@ -104,7 +110,8 @@ void OnPaint(HWND hwnd) {
     for (Box box : {Box::Database, Box::Zoom, Box::Status1, Box::Status3}) {
         DrawBoxOutline(dc, ribbon::BoxRect(box, width));
     }
-    DrawBoxText(dc, Box::Database, width, DatabaseName(Session().current_database));
+    DrawBoxText(dc, Box::Database, width,
+                mapdata::DatabaseName(mapdata::Session().current_database));
     DrawBoxText(dc, Box::Zoom, width, ZoomText());
     paint.End();
 }
@@ -118,7 +125,7 @@ void OnButtonDown(HWND hwnd, Point at) {
 }
 
 void StepDatabase(bool down) {
-    int& db = Session().current_database;
+    int& db = mapdata::Session().current_database;
     db += down ? -1 : 1;
     if (db < 1)
         db = 24;
@@ -137,7 +144,7 @@ void OnButtonUp(HWND hwnd) {
         SendMessage(hwnd, WM_COMMAND, note::kRedrawDatabase, 0);
         return;
     }
-    const int command = ribbon::ButtonCommand(button, Opts().alternate_tools);
+    const int command = ribbon::ButtonCommand(button, Ribbon().alternate_tools);
     SendMessage(GetParent(hwnd), WM_COMMAND, WPARAM(command), 0);
 }
 
@@ -145,10 +152,10 @@ void SendText(HWND hwnd, int id, std::string_view text) {
     SendMessage(hwnd, WM_COMMAND, WPARAM(id), reinterpret_cast<LPARAM>(&text));
 }
 
-// Shows the name and the three texts of the record clicked last in database `db`.
-void ShowRecord(HWND hwnd, int db) {
-    mapdata::ReadRecord(db, Distances().clicked_record);
-    const RecordBuffer record = Record();  // the status lines must not see it change
+// Shows the name and the three texts of the record picked on the map.
+void ShowRecord(HWND hwnd, note::Pick pick) {
+    RecordBuffer record;
+    mapdata::ReadRecord(pick.database, pick.offset, record);
     SendText(hwnd, note::kStatusLine1, record.name);
     SendText(hwnd, note::kStatusLine2, record.texts[0]);
     SendText(hwnd, note::kStatusLine3, record.texts[1]);
@@ -176,10 +183,11 @@ void OnCommand(HWND hwnd, int id, LPARAM lParam) {
             ShowStatus(hwnd, Box::Status4, lParam);
             break;
         case note::kRecordPicked:
-            ShowRecord(hwnd, LoWord(lParam));
+            ShowRecord(hwnd, note::PickFromParam(lParam));
             break;
         case note::kRedrawDatabase:
-            ShowInBox(hwnd, Box::Database, DatabaseName(Session().current_database));
+            ShowInBox(hwnd, Box::Database,
+                      mapdata::DatabaseName(mapdata::Session().current_database));
             break;
         default:
             break;
@@ -187,6 +195,11 @@ void OnCommand(HWND hwnd, int id, LPARAM lParam) {
 }
 
 }  // namespace
+
+RibbonState& Ribbon() {
+    static RibbonState state;
+    return state;
+}
 
 LRESULT COMMDLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -211,3 +224,5 @@ LRESULT COMMDLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

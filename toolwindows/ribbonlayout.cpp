@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/ids.h"
+#include "resources/commandids.h"
 
 using namespace platform;
 
-namespace ribbon {
+namespace toolwindows::ribbon {
 
 namespace {
 
@@ -137,4 +137,4 @@ Rgb TextColor(Box box) {
     }
 }
 
-}  // namespace ribbon
+}  // namespace toolwindows::ribbon

@@ -6,7 +6,7 @@
 
 #include "platform/types.h"
 
-namespace ribbon {
+namespace toolwindows::ribbon {
 
 inline constexpr int kHeight = 30;        // the ribbon's height
 inline constexpr int kButtonWidth = 31;   // buttons stand 31 pixels apart
@@ -47,4 +47,4 @@ platform::Rect TextClip(Box box, int width);
 // The colour of the box's text.
 platform::Rgb TextColor(Box box);
 
-}  // namespace ribbon
+}  // namespace toolwindows::ribbon

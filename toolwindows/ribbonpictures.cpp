@@ -1,12 +1,12 @@
 #include "toolwindows/ribbonpictures.h"
 
 #include "resources/pictures.h"
-#include "shell/state.h"
+#include "toolwindows/ribbon.h"
 #include "toolwindows/ribbonlayout.h"
 
 using namespace platform;
 
-namespace ribbon {
+namespace toolwindows::ribbon {
 
 namespace {
 
@@ -19,7 +19,7 @@ void LoadRibbonResources(bool alternate) {
     RibbonState& r = Ribbon();
     r.font = RibbonFont();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        r.slots[std::size_t(slot - 1)] = LoadPicture(PictureName(slot, alternate));
+        r.slots[std::size_t(slot - 1)] = resources::LoadPicture(PictureName(slot, alternate));
     }
 }
 
@@ -50,4 +50,4 @@ Font RibbonFont() {
     return font;
 }
 
-}  // namespace ribbon
+}  // namespace toolwindows::ribbon

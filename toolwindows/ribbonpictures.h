@@ -4,7 +4,7 @@
 
 #include "platform/dc.h"
 
-namespace ribbon {
+namespace toolwindows::ribbon {
 
 // Releases what the ribbon held, then makes its font and fills the 17 slots for the tool set.
 void LoadRibbonResources(bool alternate);
@@ -15,4 +15,4 @@ void DrawSlot(platform::DrawingContext& dc, int slot, platform::Point at);
 // The ribbon font: the smallest "Helv", 13 pixels high.
 platform::Font RibbonFont();
 
-}  // namespace ribbon
+}  // namespace toolwindows::ribbon

@@ -2,43 +2,46 @@
 
 #include <string>
 
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/base/profile.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/mapsession.h"
-#include "shell/state.h"
 
 using namespace platform;
+
+namespace toolwindows {
 
 namespace {
 
 using namespace scale_ids;
 
 void OpenScale(HWND dialog) {
-    SetDlgItemInt(dialog, kPixelsPer, Session().scale);
+    SetDlgItemInt(dialog, kPixelsPer, mapdata::Session().scale);
     SetDlgItemText(dialog, kUnitName,
-                   GetPrivateProfileString("setup", "unit", "", SetupFilePath()));
+                   GetPrivateProfileString("setup", "unit", "", mapdata::SetupFilePath()));
 }
 
 void StoreScale(HWND dialog) {
-    const std::string path = SetupFilePath();
+    const std::string path = mapdata::SetupFilePath();
     // Text that is no number reads as 0, which leaves the scale as it was.
     const int scale = GetDlgItemInt(dialog, kPixelsPer).value_or(0);
     if (scale != 0) {
         WritePrivateProfileString("setup", "scale", std::to_string(scale), path);
-        Session().scale = static_cast<std::int16_t>(scale);
+        mapdata::Session().scale = static_cast<std::int16_t>(scale);
     }
     const std::string unit = GetDlgItemText(dialog, kUnitName, kNameCapacity);
     WritePrivateProfileString("setup", "unit", unit, path);
-    Session().unit_name = unit;
+    mapdata::Session().unit_name = unit;
     EndDialog(dialog, IDOK);
-    if (Main().scale_window) {
-        DestroyWindow(Main().scale_window);
-        if (App().main_window)
-            SendMessage(App().main_window, WM_COMMAND, cmd::kShowScale, 0);
+    if (mapview::Windows().scale_window) {
+        DestroyWindow(mapview::Windows().scale_window);
+        if (mapview::Windows().main_window)
+            SendMessage(mapview::Windows().main_window, WM_COMMAND, cmd::kShowScale, 0);
     }
 }
 
@@ -75,3 +78,5 @@ LRESULT MAPSCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 void RunSetScaleDialog(HWND owner) {
     DialogBox("SCALE", owner, MAPSCALEDLGPROC);
 }
+
+}  // namespace toolwindows

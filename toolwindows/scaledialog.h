@@ -3,7 +3,11 @@
 
 #include "platform/forward.h"
 
+namespace toolwindows {
+
 platform::LRESULT MAPSCALEDLGPROC(platform::HWND dialog, platform::UINT message,
                                   platform::WPARAM wParam, platform::LPARAM lParam);
 // Runs the dialog modally over `owner` (command 45).
 void RunSetScaleDialog(platform::HWND owner);
+
+}  // namespace toolwindows

@@ -5,14 +5,18 @@
 #include <optional>
 #include <string_view>
 
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/font.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 
 using namespace platform;
+
+namespace toolwindows {
 
 namespace {
 
@@ -36,11 +40,11 @@ void PaintScale(HWND hwnd) {
     if (g_font)
         dc.SelectFont(*g_font);
     const TextMetrics tm = dc.GetTextMetrics();
-    const std::string& unit = Session().unit_name;
+    const std::string& unit = mapdata::Session().unit_name;
     dc.SetTextColor(kUnitColor);
     dc.TextOut({w / 2 - (CharacterCount(unit) * tm.ave_char_width) / 2, tm.external_leading}, unit);
-    const int scale = Session().scale;
-    const int zoom = std::max(1, Session().zoom);
+    const int scale = mapdata::Session().scale;
+    const int zoom = std::max(1, mapview::View().zoom);
     const int length = scale / zoom;
     const int x0 = w / 2 - (scale / 2) / zoom;
     const int yb = 2 * tm.external_leading + tm.height;
@@ -56,8 +60,8 @@ void PaintScale(HWND hwnd) {
 
 void ForgetScaleWindow() {
     g_font.reset();
-    Main().scale_window = 0;
-    CheckMenuItem(Main().menu, cmd::kShowScale, MF_UNCHECKED);
+    mapview::Windows().scale_window = 0;
+    CheckMenuItem(mapview::Windows().menu, cmd::kShowScale, MF_UNCHECKED);
 }
 
 }  // namespace
@@ -77,3 +81,5 @@ LRESULT SCALEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace toolwindows

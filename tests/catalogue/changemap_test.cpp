@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/roadwindow.h"
 #include "platform/controls.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -14,9 +19,8 @@
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 
 using namespace platform;
@@ -47,7 +51,7 @@ std::map<std::string, std::string> WithCatalogue(std::string_view catalogue) {
 }
 
 bool Checked(int id) {
-    return (GetMenuState(Main().menu, id) & MF_CHECKED) != 0;
+    return (GetMenuState(mapview::Windows().menu, id) & MF_CHECKED) != 0;
 }
 
 // Selects the list entry showing `name`.
@@ -69,8 +73,8 @@ protected:
     void ShowScaleAndLegend() {
         program_.Command(cmd::kShowScale);
         program_.Command(cmd::kShowLegend);
-        ASSERT_NE(Main().scale_window, 0u);
-        ASSERT_NE(Main().legend_window, 0u);
+        ASSERT_NE(mapview::Windows().scale_window, 0u);
+        ASSERT_NE(mapview::Windows().legend_window, 0u);
     }
     MapProgram program_{SampleCatalogueMaps()};
 };
@@ -90,22 +94,22 @@ TEST_F(ChangeMap, ListsTheCatalogueNamesInAlphabeticalOrder) {
 
 TEST_F(ChangeMap, ChoosingWestOaklandSwitchesToIt) {
     ShowScaleAndLegend();
-    const HWND old_road_window = Main().road_window;
-    Distances().base = {7, 8};
+    const HWND old_road_window = mapview::Windows().road_window;
+    mapview::Distances().base = {7, 8};
     program_.Command(cmd::kChangeMap, {Choose("West Oakland"), Click(kOk)});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_EQ(App().map_code, "oak");
+    EXPECT_EQ(mapdata::Session().code, "oak");
     EXPECT_EQ(GetWindowText(program_.main_window()), "Terravex West Oakland");
-    EXPECT_EQ(Session().map_name, "West Oakland");
-    EXPECT_EQ(Session().extent, (Size{1282, 1119}));
+    EXPECT_EQ(mapdata::Session().map_name, "West Oakland");
+    EXPECT_EQ(mapdata::Session().extent, (Size{1282, 1119}));
     EXPECT_FALSE(IsWindow(old_road_window));
-    EXPECT_NE(Main().road_window, 0u);
-    EXPECT_TRUE(MapPoints().loaded);
-    EXPECT_EQ(Main().scale_window, 0u);
-    EXPECT_EQ(Main().legend_window, 0u);
+    EXPECT_NE(mapview::Windows().road_window, 0u);
+    EXPECT_TRUE(mapdata::MapPoints().loaded);
+    EXPECT_EQ(mapview::Windows().scale_window, 0u);
+    EXPECT_EQ(mapview::Windows().legend_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
     EXPECT_FALSE(Checked(cmd::kShowLegend));
-    EXPECT_EQ(Distances().base, (WorldPoint{7, 8}));
+    EXPECT_EQ(mapview::Distances().base, (WorldPoint{7, 8}));
     EXPECT_FALSE(program_.ended());
 }
 
@@ -116,19 +120,19 @@ TEST_F(ChangeMap, ADoubleClickOnAnEntryActsAsOk) {
                          ASSERT_EQ(entries[2], "West Oakland");
                      }});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_EQ(App().map_code, "oak");
+    EXPECT_EQ(mapdata::Session().code, "oak");
 }
 
 TEST_F(ChangeMap, CancelChangesNothing) {
     ShowScaleAndLegend();
-    const HWND road_window = Main().road_window;
+    const HWND road_window = mapview::Windows().road_window;
     const std::string caption = GetWindowText(program_.main_window());
     program_.Command(cmd::kChangeMap, {Choose("West Oakland"), Click(kCancel)});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
     EXPECT_EQ(GetWindowText(program_.main_window()), caption);
-    EXPECT_EQ(Main().road_window, road_window);
-    EXPECT_TRUE(IsWindow(Main().scale_window));
+    EXPECT_EQ(mapview::Windows().road_window, road_window);
+    EXPECT_TRUE(IsWindow(mapview::Windows().scale_window));
     EXPECT_TRUE(Checked(cmd::kShowScale));
     EXPECT_TRUE(Checked(cmd::kShowLegend));
 }
@@ -137,18 +141,18 @@ TEST_F(ChangeMap, EscapeIsCancel) {
     program_.Command(cmd::kChangeMap,
                      {Choose("West Oakland"), [](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
 }
 
 TEST_F(ChangeMap, OkWithoutAChoiceLoadsTheCurrentMapAgain) {
     ShowScaleAndLegend();
-    const HWND road_window = Main().road_window;
+    const HWND road_window = mapview::Windows().road_window;
     program_.Command(cmd::kChangeMap, {Click(kOk)});
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
     EXPECT_EQ(GetWindowText(program_.main_window()), "Terravex Sample");
     EXPECT_FALSE(IsWindow(road_window));
-    EXPECT_NE(Main().road_window, 0u);
-    EXPECT_EQ(Main().scale_window, 0u);
+    EXPECT_NE(mapview::Windows().road_window, 0u);
+    EXPECT_EQ(mapview::Windows().scale_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
 }
 
@@ -161,7 +165,7 @@ TEST(ChangeMapCatalogue, TheFirstOfTwoEqualNamesWinsAndCodesAreCutToThreeCharact
              pt::ClickListEntry(d, kMapList, 1);
          },
          Click(kOk)});
-    EXPECT_EQ(App().map_code, "oak");
+    EXPECT_EQ(mapdata::Session().code, "oak");
 }
 
 // Entries whose code cannot name a map in the working directory are refused with a message;
@@ -181,7 +185,7 @@ TEST(ChangeMapCatalogue, EntriesWithoutAUsableCodeAreRefused) {
         ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
         EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Change Map");
         EXPECT_EQ(pt::MessageBoxesShown()[0].text, "No Valid Map Code for " + name);
-        EXPECT_EQ(App().map_code, "usc");
+        EXPECT_EQ(mapdata::Session().code, "usc");
         EXPECT_FALSE(program.ended());
     }
 }
@@ -226,7 +230,7 @@ TEST(ChangeMapCatalogue, AMissingCatalogueIsAFatalError) {
     EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Terravex Fatal Error");
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Unable to Open guide.ini");
     EXPECT_TRUE(program.ended());
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/session.h"
 #include "platform/base/file.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
@@ -11,9 +12,8 @@
 #include "platform/testing/filetesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 
 using namespace platform;
@@ -96,7 +96,7 @@ TEST(InitializeNewMap, ANewVectorMapGetsItsFilesByteForByte) {
     EXPECT_EQ(program.ReadFile("guide.ini"), "Alpha:abc,Beta:bet,Test:ab");
     EXPECT_EQ(program.ReadFile("ab.ini"), SetupFor("Test", 0));
     EXPECT_EQ(program.ReadFile("ab0.fil"), kRoadFile);
-    EXPECT_EQ(App().map_code, "usc");  // no switch to the new map
+    EXPECT_EQ(mapdata::Session().code, "usc");  // no switch to the new map
     EXPECT_FALSE(program.ended());
 }
 

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -10,11 +14,10 @@
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/golden.h"
 
@@ -43,7 +46,7 @@ DialogStep Click(int id) {
 
 TEST(SelectDatabase, LabelsTheButtonsAndChecksTheCurrentDatabase) {
     MapProgram program(MapWithParks());
-    Session().current_database = 2;
+    mapdata::Session().current_database = 2;
     std::vector<std::string> labels;
     std::vector<bool> checked;
     program.Command(cmd::kSelectDatabase, {[&](HWND d) {
@@ -67,23 +70,23 @@ TEST(SelectDatabase, SeveralClicksLeaveTheLastCurrentBeforeAccept) {
     MapProgram program(MapWithParks());
     int before_accept = 0;
     program.Command(cmd::kSelectDatabase, {Click(3), Click(17), Click(9), [&](HWND d) {
-                                               before_accept = Session().current_database;
+                                               before_accept = mapdata::Session().current_database;
                                                EXPECT_TRUE(pt::ControlChecked(d, 9));
                                                EXPECT_FALSE(pt::ControlChecked(d, 17));
                                                pt::ClickControl(d, 0);
                                            }});
     EXPECT_EQ(before_accept, 9);
-    EXPECT_EQ(Session().current_database, 9);
+    EXPECT_EQ(mapdata::Session().current_database, 9);
 }
 
 TEST(SelectDatabase, EnterAcceptsAndEscapeClosesWithoutChoosing) {
     MapProgram program(MapWithParks());
     program.Command(cmd::kSelectDatabase,
                     {Click(4), [](HWND d) { pt::DialogKey(d, VK_RETURN, "\r"); }});
-    EXPECT_EQ(Session().current_database, 4);
+    EXPECT_EQ(mapdata::Session().current_database, 4);
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     program.Command(cmd::kSelectDatabase, {[](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
-    EXPECT_EQ(Session().current_database, 4);
+    EXPECT_EQ(mapdata::Session().current_database, 4);
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
 }
 
@@ -94,7 +97,7 @@ TEST(SelectDatabase, ArrowsMoveThroughTheButtonsAndChoose) {
                                                pt::DialogKey(d, VK_DOWN);
                                            },
                                            [](HWND d) { pt::DialogKey(d, VK_DOWN); }, Click(0)});
-    EXPECT_EQ(Session().current_database, 3);
+    EXPECT_EQ(mapdata::Session().current_database, 3);
 }
 
 TEST(ChangeAttributes, OpensWithTheCurrentDatabasesValues) {
@@ -135,7 +138,7 @@ TEST(ChangeAttributes, ConfirmedTypeChangeEmptiesTheRecordFile) {
     EXPECT_EQ(box.flags, MB_ICONEXCLAMATION | MB_OKCANCEL);
     ASSERT_TRUE(program.ReadFile("usc1.fil"));
     EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
-    EXPECT_EQ(Session().databases[1].type, 0);
+    EXPECT_EQ(mapdata::Session().databases[1].type, 0);
     EXPECT_NE(program.ReadFile("usc.ini")->find("[dbtype]\ntype1=0\n"), std::string::npos);
 }
 
@@ -146,8 +149,8 @@ TEST(ChangeAttributes, DeclinedTypeChangeKeepsTypeAndRecordsButStoresTheRest) {
                     {Click(kSinglePoint), Click(kNextSymbol), Click(IDOK)});
     EXPECT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.ReadFile("usc1.fil")->size(), 14u);
-    EXPECT_EQ(Session().databases[1].type, 1);
-    EXPECT_EQ(Session().databases[1].symbol, 4);
+    EXPECT_EQ(mapdata::Session().databases[1].type, 1);
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 4);
     EXPECT_NE(program.ReadFile("usc.ini")->find("type1=1\n"), std::string::npos);
 }
 
@@ -176,7 +179,7 @@ TEST(ChangeAttributes, NextSymbolEightTimesComesBackAndDrawsTheSample) {
         pt::ClickControl(d, IDOK);
     });
     program.Command(cmd::kChangeDbAttributes, std::move(steps));
-    EXPECT_EQ(Session().databases[1].symbol, 3);
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 3);
 }
 
 TEST(ChangeAttributes, NextSymbolAfterEightComesOne) {
@@ -185,7 +188,7 @@ TEST(ChangeAttributes, NextSymbolAfterEightComesOne) {
     files["usc.ini"].replace(files["usc.ini"].find("symbol1=3"), 9, "symbol1=8");
     MapProgram program(files);
     program.Command(cmd::kChangeDbAttributes, {Click(kNextSymbol), Click(IDOK)});
-    EXPECT_EQ(Session().databases[1].symbol, 1);
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 1);
 }
 
 struct ScrollCase {
@@ -210,7 +213,7 @@ TEST(ChangeAttributes, ScrollBarStepsStayWithinTheRange) {
                              pt::ClickControl(d, IDOK);
                          }});
         EXPECT_EQ(shown, c.expected) << c.start;
-        EXPECT_EQ(Session().databases[1].color.g, c.expected) << c.start;
+        EXPECT_EQ(mapdata::Session().databases[1].color.g, c.expected) << c.start;
         EXPECT_NE(program.ReadFile("usc.ini")->find("green1=" + std::to_string(c.expected) + "\n"),
                   std::string::npos)
             << c.start;
@@ -226,14 +229,14 @@ TEST(ChangeAttributes, AllZeroColourIsWrittenAsZeroAndReadBackAsRed) {
                     {zero(kRedBar), zero(kGreenBar), zero(kBlueBar), Click(IDOK)});
     const std::string ini = *program.ReadFile("usc.ini");
     EXPECT_NE(ini.find("red1=0\ngreen1=0\nblue1=0\n"), std::string::npos);
-    EXPECT_EQ(Session().databases[1].color, (Rgb{0, 0, 0}));
-    LoadMapSession(program.main_window(), true);
-    EXPECT_EQ(Session().databases[1].color, (Rgb{255, 0, 0}));
+    EXPECT_EQ(mapdata::Session().databases[1].color, (Rgb{0, 0, 0}));
+    shell::LoadMapSession(program.main_window(), true);
+    EXPECT_EQ(mapdata::Session().databases[1].color, (Rgb{255, 0, 0}));
 }
 
 TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
     MapProgram program;  // no database is defined
-    EXPECT_EQ(commands::LegendWindowHeight(), 25);
+    EXPECT_EQ(shell::commands::LegendWindowHeight(), 25);
     program.Command(cmd::kChangeDbAttributes, {[](HWND d) {
                                                    // The name box has the focus with its text
                                                    // selected.
@@ -246,8 +249,8 @@ TEST(ChangeAttributes, EmptyNameDefinesTheDatabase) {
                                                    pt::ClickControl(d, IDOK);
                                                }});
     EXPECT_NE(program.ReadFile("usc.ini")->find("[DataBase]\ndb1=\n"), std::string::npos);
-    EXPECT_EQ(DatabaseName(1), "");
-    EXPECT_EQ(commands::LegendWindowHeight(), 40);
+    EXPECT_EQ(mapdata::DatabaseName(1), "");
+    EXPECT_EQ(shell::commands::LegendWindowHeight(), 40);
 }
 
 TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {
@@ -256,7 +259,7 @@ TEST(ChangeAttributes, TypedNameIsCutToNineteenBytes) {
         cmd::kChangeDbAttributes,
         {[](HWND d) { SetDlgItemText(d, kNameBox, ""); },
          [](HWND d) { pt::TypeText(d, kNameBox, "A very long database name"); }, Click(IDOK)});
-    EXPECT_EQ(DatabaseName(1), "A very long databas");
+    EXPECT_EQ(mapdata::DatabaseName(1), "A very long databas");
 }
 
 TEST(ChangeAttributes, CancelLeavesTableAndFileAlone) {
@@ -267,21 +270,21 @@ TEST(ChangeAttributes, CancelLeavesTableAndFileAlone) {
         {Click(kNextSymbol), [](HWND d) { pt::ClickScrollBarControl(d, kRedBar, SB_LINERIGHT); },
          Click(IDCANCEL)});
     EXPECT_EQ(*program.ReadFile("usc.ini"), before);
-    EXPECT_EQ(Session().databases[1].symbol, 3);
-    EXPECT_EQ(Session().databases[1].color, (Rgb{10, 20, 30}));
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 3);
+    EXPECT_EQ(mapdata::Session().databases[1].color, (Rgb{10, 20, 30}));
 }
 
 TEST(ChangeAttributes, EnterStoresAndEscapeCancels) {
     MapProgram program(MapWithParks());
     program.Command(cmd::kChangeDbAttributes,
                     {Click(kNextSymbol), [](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
-    EXPECT_EQ(Session().databases[1].symbol, 3);
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 3);
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     // Enter presses the push button with the focus, else OK.
     program.Command(cmd::kChangeDbAttributes,
                     {Click(kNextSymbol), [](HWND d) { pt::ClickControl(d, kNameBox); },
                      [](HWND d) { pt::DialogKey(d, VK_RETURN, "\r"); }});
-    EXPECT_EQ(Session().databases[1].symbol, 4);
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 4);
 }
 
 TEST(ChangeAttributes, TabVisitsTheControlsInOrder) {
@@ -303,18 +306,18 @@ TEST(ChangeAttributes, TabVisitsTheControlsInOrder) {
 TEST(ChangeAttributes, HiddenLegendStaysHiddenAndAShownOneIsRebuilt) {
     MapProgram program(MapWithParks());
     program.Command(cmd::kChangeDbAttributes, {Click(IDOK)});
-    EXPECT_EQ(Main().legend_window, HWND{0});
+    EXPECT_EQ(mapview::Windows().legend_window, HWND{0});
 
     program.Command(cmd::kShowLegend);
-    const HWND old_legend = Main().legend_window;
+    const HWND old_legend = mapview::Windows().legend_window;
     ASSERT_NE(old_legend, HWND{0});
     EXPECT_EQ(GetWindowRect(old_legend).Height(), 25 + 2 * 15);
-    Session().current_database = 3;
+    mapdata::Session().current_database = 3;
     program.Command(cmd::kChangeDbAttributes,
                     {[](HWND d) { SetDlgItemText(d, kNameBox, "Wells"); }, Click(IDOK)});
     EXPECT_FALSE(IsWindow(old_legend));
-    ASSERT_NE(Main().legend_window, HWND{0});
-    EXPECT_EQ(GetWindowRect(Main().legend_window).Height(), 25 + 3 * 15);
+    ASSERT_NE(mapview::Windows().legend_window, HWND{0});
+    EXPECT_EQ(GetWindowRect(mapview::Windows().legend_window).Height(), 25 + 3 * 15);
     const auto item = pt::MenuItem(program.main_window(), cmd::kShowLegend);
     ASSERT_TRUE(item.has_value());
     EXPECT_TRUE(item->checked);
@@ -337,7 +340,7 @@ TEST(ChangeAttributes, SpacePressesTheFocusedButton) {
                                                    pt::ClickControl(d, IDOK);
                                                }});
     EXPECT_TRUE(open);
-    EXPECT_EQ(Session().databases[1].symbol, 4);
+    EXPECT_EQ(mapdata::Session().databases[1].symbol, 4);
 }
 }  // namespace
 
@@ -354,17 +357,18 @@ LRESULT RecordingRibbonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 // Stands in for the command ribbon and records the commands it is sent.
 class RibbonRecorder {
 public:
-    explicit RibbonRecorder(HWND main_window) : old_(Main().ribbon) {
+    explicit RibbonRecorder(HWND main_window) : old_(mapview::Windows().ribbon) {
         if (!IsClassRegistered("RIBBONRECORDER")) {
             WindowClass wc;
             wc.name = "RIBBONRECORDER";
             wc.procedure = RecordingRibbonProc;
             RegisterClass(wc);
         }
-        Main().ribbon = CreateWindow("RIBBONRECORDER", "", WS_CHILD, 0, 0, 10, 10, main_window);
+        mapview::Windows().ribbon =
+            CreateWindow("RIBBONRECORDER", "", WS_CHILD, 0, 0, 10, 10, main_window);
         g_ribbon_commands.clear();
     }
-    ~RibbonRecorder() { Main().ribbon = old_; }
+    ~RibbonRecorder() { mapview::Windows().ribbon = old_; }
     RibbonRecorder(const RibbonRecorder&) = delete;
     RibbonRecorder& operator=(const RibbonRecorder&) = delete;
 
@@ -401,17 +405,18 @@ namespace {
 // no record of the emptied file (that ended the program with "ReadRecord usc1.fil").
 TEST(ChangeAttributes, TypeChangeDropsTheErasedDatabasesItemsFromTheSelection) {
     MapProgram program(MapWithParks());
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'}, SelectionEntry{{7, 9}, 0, 1, 'L'},
-                           SelectionEntry{{20, 30}, 0, 0, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'},
+                                    SelectionEntry{{7, 9}, 0, 1, 'L'},
+                                    SelectionEntry{{20, 30}, 0, 0, 'M'}};
     pt::AnswerMessageBoxes({IDOK});
     const std::size_t unplayed = RunWithDialogSteps(
         [&program] {
             SendMessage(program.main_window(), WM_COMMAND, cmd::kChangeDbAttributes, 0);
             EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
-            EXPECT_TRUE(Selection().exists);
-            ASSERT_EQ(Selection().entries.size(), 1u);
-            EXPECT_EQ(Selection().entries[0].database, 0);
+            EXPECT_TRUE(mapdata::Selection().exists);
+            ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+            EXPECT_EQ(mapdata::Selection().entries[0].database, 0);
         },
         {Click(kSinglePoint), Click(IDOK)});
     EXPECT_EQ(unplayed, 0u);

@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/recordops.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -13,9 +21,8 @@
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/recorder.h"
@@ -57,7 +64,7 @@ protected:
 
     HWND Open() {
         program_.Command(cmd::kUpdateDatabase);
-        dialog_ = App().update_dialog;
+        dialog_ = mapview::Windows().update_dialog;
         return dialog_;
     }
     void Press(int id) {
@@ -70,8 +77,7 @@ protected:
     }
     // The main window (or the road window) reports a clicked item of database `db`.
     void ItemClicked(int db, std::uint32_t offset) {
-        Distances().clicked_record = offset;
-        SendMessage(dialog_, WM_COMMAND, note::kRecordPicked, LPARAM{db});
+        SendMessage(dialog_, WM_COMMAND, note::kRecordPicked, note::MakePickParam({db, offset}));
         program_.Pump();
     }
     void ClickMap(Point at) {
@@ -117,26 +123,26 @@ TEST_F(DatabaseUpdate, ANameEnablesEnterAndPlaceAndItsRemovalDisablesThem) {
 TEST_F(DatabaseUpdate, SecondCommandFocusesTheOpenDialogInsteadOfOpeningAnother) {
     Open();
     program_.Command(cmd::kUpdateDatabase);
-    EXPECT_EQ(App().update_dialog, dialog_);
+    EXPECT_EQ(mapview::Windows().update_dialog, dialog_);
     EXPECT_EQ(pt::ActiveDialog(), dialog_);
 }
 
 TEST_F(DatabaseUpdate, PlacingClickShowsTheWorldPointAndEnterAppendsTheItem) {
     Open();
-    View().scroll_x = 100;
-    View().scroll_y = 50;
-    Session().zoom = 2;
+    mapview::View().scroll_x = 100;
+    mapview::View().scroll_y = 50;
+    mapview::View().zoom = 2;
     Type(kNameBox, "Pond");
     Press(kPlace);
-    EXPECT_TRUE(Pointer().place_mode);
-    EXPECT_EQ(CursorName(Main().map_cursor), "PLACE");
+    EXPECT_TRUE(mapview::Pointer().place_mode);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "PLACE");
     EXPECT_TRUE(StatusShown(1, "Place Active"));
     EXPECT_TRUE(StatusShown(2, "Click on Location"));
     ClickMap(kOnTheMap);
     EXPECT_EQ(pt::ControlText(dialog_, kXCoord), "1000");
     EXPECT_EQ(pt::ControlText(dialog_, kYCoord), "500");
-    EXPECT_FALSE(Pointer().place_mode);
-    EXPECT_EQ(CursorName(Main().map_cursor), "CROSSHAIR");
+    EXPECT_FALSE(mapview::Pointer().place_mode);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
     // The main window gives the dialog the focus, which passes it to one of its controls.
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == dialog_ || GetParent(focus) == dialog_) << focus;
@@ -170,14 +176,14 @@ TEST_F(DatabaseUpdate, PlacingClickConvertsTheClientPointToSignedWorldUnits) {
     };
     Open();
     for (const PlacingCase& c : cases) {
-        View().scroll_x = c.scroll_x;
-        View().scroll_y = c.scroll_y;
-        Session().zoom = c.zoom;
-        Pointer().place_mode = true;
+        mapview::View().scroll_x = c.scroll_x;
+        mapview::View().scroll_y = c.scroll_y;
+        mapview::View().zoom = c.zoom;
+        mapview::Pointer().place_mode = true;
         SendMessage(dialog_, WM_COMMAND, note::kRedrawDatabase, MakePointParam(c.click));
         EXPECT_EQ(pt::ControlText(dialog_, kXCoord), c.x) << c.click.x << "," << c.click.y;
         EXPECT_EQ(pt::ControlText(dialog_, kYCoord), c.y) << c.click.x << "," << c.click.y;
-        EXPECT_FALSE(Pointer().place_mode);
+        EXPECT_FALSE(mapview::Pointer().place_mode);
     }
 }
 
@@ -212,7 +218,7 @@ TEST_F(DatabaseUpdate, AClickedItemIsLoadedAndEnterReplacesIt) {
               kMill + marked + testbytes::Site("Fords", "deep", "x", " ", " ", {{120, 90}}));
     Press(kQuit);
     EXPECT_EQ(Sites(), kMill + testbytes::Site("Fords", "deep", "x", " ", " ", {{120, 90}}));
-    EXPECT_EQ(App().update_dialog, HWND{0});
+    EXPECT_EQ(mapview::Windows().update_dialog, HWND{0});
     EXPECT_FALSE(IsWindow(dialog_));
 }
 
@@ -262,7 +268,7 @@ TEST_F(DatabaseUpdate, ClicksOnOtherDatabasesAndRoadsLeaveTheLoadedItem) {
 
 TEST_F(DatabaseUpdate, AnotherCurrentDatabaseChangesNeitherCaptionNorEditedDatabase) {
     Open();
-    Session().current_database = 2;
+    mapdata::Session().current_database = 2;
     Type(kNameBox, "Spring");
     Press(kEnter);
     EXPECT_EQ(GetWindowText(dialog_), "Update Sites");
@@ -275,21 +281,21 @@ TEST_F(DatabaseUpdate, QuitWithoutChangesKeepsTheFileAndTheSelection) {
     std::string deleted = kFord;
     deleted[0] = '!';
     program_.WriteFile("usc1.fil", kMill + deleted);
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{30, 40}, 0, 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{30, 40}, 0, 1, 'M'}};
     Open();
     Type(kNameBox, "typed but not entered");
     Press(kQuit);
     EXPECT_EQ(Sites(), kMill + deleted);
-    EXPECT_TRUE(Selection().exists);
-    EXPECT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(App().update_dialog, HWND{0});
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapview::Windows().update_dialog, HWND{0});
 }
 
 TEST_F(DatabaseUpdate, AnItemClickedOnTheMapIsChangedAndQuitReleasesTheSelection) {
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{30, 40}, 0, 1, 'M'},
-                           SelectionEntry{{400, 200}, kFordAt, 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{30, 40}, 0, 1, 'M'},
+                                    SelectionEntry{{400, 200}, kFordAt, 1, 'M'}};
     Open();
     ClickMap(kOnTheMap);
     ASSERT_EQ(pt::ControlText(dialog_, kNameBox), "Ford");
@@ -299,10 +305,10 @@ TEST_F(DatabaseUpdate, AnItemClickedOnTheMapIsChangedAndQuitReleasesTheSelection
     Press(kEnter);
     Press(kQuit);
     EXPECT_EQ(Sites(), kMill + testbytes::Site("Ford", "deep", "x", " ", " ", {{420, 260}}));
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_TRUE(Selection().entries.empty());
-    EXPECT_FALSE(Pointer().place_mode);
-    EXPECT_EQ(CursorName(Main().map_cursor), "CROSSHAIR");
+    EXPECT_FALSE(mapdata::Selection().exists);
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
+    EXPECT_FALSE(mapview::Pointer().place_mode);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
 }
 
 // "Item Added" must hold after Quit's compaction: a leading "!" would be the deletion mark.
@@ -321,12 +327,12 @@ TEST_F(DatabaseUpdate, QuitWhilePlacingEndsPlaceMode) {
     Open();
     Type(kNameBox, "P");
     Press(kPlace);
-    ASSERT_TRUE(Pointer().place_mode);
+    ASSERT_TRUE(mapview::Pointer().place_mode);
     SendMessage(dialog_, WM_COMMAND, kQuit,
                 MakeNotifyParam(GetDlgItem(dialog_, kQuit), BN_CLICKED));
     program_.Pump();
-    EXPECT_FALSE(Pointer().place_mode);
-    EXPECT_EQ(CursorName(Main().map_cursor), "CROSSHAIR");
+    EXPECT_FALSE(mapview::Pointer().place_mode);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
     // The next command opens a new dialog.
     EXPECT_NE(Open(), HWND{0});
 }
@@ -334,10 +340,10 @@ TEST_F(DatabaseUpdate, QuitWhilePlacingEndsPlaceMode) {
 // A multi-point database is edited in the map update dialog, titled for the database; this
 // dialog's fields are not in it.
 TEST_F(DatabaseUpdate, MultiPointDatabaseOpensTheMapUpdateDialogInstead) {
-    Session().databases[2].type = 1;
-    Session().current_database = 2;
+    mapdata::Session().databases[2].type = 1;
+    mapdata::Session().current_database = 2;
     program_.Command(cmd::kUpdateDatabase);
-    const HWND dialog = App().update_dialog;
+    const HWND dialog = mapview::Windows().update_dialog;
     ASSERT_NE(dialog, HWND{0});
     EXPECT_TRUE(IsDialog(dialog));
     EXPECT_EQ(GetWindowText(dialog), "UpdateWells");
@@ -358,13 +364,15 @@ TEST_F(DatabaseUpdate, ALinkedMapCodeThatIsNoMapCodeIsStoredButNotFollowed) {
     EXPECT_EQ(Sites(), kMill + kFord + gate);
 
     const auto gate_at = static_cast<std::uint32_t>(kMill.size() + kFord.size());
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{400, 200}, gate_at, 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{400, 200}, gate_at, 1, 'M'}};
     pt::DoubleClick(program_.main_window(), kOnTheMap);
     program_.Pump();
     EXPECT_EQ(pt::ControlText(dialog_, kMapCodeBox), "a/b");
-    EXPECT_EQ(Record().map_code, "a/b");
-    EXPECT_EQ(App().map_code, "usc");
+    RecordBuffer stored;
+    ASSERT_EQ(mapdata::ReadRecord(1, gate_at, stored), 1);
+    EXPECT_EQ(stored.map_code, "a/b");
+    EXPECT_EQ(mapdata::Session().code, "usc");
     EXPECT_TRUE(recorder_.fatals.empty());
 }
 

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "mapview/handles.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 
@@ -46,10 +48,9 @@ TEST(DialogTexts, TheDialogFontsLetterWidthGivesTheDialogUnits) {
 TEST(DialogTexts, DatabaseUpdateWithAWideNameAndFiveDigitCoordinates) {
     MapProgram program(WideFiles());
     program.Command(cmd::kUpdateDatabase);
-    const HWND dialog = App().update_dialog;
+    const HWND dialog = mapview::Windows().update_dialog;
     ASSERT_NE(dialog, 0u);
-    Distances().clicked_record = 0;
-    SendMessage(dialog, WM_COMMAND, note::kRecordPicked, LPARAM{1});
+    SendMessage(dialog, WM_COMMAND, note::kRecordPicked, note::MakePickParam({1, 0}));
     program.Pump();
     ASSERT_EQ(pt::ControlText(dialog, add_ids::kXCoord), "31743");
     EXPECT_EQ(pt::CutTexts(dialog), std::vector<std::string>{});
@@ -62,10 +63,10 @@ TEST(DialogTexts, MapUpdateWithAWideRoadAndFiveDigitPoints) {
     SendMessage(main, WM_HSCROLL, SB_THUMBPOSITION, MakeScrollParam(31400));
     SendMessage(main, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(31400));
     program.Pump();
-    ASSERT_EQ(View().scroll_x, 31400);
-    ASSERT_EQ(View().scroll_y, 31400);
+    ASSERT_EQ(mapview::View().scroll_x, 31400);
+    ASSERT_EQ(mapview::View().scroll_y, 31400);
     program.Command(cmd::kUpdateMap);
-    const HWND dialog = App().update_dialog;
+    const HWND dialog = mapview::Windows().update_dialog;
     ASSERT_NE(dialog, 0u);
     pt::Click(main, {343, 343});  // on the road's point (31743, 31743)
     program.Pump();

@@ -11,15 +11,16 @@
 #include "databases/addressplace.h"
 #include "databases/queryscan.h"
 #include "databases/recordlist.h"
+#include "mapdata/selection.h"
+#include "mapdata/types.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/recorder.h"
@@ -27,8 +28,8 @@
 
 using namespace platform;
 namespace pt = platform::testing;
-using address::Lookup;
-using address::RangeItem;
+using databases::address::Lookup;
+using databases::address::RangeItem;
 
 namespace {
 
@@ -73,26 +74,29 @@ TEST(AddressPlacement, PutsTheNumberAlongItsSegmentAndToItsSide) {
         {"kept within the file's coordinates", {0, 0}, {32000, 0}, 2, {4, 6, 1, 1}, {0x7BFF, 3}},
     };
     for (const PlaceCase& c : cases) {
-        EXPECT_EQ(address::PlaceAddress(c.a, c.b, c.number, c.item), c.expected) << c.what;
+        EXPECT_EQ(databases::address::PlaceAddress(c.a, c.b, c.number, c.item), c.expected)
+            << c.what;
     }
 }
 
 TEST(AddressPlacement, TheNameIsTheNumberAndTheStreetCutTo19Bytes) {
-    EXPECT_EQ(address::FoundAddressName(7, "Main St"), "7 Main St");
-    EXPECT_EQ(address::FoundAddressName(-12, "Elm"), "-12 Elm");
-    EXPECT_EQ(address::FoundAddressName(31500, "Martin Luther King Jr Way"), "31500 Martin Luther");
+    EXPECT_EQ(databases::address::FoundAddressName(7, "Main St"), "7 Main St");
+    EXPECT_EQ(databases::address::FoundAddressName(-12, "Elm"), "-12 Elm");
+    EXPECT_EQ(databases::address::FoundAddressName(31500, "Martin Luther King Jr Way"),
+              "31500 Martin Luther");
     // A cut never splits a character: "é" is two bytes at bytes 18 and 19.
-    EXPECT_EQ(address::FoundAddressName(1, "abcdefghijklmnop\xC3\xA9"), "1 abcdefghijklmnop");
+    EXPECT_EQ(databases::address::FoundAddressName(1, "abcdefghijklmnop\xC3\xA9"),
+              "1 abcdefghijklmnop");
 }
 
 // ---- The index reader ----------------------------------------------------------------------
 
 class AddressIndex : public ::testing::Test {
 protected:
-    address::Match Look(const std::string& bytes, std::string_view street, int number,
-                        std::size_t window = address::kIndexWindowBytes) {
+    databases::address::Match Look(const std::string& bytes, std::string_view street, int number,
+                                   std::size_t window = databases::address::kIndexWindowBytes) {
         testbytes::WriteFile(dir_.File("t.idx"), bytes);
-        return address::LookUpAddress(dir_.File("t.idx"), street, number, window);
+        return databases::address::LookUpAddress(dir_.File("t.idx"), street, number, window);
     }
     TempDir dir_;
 };
@@ -102,7 +106,7 @@ const std::string kTwoStreets = Street("Elm St", {{2, 10, 1, 9}}) +
                                 Street("Main St", {{100, 200, 101, 201}});
 
 TEST_F(AddressIndex, FindsTheFirstItemThatHoldsTheNumber) {
-    const address::Match m = Look(kTwoStreets, "Main St", 7);
+    const databases::address::Match m = Look(kTwoStreets, "Main St", 7);
     ASSERT_EQ(m.result, Lookup::Found);
     EXPECT_EQ(m.item, 2u);
     EXPECT_EQ(m.range, (RangeItem{2, 18, 1, 19}));
@@ -116,7 +120,8 @@ TEST_F(AddressIndex, OnlyTheFirstRecordOfANameCountsAndNamesMatchExactly) {
     EXPECT_EQ(Look(kTwoStreets, "Main", 7).result, Lookup::NotFound);
     EXPECT_EQ(Look(kTwoStreets, "Oak St", 7).result, Lookup::NotFound);
     EXPECT_EQ(Look("", "Main St", 7).result, Lookup::NotFound);
-    EXPECT_EQ(address::LookUpAddress(dir_.File("none.idx"), "Main St", 7).result, Lookup::Missing);
+    EXPECT_EQ(databases::address::LookUpAddress(dir_.File("none.idx"), "Main St", 7).result,
+              Lookup::Missing);
 }
 
 TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
@@ -125,7 +130,7 @@ TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
         bytes += Street("Street " + std::to_string(i), {{2, 4, 1, 3}, {6, 8, 5, 7}});
     bytes += Street("Last", {{10, 20, 11, 21}});
     for (const std::size_t window : {std::size_t{30}, std::size_t{41}, std::size_t{64}}) {
-        const address::Match m = Look(bytes, "Last", 15, window);
+        const databases::address::Match m = Look(bytes, "Last", 15, window);
         EXPECT_EQ(m.result, Lookup::Found) << window;
         EXPECT_EQ(Look(bytes, "Street 29", 8, window).item, 2u) << window;
     }
@@ -138,7 +143,8 @@ TEST_F(AddressIndex, ReadsThroughASmallWindowAcrossItsEnds) {
 
 TEST_F(AddressIndex, ABarAsALowByteIsNoSeparator) {
     // 124 is 0x7C 0x00: a single "|" inside the range list, right after the name's separator.
-    const address::Match m = Look(Street("Bar St", {{124, 130, 125, 131}}), "Bar St", 125);
+    const databases::address::Match m =
+        Look(Street("Bar St", {{124, 130, 125, 131}}), "Bar St", 125);
     ASSERT_EQ(m.result, Lookup::Found);
     EXPECT_EQ(m.range, (RangeItem{124, 130, 125, 131}));
 }
@@ -168,15 +174,16 @@ TEST_F(AddressIndex, AHostileIndexIsDamagedNotRead) {
 TEST(SampleAddressIndex, EveryRoadOfTheSampleMapIsReadWithoutDamage) {
     const std::filesystem::path data = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data";
     const std::string index = (data / "oak.idx").string();
-    const query::RecordScan roads =
-        query::ScanRecordFile((data / "oak0.fil").string(), mapdata::RecordType::MultiPoint);
+    const databases::query::RecordScan roads = databases::query::ScanRecordFile(
+        (data / "oak0.fil").string(), mapdata::RecordType::MultiPoint);
     ASSERT_FALSE(roads.records.empty());
-    for (const query::ListedRecord& road : roads.records) {
+    for (const databases::query::ListedRecord& road : roads.records) {
         // No house has number -1: the whole index is read for every name.
-        EXPECT_EQ(address::LookUpAddress(index, road.name, -1).result, Lookup::NotFound)
+        EXPECT_EQ(databases::address::LookUpAddress(index, road.name, -1).result, Lookup::NotFound)
             << road.name;
     }
-    const address::Match goss = address::LookUpAddress(index, "Goss Street", 161);
+    const databases::address::Match goss =
+        databases::address::LookUpAddress(index, "Goss Street", 161);
     ASSERT_EQ(goss.result, Lookup::Found);
     // The road has a point every few feet: 161 falls on its 102nd segment, whose odd range
     // holds 161 and 163 and whose even range none.
@@ -242,7 +249,7 @@ TEST_F(FindDialog, OpensWithTheRoadNamesAndFindDisabled) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Elm St", "Elm St", "Main St"}));
     EXPECT_FALSE(enabled);
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
     EXPECT_EQ(recorder_.status.front(), (std::pair<int, std::string>{1, "Query DataBase"}));
 }
 
@@ -250,9 +257,9 @@ TEST_F(FindDialog, FindPlacesTheNumberOnItsSegmentAsAScratchItem) {
     Find("7", "main");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    ASSERT_TRUE(Selection().exists);
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    const SelectionEntry& e = Selection().entries[0];
+    ASSERT_TRUE(mapdata::Selection().exists);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    const SelectionEntry& e = mapdata::Selection().entries[0];
     EXPECT_EQ(e.point, (WorldPoint{124, 97}));
     EXPECT_EQ(e.record, 0u);
     EXPECT_EQ(e.database, kScratchDatabase);
@@ -261,9 +268,9 @@ TEST_F(FindDialog, FindPlacesTheNumberOnItsSegmentAsAScratchItem) {
               testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}));
     // The second segment, vertical: even numbers 3 units to the right of it.
     Find("20", "Main St");
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_EQ(Selection().entries[1].point, (WorldPoint{163, 124}));
-    EXPECT_GT(Selection().entries[1].record, 0u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{163, 124}));
+    EXPECT_GT(mapdata::Selection().entries[1].record, 0u);
 }
 
 TEST_F(FindDialog, TheFoundPointAppearsOnTheMapInRed) {
@@ -316,26 +323,27 @@ TEST_F(FindDialog, LookUpsTheIndexCannotAnswerAreRefusedAndTheDialogStays) {
         EXPECT_EQ(box.owner, program_.main_window());
         EXPECT_TRUE(open_after);
         EXPECT_TRUE(recorder_.fatals.empty());
-        EXPECT_FALSE(Selection().exists);
+        EXPECT_FALSE(mapdata::Selection().exists);
         EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
     }
 }
 
 TEST_F(FindDialog, FindWithNoRoadChosenReadsNoRecord) {
-    Record().name = "untouched";
     bool enabled = false;
     program_.Command(cmd::kFindAddress,
                      {Type(kNumberBox, "7"), [](HWND d) { SetDlgItemText(d, kStreetBox, "zzz"); },
                       [&](HWND d) {
                           EXPECT_TRUE(pt::ListSelection(d, kStreetList).empty());
                           enabled = pt::ControlEnabled(d, kFind);
+                          // Any read of a road from here on would be a fatal error.
+                          program_.WriteFile("usc0.fil", "");
                       },
                       Click(kFind), Click(kCancel)});
     EXPECT_TRUE(enabled);
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
-    EXPECT_EQ(Record().name, "untouched");
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_TRUE(recorder_.fatals.empty());
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(FindDialog, AMissingIndexClosesTheDialogAndPlacesNothing) {
@@ -343,7 +351,7 @@ TEST_F(FindDialog, AMissingIndexClosesTheDialogAndPlacesNothing) {
     Find("7", "Main St");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
 }
 
@@ -355,7 +363,7 @@ TEST_F(FindDialog, FindNeedsBothBoxes) {
                       Type(kNumberBox, "\b"), look, Click(kCancel)});
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(FindDialog, RoadsOfOneNameComeInTurnAsTheStreetBoxNotifies) {
@@ -396,11 +404,11 @@ TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFinds) {
              },
              [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
         EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-        ASSERT_FALSE(Selection().entries.empty());
-        EXPECT_EQ(Selection().entries.back().point, FiveOnElm(record)) << row;
+        ASSERT_FALSE(mapdata::Selection().entries.empty());
+        EXPECT_EQ(mapdata::Selection().entries.back().point, FiveOnElm(record)) << row;
     }
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_NE(Selection().entries[0].point, Selection().entries[1].point);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_NE(mapdata::Selection().entries[0].point, mapdata::Selection().entries[1].point);
 }
 
 // The street shown is the street looked up: clicking "Find" (the focus leaves the street box)
@@ -417,8 +425,8 @@ TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
                                                  d, kStreetList, LB_GETITEMDATA, WPARAM(row)));
                                          },
                                          Click(kFind)});
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(Selection().entries[0].point, FiveOnElm(record));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].point, FiveOnElm(record));
 
     bool open_after = false;
     program_.Command(
@@ -429,7 +437,7 @@ TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
     EXPECT_TRUE(open_after);
     ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
-    EXPECT_EQ(Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 1u);
     EXPECT_EQ(program_.ReadFile("usc25.fil"),
               testbytes::Site("5 Elm St", " ", " ", " ", " ", {{FiveOnElm(record)}}));
 }
@@ -444,20 +452,20 @@ TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {
                      {Type(kNumberBox, "2"), [](HWND d) { pt::ClickListEntry(d, kStreetList, 1); },
                       [&](HWND d) { shown = pt::ControlText(d, kStreetBox); }, Click(kFind)});
     EXPECT_EQ(shown, "St. Marks");
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{70, 13}));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{70, 13}));
 }
 
 TEST_F(FindDialog, TwoFindsAddTwoItemsAndWipeClearRemovesThem) {
     Find("7", "Main St");
     Find("8", "Main St");
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_EQ(Selection().entries[1].point, (WorldPoint{124, 103}));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{124, 103}));
     const std::string scratch = *program_.ReadFile("usc25.fil");
     EXPECT_EQ(scratch, testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}) +
                            testbytes::Site("8 Main St", " ", " ", " ", " ", {{124, 103}}));
     program_.Command(cmd::kWipeClear);
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(program_.ReadFile("usc25.fil").has_value());
 }
 
@@ -465,7 +473,7 @@ TEST_F(FindDialog, ALongNameIsStoredCutTo19) {
     program_.WriteFile("usc0.fil", testbytes::Road("Martin Luther King", {{10, 10}, {70, 10}}));
     program_.WriteFile("usc.idx", Street("Martin Luther King", {{1000, 1200, 1001, 1201}}));
     Find("1100", "Martin");
-    ASSERT_EQ(Selection().entries.size(), 1u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
     EXPECT_EQ(program_.ReadFile("usc25.fil"),
               testbytes::Site("1100 Martin Luther ", " ", " ", " ", " ", {{40, 13}}));
 }

@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "databases/databasestate.h"
 #include "databases/mapupdatedialog.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
+#include "mapview/view.h"
 #include "platform/cursor.h"
 #include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/recorder.h"
@@ -49,7 +56,7 @@ protected:
 
     HWND OpenForRoads() {
         program_.Command(cmd::kUpdateMap);
-        return App().update_dialog;
+        return mapview::Windows().update_dialog;
     }
     void Press(HWND dialog, int id) {
         pt::ClickControl(dialog, id);
@@ -62,7 +69,7 @@ protected:
     std::vector<std::string> Entries(HWND dialog) { return pt::ListEntries(dialog, kPointList); }
     std::string RoadFile() { return program_.ReadFile("usc0.fil").value_or("<none>"); }
     bool HasMapPoint(int x, int y) {
-        const auto& points = MapPoints().points;
+        const auto& points = mapdata::MapPoints().points;
         return std::any_of(points.begin(), points.end(), [&](const MapPoint& mp) {
             return mp.point ==
                    WorldPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
@@ -75,7 +82,7 @@ protected:
 TEST_F(MapUpdate, OpensForTheRoadsAndLoadsAClickedRoad) {
     const HWND d = OpenForRoads();
     ASSERT_NE(d, 0u);
-    EXPECT_TRUE(Opts().map_flag);
+    EXPECT_TRUE(databases::State().map_flag);
     EXPECT_EQ(GetWindowText(d), "UpdateMap");
     for (int id : {kUpdate, kDeleteLine, kPlace, kDeletePoint})
         EXPECT_FALSE(pt::ControlEnabled(d, id)) << id;
@@ -108,18 +115,18 @@ TEST_F(MapUpdate, PlacingClicksTakeZoomAndScrollIntoAccount) {
     program_.Pump();
     ReportRecorder recorder;
     Press(d, kPlace);
-    EXPECT_TRUE(Pointer().place_mode);
-    EXPECT_EQ(Main().map_cursor, LoadCursor("PLACE"));
+    EXPECT_TRUE(mapview::Pointer().place_mode);
+    EXPECT_EQ(mapview::Windows().map_cursor, LoadCursor("PLACE"));
     EXPECT_EQ(recorder.status, (std::vector<std::pair<int, std::string>>{
                                    {1, "Place Active"}, {2, "Click on Location"}}));
-    Session().zoom = 3;
-    View().scroll_x = 10;
-    View().scroll_y = 20;
+    mapview::View().zoom = 3;
+    mapview::View().scroll_x = 10;
+    mapview::View().scroll_y = 20;
     ClickMap({200, 150});
     // The main window reports a click under the ribbon the same way.
     SendMessage(d, WM_COMMAND, note::kRedrawDatabase, MakePointParam({5, 5}));
     EXPECT_EQ(Entries(d), (std::vector<std::string>{"(x=630,y=510)", "(x=45,y=75)"}));
-    EXPECT_TRUE(Pointer().place_mode);  // it stays on through any number of clicks
+    EXPECT_TRUE(mapview::Pointer().place_mode);  // it stays on through any number of clicks
 }
 
 TEST_F(MapUpdate, The201stPointIsIgnored) {
@@ -132,9 +139,9 @@ TEST_F(MapUpdate, The201stPointIsIgnored) {
 }
 
 TEST_F(MapUpdate, PlacedPointsAreDrawnInTheDatabaseColour) {
-    Session().current_database = 2;
+    mapdata::Session().current_database = 2;
     program_.Command(cmd::kUpdateDatabase);
-    const HWND d = App().update_dialog;
+    const HWND d = mapview::Windows().update_dialog;
     ASSERT_NE(d, 0u);
     EXPECT_EQ(GetWindowText(d), "UpdateRivers");
     pt::TypeText(d, kNameBox, "Creek");
@@ -160,7 +167,7 @@ TEST_F(MapUpdate, MovingAPointReplacesTheRoadAndExitReloadsTheMap) {
     ASSERT_TRUE(pt::ControlEnabled(d, kDeletePoint));
     Press(d, kDeletePoint);
     EXPECT_EQ(Entries(d), (std::vector<std::string>{"(x=150,y=120)"}));
-    EXPECT_FALSE(Pointer().place_mode);
+    EXPECT_FALSE(mapview::Pointer().place_mode);
     Press(d, kPlace);
     ClickMap({200, 160});
     ASSERT_EQ(Entries(d), (std::vector<std::string>{"(x=150,y=120)", "(x=200,y=160)"}));
@@ -173,18 +180,18 @@ TEST_F(MapUpdate, MovingAPointReplacesTheRoadAndExitReloadsTheMap) {
     EXPECT_TRUE(Entries(d).empty());
     EXPECT_FALSE(pt::ControlEnabled(d, kUpdate));
 
-    Selection().exists = true;
-    Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
     ReportRecorder recorder;
     Press(d, kExit);
-    EXPECT_EQ(App().update_dialog, 0u);
+    EXPECT_EQ(mapview::Windows().update_dialog, 0u);
     EXPECT_FALSE(IsWindow(d));
-    EXPECT_FALSE(Opts().map_flag);
-    EXPECT_FALSE(Pointer().place_mode);
-    EXPECT_EQ(Main().map_cursor, LoadCursor("CROSSHAIR"));
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(databases::State().map_flag);
+    EXPECT_FALSE(mapview::Pointer().place_mode);
+    EXPECT_EQ(mapview::Windows().map_cursor, LoadCursor("CROSSHAIR"));
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_EQ(RoadFile(), kElm + moved);
-    ASSERT_NE(Main().road_window, 0u);
+    ASSERT_NE(mapview::Windows().road_window, 0u);
     EXPECT_TRUE(HasMapPoint(200, 160));
     EXPECT_FALSE(HasMapPoint(250, 120));
     EXPECT_NE(std::find(recorder.status.begin(), recorder.status.end(),
@@ -247,36 +254,36 @@ TEST_F(MapUpdate, DeletingARoadThenStoringANewOneOfTwoPoints) {
 TEST_F(MapUpdate, ExitWithoutChangesKeepsFilesAndSelection) {
     const HWND d = OpenForRoads();
     ClickMap({250, 120});
-    Selection().exists = true;
-    Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
-    const HWND road_window = Main().road_window;
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
+    const HWND road_window = mapview::Windows().road_window;
     Press(d, kExit);
-    EXPECT_TRUE(Selection().exists);
-    EXPECT_EQ(Main().road_window, road_window);
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_EQ(mapview::Windows().road_window, road_window);
     EXPECT_EQ(RoadFile(), kMain + kElm);
-    EXPECT_FALSE(Opts().map_flag);
+    EXPECT_FALSE(databases::State().map_flag);
 }
 
 TEST_F(MapUpdate, LinesOfOtherDatabasesAreIgnored) {
-    Session().current_database = 2;
+    mapdata::Session().current_database = 2;
     program_.Command(cmd::kUpdateDatabase);
-    const HWND d = App().update_dialog;
+    const HWND d = mapview::Windows().update_dialog;
     ASSERT_NE(d, 0u);
     // A road click tells the dialog of database 0, which it does not edit.
     ClickMap({250, 120});
     EXPECT_EQ(GetWindowText(d), "UpdateRivers");
     EXPECT_TRUE(Entries(d).empty());
     // A change of the current database leaves the edited one: an item of database 2 loads.
-    Session().current_database = 1;
-    Selection().exists = true;
-    Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
+    mapdata::Session().current_database = 1;
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
     ClickMap({170, 140});
     EXPECT_EQ(GetWindowText(d), "Modify Rivers");
     EXPECT_EQ(Entries(d), (std::vector<std::string>{"(x=170,y=140)", "(x=230,y=140)"}));
     Press(d, kDeleteLine);
     Press(d, kExit);
     EXPECT_EQ(program_.ReadFile("usc2.fil"), std::string());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(MapUpdate, ASelectedPointIsForgottenWhenAnotherLineLoads) {
@@ -306,7 +313,7 @@ TEST_F(MapUpdate, EnterInTheNameBoxChangesNothing) {
     program_.Pump();
     pt::DialogKey(d, VK_RETURN);
     program_.Pump();
-    EXPECT_EQ(App().update_dialog, d);
+    EXPECT_EQ(mapview::Windows().update_dialog, d);
     EXPECT_EQ(pt::ControlText(d, kNameBox), "Oak");
     EXPECT_TRUE(pt::ControlEnabled(d, kUpdate));
     EXPECT_EQ(RoadFile(), kMain + kElm);
@@ -317,16 +324,16 @@ TEST_F(MapUpdate, EscapeClosesLikeExit) {
     ASSERT_NE(d, 0u);
     pt::DialogKey(d, VK_ESCAPE);
     program_.Pump();
-    EXPECT_EQ(App().update_dialog, 0u);
+    EXPECT_EQ(mapview::Windows().update_dialog, 0u);
     EXPECT_FALSE(IsWindow(d));
-    EXPECT_FALSE(Opts().map_flag);
+    EXPECT_FALSE(databases::State().map_flag);
 }
 
 TEST_F(MapUpdate, TheUpdateCommandsFocusTheOpenDialog) {
     const HWND d = OpenForRoads();
     SetFocus(program_.main_window());
     program_.Command(cmd::kUpdateMap);
-    EXPECT_EQ(App().update_dialog, d);
+    EXPECT_EQ(mapview::Windows().update_dialog, d);
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == d || GetParent(focus) == d) << focus;
 }

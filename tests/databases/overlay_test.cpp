@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "databases/overlayfile.h"
-#include "databases/overlayname.h"
+#include "mapdata/overlayfile.h"
+#include "mapdata/overlayname.h"
+#include "mapdata/selection.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -16,9 +18,8 @@
 #include "platform/testing/filetesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/tempdir.h"
@@ -33,7 +34,7 @@ std::string Text(const std::vector<std::byte>& bytes) {
 }
 
 std::string Bytes(std::span<const SelectionEntry> entries) {
-    return Text(overlay::EncodeOverlay(entries));
+    return Text(mapdata::overlay::EncodeOverlay(entries));
 }
 
 TEST(OverlayFile, EntriesAreElevenLittleEndianBytes) {
@@ -46,12 +47,12 @@ TEST(OverlayFile, EntriesAreElevenLittleEndianBytes) {
 
 struct NameCase {
     const char* box;
-    overlay::Extension extension;
+    mapdata::overlay::Extension extension;
     std::optional<std::string> file;
 };
 
 TEST(OverlayName, BoxTextBecomesAFileNameOrIsRefused) {
-    using overlay::Extension;
+    using mapdata::overlay::Extension;
     const auto W = Extension::WhenMissing;
     const auto A = Extension::Always;
     const NameCase cases[] = {
@@ -84,7 +85,7 @@ TEST(OverlayName, BoxTextBecomesAFileNameOrIsRefused) {
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.box);
-        EXPECT_EQ(overlay::OverlayFileName(c.box, "usc", c.extension), c.file);
+        EXPECT_EQ(mapdata::overlay::OverlayFileName(c.box, "usc", c.extension), c.file);
     }
 }
 
@@ -98,9 +99,9 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(ReplaceFileContents(name, bytes));
     }
-    std::optional<std::vector<SelectionEntry>> Read(overlay::Tail tail) {
+    std::optional<std::vector<SelectionEntry>> Read(mapdata::overlay::Tail tail) {
         error_.clear();
-        return overlay::ReadOverlayFile("x.usc", tail, error_);
+        return mapdata::overlay::ReadOverlayFile("x.usc", tail, error_);
     }
 
     TempDir dir_;
@@ -112,8 +113,8 @@ protected:
 
 TEST_F(OverlayFiles, WrittenEntriesReadBackTheSame) {
     const SelectionEntry entries[] = {{{10, 16}, 0, 1, 'M'}, {{-5, 32000}, 7, 0, 'L'}};
-    ASSERT_TRUE(overlay::WriteOverlayFile("x.usc", entries));
-    const auto back = Read(overlay::Tail::Refuse);
+    ASSERT_TRUE(mapdata::overlay::WriteOverlayFile("x.usc", entries));
+    const auto back = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(back) << error_;
     EXPECT_EQ(Bytes(*back), Bytes(entries));
 }
@@ -122,19 +123,19 @@ TEST_F(OverlayFiles, AFullDiskLeavesTheOldOverlay) {
     Write("x.usc", entry_);
     const SelectionEntry entries[] = {{{1, 2}, 0, 1, 'M'}, {{3, 4}, 0, 1, 'L'}};
     pt::SetWriteBudget(5);
-    EXPECT_FALSE(overlay::WriteOverlayFile("x.usc", entries));
+    EXPECT_FALSE(mapdata::overlay::WriteOverlayFile("x.usc", entries));
     pt::SetWriteBudget(-1);
-    const auto back = Read(overlay::Tail::Refuse);
+    const auto back = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(back);
     EXPECT_EQ(Bytes(*back), entry_);
 }
 
 TEST_F(OverlayFiles, BytesAfterTheLastWholeEntryAreIgnoredOrRefused) {
     Write("x.usc", entry_ + entry_ + "xyz");
-    const auto loaded = Read(overlay::Tail::Ignore);
+    const auto loaded = Read(mapdata::overlay::Tail::Ignore);
     ASSERT_TRUE(loaded) << error_;
     EXPECT_EQ(loaded->size(), 2u);
-    EXPECT_FALSE(Read(overlay::Tail::Refuse));
+    EXPECT_FALSE(Read(mapdata::overlay::Tail::Refuse));
     EXPECT_NE(error_.find("not a whole number"), std::string::npos) << error_;
 }
 
@@ -156,14 +157,14 @@ TEST_F(OverlayFiles, HostileFilesAreRefusedWithAReason) {
           Case{"database -1", db_negative, "database -1"}}) {
         SCOPED_TRACE(c.what);
         Write("x.usc", c.bytes);
-        EXPECT_FALSE(Read(overlay::Tail::Ignore));
+        EXPECT_FALSE(Read(mapdata::overlay::Tail::Ignore));
         EXPECT_NE(error_.find(c.reason), std::string::npos) << error_;
     }
     std::string full;
     for (int i = 0; i < kMaxSelectionEntries; ++i)
         full += entry_;
     Write("x.usc", full);
-    const auto largest = Read(overlay::Tail::Refuse);
+    const auto largest = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(largest) << error_;
     EXPECT_EQ(largest->size(), std::size_t(kMaxSelectionEntries));
 }
@@ -178,7 +179,7 @@ TEST_F(OverlayFiles, EntriesMustPointIntoTheirRecordFiles) {
                           Case{{{1, 1}, last + 1, 1, 'M'}, false}, Case{{{1, 1}, 0, 7, 'M'}, false},
                           Case{{{1, 1}, 0, 26, 'M'}, false}}) {
         std::string error;
-        EXPECT_EQ(overlay::EntriesFitMap({&c.entry, 1}, "usc", error), c.fits)
+        EXPECT_EQ(mapdata::overlay::EntriesFitMap({&c.entry, 1}, "usc", error), c.fits)
             << c.entry.record << " " << c.entry.database;
         EXPECT_EQ(error.empty(), c.fits) << error;
     }
@@ -217,9 +218,9 @@ protected:
     Overlays() : program_(OverlayMapFiles()) {}
 
     void SelectBoth() {
-        Selection().exists = true;
-        Selection().entries = {{{100, 50}, 0, 1, 'M'},
-                               {{120, 120}, static_cast<std::uint32_t>(kWaco.size()), 1, 'M'}};
+        mapdata::Selection().exists = true;
+        mapdata::Selection().entries = {
+            {{100, 50}, 0, 1, 'M'}, {{120, 120}, static_cast<std::uint32_t>(kWaco.size()), 1, 'M'}};
     }
     void Repaint() {
         InvalidateRect(program_.main_window());
@@ -234,7 +235,7 @@ protected:
 
 TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
     SelectBoth();
-    const std::string saved = Bytes(Selection().entries);
+    const std::string saved = Bytes(mapdata::Selection().entries);
     bool save_enabled = false;
     std::string box;
     program_.Command(cmd::kSaveOverlay, {[&](HWND d) {
@@ -250,7 +251,7 @@ TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
     ASSERT_EQ(program_.ReadFile("SAVE.usc"), saved);
     EXPECT_EQ(saved.size(), 22u);
 
-    Selection() = QuerySelection{};
+    mapdata::Selection() = mapdata::QuerySelection{};
     Repaint();
     ASSERT_NE(MapPixel(120, 120), kBlue);
     program_.WriteFile("OTHER.abc", saved);
@@ -272,8 +273,8 @@ TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
     EXPECT_EQ(std::filesystem::path(directory), std::filesystem::current_path());
     EXPECT_EQ(chosen, "SAVE.usc");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_TRUE(Selection().exists);
-    EXPECT_EQ(Bytes(Selection().entries), saved);
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), saved);
     program_.Pump();
     // The map shows both loaded cities in their database's colour.
     EXPECT_EQ(MapPixel(120, 120), kBlue);
@@ -284,34 +285,34 @@ TEST_F(Overlays, SavedSelectionComesBackFromTheList) {
 
 TEST_F(Overlays, TypedBaseNameOpensTheSameFileAsTheList) {
     SelectBoth();
-    const std::string saved = Bytes(Selection().entries);
+    const std::string saved = Bytes(mapdata::Selection().entries);
     program_.WriteFile("trip.usc", saved);
-    Selection() = QuerySelection{};
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, " trip "), Click(overlay_ids::kOk)});
-    EXPECT_EQ(Bytes(Selection().entries), saved);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), saved);
     // Names are matched without regard to case, as the list matches them.
-    Selection() = QuerySelection{};
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, "TRIP"), Click(overlay_ids::kOk)});
-    EXPECT_EQ(Bytes(Selection().entries), saved);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), saved);
 }
 
 TEST_F(Overlays, DoubleClickOnAnEntryLoadsIt) {
     SelectBoth();
-    program_.WriteFile("trip.usc", Bytes(Selection().entries));
-    Selection() = QuerySelection{};
+    program_.WriteFile("trip.usc", Bytes(mapdata::Selection().entries));
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {[](HWND d) { pt::DoubleClickListEntry(d, overlay_ids::kFileList, 0); }});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 2u);
 }
 
 TEST_F(Overlays, TypedNameIsCleanedAndGetsTheMapCode) {
     SelectBoth();
     program_.Command(cmd::kSaveOverlay,
                      {SetName(saveover_ids::kNameBox, "  my?ovl  "), Click(saveover_ids::kSave)});
-    EXPECT_EQ(program_.ReadFile("my_ovl.usc"), Bytes(Selection().entries));
+    EXPECT_EQ(program_.ReadFile("my_ovl.usc"), Bytes(mapdata::Selection().entries));
 }
 
 TEST_F(Overlays, RefusedNamesWriteNothing) {
@@ -360,8 +361,8 @@ TEST_F(Overlays, NoSelectionSavesAnEmptyFileThatLoadsAsAnEmptySelection) {
     ASSERT_EQ(MapPixel(120, 120), kBlue);
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, "SAVE"), Click(overlay_ids::kOk)});
-    EXPECT_TRUE(Selection().exists);
-    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
     program_.Pump();
     EXPECT_NE(MapPixel(120, 120), kBlue);
 }
@@ -375,7 +376,7 @@ TEST_F(Overlays, ANameThatDoesNotOpenLeavesTheDialogWaiting) {
                                            }});
     EXPECT_TRUE(still_open);
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
@@ -391,7 +392,7 @@ TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
     no_file[8] = 7;  // usc7.fil does not exist
     for (const std::string& bytes : {too_many, db26, past_the_end, no_file}) {
         SelectBoth();
-        const std::string shown = Bytes(Selection().entries);
+        const std::string shown = Bytes(mapdata::Selection().entries);
         program_.WriteFile("bad.usc", bytes);
         pt::AnswerMessageBoxes({IDOK});
         bool still_open = false;
@@ -405,7 +406,7 @@ TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
         EXPECT_EQ(box.caption, "Select Overlay");
         EXPECT_NE(box.text.find("cannot be loaded"), std::string::npos) << box.text;
         EXPECT_TRUE(still_open);
-        EXPECT_EQ(Bytes(Selection().entries), shown);
+        EXPECT_EQ(Bytes(mapdata::Selection().entries), shown);
         EXPECT_FALSE(program_.ended());
         pt::ResetMessageBoxes();
     }
@@ -414,19 +415,19 @@ TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
 
 TEST_F(Overlays, AShortTailIsLeftAndTheWholeEntriesLoad) {
     SelectBoth();
-    program_.WriteFile("tail.usc", Bytes(Selection().entries) + "abcde");
-    Selection() = QuerySelection{};
+    program_.WriteFile("tail.usc", Bytes(mapdata::Selection().entries) + "abcde");
+    mapdata::Selection() = mapdata::QuerySelection{};
     program_.Command(cmd::kSelectOverlay,
                      {SetName(overlay_ids::kNameBox, "tail"), Click(overlay_ids::kOk)});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
-    EXPECT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 2u);
 }
 
 // The list shows only files that its OK loads and its Delete deletes under the name shown: a
 // base name longer than the box takes, a second full stop or a wildcard names some other file.
 TEST_F(Overlays, TheListHoldsOnlyOverlaysTheDialogLoadsAndDeletes) {
     SelectBoth();
-    const std::string saved = Bytes(Selection().entries);
+    const std::string saved = Bytes(mapdata::Selection().entries);
     for (const char* name : {"verylongname.usc", "two.dots.usc", "wild?.usc", "star*.usc",
                              "eightchr.usc", "a b.usc", "trip.usc"})
         program_.WriteFile(name, saved);
@@ -437,12 +438,12 @@ TEST_F(Overlays, TheListHoldsOnlyOverlaysTheDialogLoadsAndDeletes) {
                      }});
     EXPECT_EQ(listed, (std::vector<std::string>{"a b.usc", "eightchr.usc", "trip.usc"}));
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        Selection() = QuerySelection{};
+        mapdata::Selection() = mapdata::QuerySelection{};
         program_.Command(
             cmd::kSelectOverlay,
             {[i](HWND d) { pt::ClickListEntry(d, overlay_ids::kFileList, static_cast<int>(i)); },
              Click(overlay_ids::kOk)});
-        EXPECT_EQ(Bytes(Selection().entries), saved) << listed[i];
+        EXPECT_EQ(Bytes(mapdata::Selection().entries), saved) << listed[i];
         EXPECT_EQ(pt::ActiveDialog(), HWND{0}) << listed[i];
     }
     program_.Command(cmd::kSelectOverlay,
@@ -479,7 +480,7 @@ TEST_F(Overlays, DeleteRemovesTheFileAndRefreshesTheList) {
     EXPECT_EQ(box, " ");
     EXPECT_FALSE(reopened);
     EXPECT_FALSE(program_.ReadFile("one.usc"));
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
 }
 
 TEST_F(Overlays, AWriteThatFailsIsSaid) {

@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "databases/databasestate.h"
 #include "databases/queryselection.h"
 #include "databases/recordlist.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/recorder.h"
@@ -99,26 +102,26 @@ TEST_F(Query, ListsASinglePointDatabaseSortedWithAllFirst) {
     EXPECT_EQ(entries_,
               (std::vector<std::string>{"<All>", "!allas", "austin", "Boston", "Boston", "Waco"}));
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_FALSE(mapdata::Selection().exists);
+    EXPECT_TRUE(databases::query::PointIndex().empty());
 }
 
 TEST_F(Query, ChoosingTwoNamesAddsTheirPointsInListOrder) {
     Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(2), ExpectSelected({2, 5}), Click(kQuery)});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    ASSERT_TRUE(Selection().exists);
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    const SelectionEntry& austin = Selection().entries[0];
+    ASSERT_TRUE(mapdata::Selection().exists);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    const SelectionEntry& austin = mapdata::Selection().entries[0];
     EXPECT_EQ(austin.point, (WorldPoint{120, 120}));
     EXPECT_EQ(austin.record, kAustinAt);
     EXPECT_EQ(austin.database, 1);
     EXPECT_EQ(austin.tag, 'M');
-    const SelectionEntry& waco = Selection().entries[1];
+    const SelectionEntry& waco = mapdata::Selection().entries[1];
     EXPECT_EQ(waco.point, (WorldPoint{100, 50}));
     EXPECT_EQ(waco.record, 0u);
     EXPECT_EQ(LastStatus(), (std::vector<std::pair<int, std::string>>{
                                 {1, "2 Item(s) Selected"}, {2, "2 Total Points in Query"}}));
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_TRUE(databases::query::PointIndex().empty());
 }
 
 TEST_F(Query, TheMapShowsTheChosenItemsInTheirDatabaseColour) {
@@ -137,36 +140,36 @@ TEST_F(Query, TheMapShowsTheChosenItemsInTheirDatabaseColour) {
 TEST_F(Query, TwoRecordsOfOneNameAreBothListedAndBothAdded) {
     Run(cmd::kQueryDatabase, {Type("bos"), Click(kQuery)});
     // Typing only scrolled; leaving the box for the button chose the first Boston.
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(Selection().entries[0].record, kBoston1At);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].record, kBoston1At);
     Run(cmd::kQueryDatabase, {ClickEntry(3), ClickEntry(4), Click(kQuery)});
-    ASSERT_EQ(Selection().entries.size(), 3u);  // the queries accumulate
-    EXPECT_EQ(Selection().entries[1].record, kBoston1At);
-    EXPECT_EQ(Selection().entries[2].record, kBoston2At);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 3u);  // the queries accumulate
+    EXPECT_EQ(mapdata::Selection().entries[1].record, kBoston1At);
+    EXPECT_EQ(mapdata::Selection().entries[2].record, kBoston2At);
     EXPECT_EQ(LastStatus()[1].second, "3 Total Points in Query");
 }
 
 TEST_F(Query, TypingAllSelectsEveryRecord) {
     Run(cmd::kQueryDatabase, {Type("<All>"), ExpectSelected({1, 2, 3, 4, 5}), Click(kQuery)});
-    EXPECT_EQ(Selection().entries.size(), 5u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 5u);
     EXPECT_EQ(LastStatus()[0].second, "5 Item(s) Selected");
 }
 
 TEST_F(Query, CancelLeavesTheSelectionAsItWas) {
     Run(cmd::kQueryDatabase, {ClickEntry(5), Click(kQuery)});
-    ASSERT_EQ(Selection().entries.size(), 1u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
     Run(cmd::kQueryDatabase, {ClickEntry(2), ClickEntry(3), Click(kCancel)});
-    EXPECT_EQ(Selection().entries.size(), 1u);
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_TRUE(databases::query::PointIndex().empty());
 }
 
 TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
-    Run(cmd::kQueryMap,
-        {[](HWND) { EXPECT_TRUE(Opts().map_flag); }, ClickEntry(0), ClickEntry(1), Click(kQuery)});
+    Run(cmd::kQueryMap, {[](HWND) { EXPECT_TRUE(databases::State().map_flag); }, ClickEntry(0),
+                         ClickEntry(1), Click(kQuery)});
     EXPECT_EQ(caption_, "Query Map");
     EXPECT_EQ(entries_, (std::vector<std::string>{"Elm St", "Main St"}));
-    EXPECT_FALSE(Opts().map_flag);
-    const auto& e = Selection().entries;
+    EXPECT_FALSE(databases::State().map_flag);
+    const auto& e = mapdata::Selection().entries;
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].point, (WorldPoint{10, 40}));
     EXPECT_EQ(e[0].tag, 'M');
@@ -179,19 +182,19 @@ TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
 }
 
 TEST_F(Query, ALineDatabaseHasNoAllEntryAndDrawsInItsColour) {
-    Session().current_database = 2;
+    mapdata::Session().current_database = 2;
     Run(cmd::kQueryDatabase, {ClickEntry(1), Click(kQuery)});
     EXPECT_EQ(caption_, "Query Rivers");
     EXPECT_EQ(entries_, (std::vector<std::string>{"Blue", "Red"}));
-    ASSERT_EQ(Selection().entries.size(), 3u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 3u);
     EXPECT_EQ(PixelAt(pt::WindowSurface(program_.main_window()), 50, 20), (Rgb{0, 160, 0}));
 }
 
 TEST_F(Query, AMissingFileGivesAnEmptyListAndAQueryOfNothing) {
-    Session().current_database = 7;
+    mapdata::Session().current_database = 7;
     Run(cmd::kQueryDatabase, {Click(kQuery)});
     EXPECT_TRUE(entries_.empty());
-    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
     EXPECT_EQ(LastStatus(), (std::vector<std::pair<int, std::string>>{
                                 {1, "0 Item(s) Selected"}, {2, "0 Total Points in Query"}}));
     EXPECT_FALSE(std::filesystem::exists(program_.Path("usc7.fil")));
@@ -200,21 +203,22 @@ TEST_F(Query, AMissingFileGivesAnEmptyListAndAQueryOfNothing) {
 TEST_F(Query, WipeClearAfterAQueryReleasesEverything) {
     program_.WriteFile("usc25.fil", testbytes::Site("Found", " ", " ", " ", " ", {{1, 1}}));
     Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
-    ASSERT_TRUE(Selection().exists);
+    ASSERT_TRUE(mapdata::Selection().exists);
     program_.Command(cmd::kWipeClear);
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_EQ(Selection().entries.capacity(), 0u);
-    EXPECT_TRUE(query::PointIndex().empty());
+    EXPECT_FALSE(mapdata::Selection().exists);
+    EXPECT_EQ(mapdata::Selection().entries.capacity(), 0u);
+    EXPECT_TRUE(databases::query::PointIndex().empty());
     EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
     EXPECT_NE(PixelAt(pt::WindowSurface(program_.main_window()), 120, 120), (Rgb{0, 0, 255}));
 }
 
 TEST_F(Query, AFullSelectionStopsAtItsCapacityWithAFatalError) {
-    Selection().exists = true;
-    Selection().entries.resize(kMaxSelectionEntries - 1, SelectionEntry{{1, 1}, 0, 1, 'M'});
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries.resize(kMaxSelectionEntries - 1,
+                                        SelectionEntry{{1, 1}, 0, 1, 'M'});
     Run(cmd::kQueryDatabase, {Type("<All>"), Click(kQuery)});
     EXPECT_EQ(recorder_.fatals, (std::vector<std::string>{"Pointcount Mem exceeded!"}));
-    EXPECT_EQ(Selection().entries.size(), std::size_t(kMaxSelectionEntries));
+    EXPECT_EQ(mapdata::Selection().entries.size(), std::size_t(kMaxSelectionEntries));
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
 }
 
@@ -227,8 +231,8 @@ TEST_F(Query, AtMostFiveThousandNamesAreQueried) {
     program_.WriteFile("usc1.fil", bytes);
     Run(cmd::kQueryDatabase, {Type("<All>"), Click(kQuery)});
     EXPECT_EQ(entries_.size(), 5004u);
-    ASSERT_EQ(Selection().entries.size(), 5000u);
-    EXPECT_EQ(Selection().entries.back().point, (WorldPoint{4999 % 300, 4999 / 300}));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 5000u);
+    EXPECT_EQ(mapdata::Selection().entries.back().point, (WorldPoint{4999 % 300, 4999 / 300}));
     EXPECT_EQ(LastStatus()[0].second, "5000 Item(s) Selected");
 }
 
@@ -237,12 +241,12 @@ TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
     const std::string big = testbytes::Road("Big", testbytes::Line(250, 1, 1));
     const std::string odd = testbytes::Road("Odd", {{1, 1}, {0x7C7C, 3}});
     program_.WriteFile("usc2.fil", big + odd + "Cut||M\x01\x00\x01");
-    Session().current_database = 2;
+    mapdata::Session().current_database = 2;
     Run(cmd::kQueryDatabase,
         {ClickEntry(0), ClickEntry(1), ClickEntry(2), ExpectSelected({0, 1, 2}), Click(kQuery)});
     EXPECT_EQ(entries_, (std::vector<std::string>{"Big", "Cut", "Odd"}));
     EXPECT_TRUE(recorder_.fatals.empty());
-    const auto& e = Selection().entries;
+    const auto& e = mapdata::Selection().entries;
     ASSERT_EQ(e.size(), 252u);
     EXPECT_EQ(e[250].record, OffsetOf(big.size()));
     EXPECT_EQ(e[251].point, (WorldPoint{0x7C7C, 3}));
@@ -257,7 +261,7 @@ TEST_F(Query, EnterWithNothingTypedOrHighlightedQueriesNothing) {
     // and adds no record, not the record at offset 0.
     Run(cmd::kQueryDatabase, {ExpectSelected({}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_TRUE(Selection().entries.empty());
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
     EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
 }
 
@@ -266,13 +270,13 @@ TEST_F(Query, EnterWithNothingTypedOrHighlightedQueriesNothing) {
 TEST_F(Query, EnterQueriesTheTypedName) {
     Run(cmd::kQueryMap,
         {Type("main"), ExpectSelected({}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
-    ASSERT_EQ(Selection().entries.size(), 2u);  // Main St's two points, not Elm St's three
-    EXPECT_EQ(Selection().entries[0].record, 0u);
-    EXPECT_EQ(Selection().entries[0].database, 0);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);  // Main St's two points, not Elm St's three
+    EXPECT_EQ(mapdata::Selection().entries[0].record, 0u);
+    EXPECT_EQ(mapdata::Selection().entries[0].database, 0);
     Run(cmd::kQueryDatabase, {Type("wa"), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
-    ASSERT_EQ(Selection().entries.size(), 3u);
-    EXPECT_EQ(Selection().entries[2].record, 0u);  // Waco
-    EXPECT_EQ(Selection().entries[2].database, 1);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 3u);
+    EXPECT_EQ(mapdata::Selection().entries[2].record, 0u);  // Waco
+    EXPECT_EQ(mapdata::Selection().entries[2].database, 1);
 }
 
 TEST_F(Query, AllHighlightedAloneQueriesEveryRecord) {
@@ -280,21 +284,21 @@ TEST_F(Query, AllHighlightedAloneQueriesEveryRecord) {
         SendDlgItemMessage(d, kNameList, LB_SETSEL, 1, 0);
     };
     Run(cmd::kQueryDatabase, {highlight_all_only, ExpectSelected({0}), Click(kQuery)});
-    EXPECT_EQ(Selection().entries.size(), 5u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 5u);
     EXPECT_EQ(LastStatus()[0].second, "5 Item(s) Selected");
     Run(cmd::kQueryDatabase, {highlight_all_only, [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
-    EXPECT_EQ(Selection().entries.size(), 10u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 10u);
 }
 
 TEST_F(Query, AHighlightedNameAndATypedOneAreBothQueried) {
     Run(cmd::kQueryDatabase, {ClickEntry(5), [](HWND d) { SetDlgItemText(d, kNameBox, ""); },
                               Type("aus"), ExpectSelected({5}), Click(kQuery)});
-    ASSERT_EQ(Selection().entries.size(), 2u);
-    EXPECT_EQ(Selection().entries[0].record, kAustinAt);  // in list order
-    EXPECT_EQ(Selection().entries[1].record, 0u);
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[0].record, kAustinAt);  // in list order
+    EXPECT_EQ(mapdata::Selection().entries[1].record, 0u);
     // A name copied from the list was not typed: clicked on and off again, Waco is not queried.
     Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(5), ExpectSelected({}), Click(kQuery)});
-    EXPECT_EQ(Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries.size(), 2u);
     EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
 }
 
@@ -309,8 +313,8 @@ TEST_F(Query, AClickedNameIsShownWholeInTheNameBox) {
                               },
                               Click(kQuery)});
     EXPECT_EQ(shown, "St. Louis");
-    ASSERT_EQ(Selection().entries.size(), 1u);
-    EXPECT_EQ(Selection().entries[0].point, (WorldPoint{150, 100}));
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{150, 100}));
 }
 
 TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing) {
@@ -330,19 +334,19 @@ TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing)
 
 TEST_F(Query, WipeReleasesTheSelectionAndTheScratchFileReleaseKeepsTheFile) {
     program_.WriteFile("usc25.fil", testbytes::Site("Found", " ", " ", " ", " ", {{1, 1}}));
-    query::WipeQuerySelection();  // no selection: the scratch file stays
+    databases::query::WipeQuerySelection();  // no selection: the scratch file stays
     EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
 
     Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
-    ASSERT_TRUE(Selection().exists);
-    query::ReleaseQuerySelection();
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_EQ(Selection().entries.capacity(), 0u);
+    ASSERT_TRUE(mapdata::Selection().exists);
+    databases::query::ReleaseQuerySelection();
+    EXPECT_FALSE(mapdata::Selection().exists);
+    EXPECT_EQ(mapdata::Selection().entries.capacity(), 0u);
     EXPECT_TRUE(std::filesystem::exists(program_.Path("usc25.fil")));
 
     Run(cmd::kQueryDatabase, {ClickEntry(2), Click(kQuery)});
-    query::WipeQuerySelection();
-    EXPECT_FALSE(Selection().exists);
+    databases::query::WipeQuerySelection();
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
 }
 

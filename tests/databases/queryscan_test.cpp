@@ -5,21 +5,22 @@
 
 #include "databases/queryscan.h"
 #include "databases/queryselection.h"
+#include "mapdata/selection.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/tempdir.h"
 
+using databases::query::IndexPoint;
+using databases::query::ListedRecord;
+using databases::query::RecordScan;
+using databases::query::ScanRecordFile;
 using mapdata::RecordType;
-using query::IndexPoint;
-using query::ListedRecord;
-using query::RecordScan;
-using query::ScanRecordFile;
 
 namespace {
 
 class QueryScan : public ::testing::Test {
 protected:
     RecordScan Scan(const std::string& bytes, RecordType type = RecordType::MultiPoint,
-                    std::size_t window = query::kScanWindowBytes) {
+                    std::size_t window = databases::query::kScanWindowBytes) {
         testbytes::WriteFile(dir_.path() / "db.fil", bytes);
         return ScanRecordFile(dir_.File("db.fil"), type, window);
     }
@@ -43,7 +44,7 @@ TEST_F(QueryScan, ListsEveryRecordInFileOrderAndIndexesItsPoints) {
     const std::string b = testbytes::Road("Empty", {});
     const std::string c = testbytes::Road("!ld", {{-5, 7}});  // deleted, listed all the same
     const RecordScan scan = Scan(a + b + c);
-    EXPECT_EQ(scan.error, query::ScanError::None);
+    EXPECT_EQ(scan.error, databases::query::ScanError::None);
     EXPECT_FALSE(scan.cut_off);
     EXPECT_EQ(scan.records,
               (std::vector<ListedRecord>{
@@ -71,7 +72,7 @@ TEST_F(QueryScan, AFileLongerThanTheWindowListsEveryRecordOnce) {
     std::string bytes;
     std::vector<ListedRecord> records;
     std::vector<IndexPoint> points;
-    for (int i = 0; bytes.size() < 3 * query::kScanWindowBytes + 777; ++i) {
+    for (int i = 0; bytes.size() < 3 * databases::query::kScanWindowBytes + 777; ++i) {
         const auto line = testbytes::Line(i % 97 == 0 ? 150 : 1 + i % 10, i, i % 50);
         const std::string name = "Road number " + std::to_string(i);
         records.push_back({name, Offset(bytes.size())});
@@ -93,7 +94,7 @@ TEST_F(QueryScan, AFileLongerThanTheWindowListsEveryRecordOnce) {
 
 TEST_F(QueryScan, AMissingFileListsNothingAndIsNotCreated) {
     const RecordScan scan = ScanRecordFile(dir_.File("none.fil"), RecordType::MultiPoint);
-    EXPECT_EQ(scan.error, query::ScanError::Open);
+    EXPECT_EQ(scan.error, databases::query::ScanError::Open);
     EXPECT_TRUE(scan.records.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "none.fil"));
 }
@@ -183,9 +184,10 @@ TEST_F(QueryScan, TheIndexEndsWithTheLastRecordWhosePointsAllFit) {
 TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
     const std::vector<IndexPoint> index = {
         {'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 20}, {'M', {4, 4}, 40}};
-    QuerySelection selection;
-    const std::uint32_t chosen[] = {40, 0, query::kNoRecord, 77};
-    EXPECT_EQ(query::AddRecordsToSelection(selection, 3, chosen, index), query::AddResult::Added);
+    mapdata::QuerySelection selection;
+    const std::uint32_t chosen[] = {40, 0, databases::query::kNoRecord, 77};
+    EXPECT_EQ(databases::query::AddRecordsToSelection(selection, 3, chosen, index),
+              databases::query::AddResult::Added);
     EXPECT_TRUE(selection.exists);
     ASSERT_EQ(selection.entries.size(), 3u);
     EXPECT_EQ(selection.entries[0].point, (WorldPoint{4, 4}));
@@ -196,18 +198,19 @@ TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
     for (const SelectionEntry& e : selection.entries)
         EXPECT_EQ(e.database, 3);
     const std::uint32_t again[] = {0};
-    query::AddRecordsToSelection(selection, 5, again, index);
+    databases::query::AddRecordsToSelection(selection, 5, again, index);
     ASSERT_EQ(selection.entries.size(), 5u);
     EXPECT_EQ(selection.entries[4].database, 5);
 }
 
 TEST(QuerySelectionAdd, StopsAtTheCapacity) {
-    QuerySelection selection;
+    mapdata::QuerySelection selection;
     selection.exists = true;
     selection.entries.resize(kMaxSelectionEntries - 1);
     const std::vector<IndexPoint> index = {{'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 9}};
     const std::uint32_t chosen[] = {0, 9};
-    EXPECT_EQ(query::AddRecordsToSelection(selection, 1, chosen, index), query::AddResult::Full);
+    EXPECT_EQ(databases::query::AddRecordsToSelection(selection, 1, chosen, index),
+              databases::query::AddResult::Full);
     ASSERT_EQ(selection.entries.size(), std::size_t(kMaxSelectionEntries));
     EXPECT_EQ(selection.entries.back().point, (WorldPoint{1, 1}));
 }

@@ -13,11 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = std::string_view(reinterpret_cast<const char*>(data), size);
     const std::string street(text.substr(0, std::min<std::size_t>(text.find('\0'), 40)));
     const int number = size > 2 ? data[size - 1] | (data[size - 2] << 8) : 1;
-    for (const std::size_t window : {std::size_t{64} + size % 200, address::kIndexWindowBytes}) {
+    for (const std::size_t window :
+         {std::size_t{64} + size % 200, databases::address::kIndexWindowBytes}) {
         for (const std::string_view name :
              {std::string_view(street), std::string_view("Main St")}) {
-            const address::Match m = address::LookUpAddress("fz.idx", name, number, window);
-            if (m.result == address::Lookup::Found && !address::HoldsNumber(m.range, number))
+            const databases::address::Match m =
+                databases::address::LookUpAddress("fz.idx", name, number, window);
+            if (m.result == databases::address::Lookup::Found &&
+                !databases::address::HoldsNumber(m.range, number))
                 fuzz::Fail("a match that does not hold the number");
         }
     }

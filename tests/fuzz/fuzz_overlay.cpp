@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "databases/overlayfile.h"
+#include "mapdata/overlayfile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,15 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static_cast<void>(records);
     fuzz::WriteInput("fz.fzz", data, size);
-    for (const auto tail : {overlay::Tail::Ignore, overlay::Tail::Refuse}) {
+    for (const auto tail : {mapdata::overlay::Tail::Ignore, mapdata::overlay::Tail::Refuse}) {
         std::string error;
-        const auto entries = overlay::ReadOverlayFile("fz.fzz", tail, error);
+        const auto entries = mapdata::overlay::ReadOverlayFile("fz.fzz", tail, error);
         if (!entries)
             continue;
         if (entries->size() > std::size_t{kMaxSelectionEntries})
             fuzz::Fail("more entries than the selection holds");
-        overlay::EntriesFitMap(*entries, "fzz", error);
-        if (overlay::EncodeOverlay(*entries).size() > size)
+        mapdata::overlay::EntriesFitMap(*entries, "fzz", error);
+        if (mapdata::overlay::EncodeOverlay(*entries).size() > size)
             fuzz::Fail("the entries take more bytes than the file has");
     }
     return 0;

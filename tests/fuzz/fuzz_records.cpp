@@ -28,14 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // The scan's offsets are where the reader is asked to read.
         const std::size_t window = 64 + size % 700;
-        const query::RecordScan scan = query::ScanRecordFile("fz1.fil", type, window);
-        for (const query::ListedRecord& listed : scan.records) {
+        const databases::query::RecordScan scan =
+            databases::query::ScanRecordFile("fz1.fil", type, window);
+        for (const databases::query::ListedRecord& listed : scan.records) {
             if (listed.offset >= size)
                 fuzz::Fail("scan listed an offset past the end");
             RecordBuffer record;
             mapdata::ReadRecordFile("fz1.fil", listed.offset, type, record);
         }
-        for (const query::IndexPoint& p : scan.points) {
+        for (const databases::query::IndexPoint& p : scan.points) {
             if (p.record >= size)
                 fuzz::Fail("scan indexed a point of a record past the end");
         }

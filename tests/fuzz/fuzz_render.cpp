@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "databases/overlayfile.h"
+#include "mapdata/overlayfile.h"
 #include "platform/application.h"
 #include "tests/fuzz/fuzz_map.h"
 #include "tools/rendermap.h"
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     tvx::RenderMap(request, error);
     std::string overlay_error;
-    request.overlay = overlay::ReadOverlayFile("fz.ovl", overlay::Tail::Ignore, overlay_error);
+    request.overlay =
+        mapdata::overlay::ReadOverlayFile("fz.ovl", mapdata::overlay::Tail::Ignore, overlay_error);
     if (request.overlay)
         tvx::RenderMap(request, error);
     return 0;

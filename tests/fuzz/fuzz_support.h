@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "mapdata/report.h"
 #include "platform/base/file.h"
-#include "shell/report.h"
 
 namespace fuzz {
 
@@ -29,9 +29,9 @@ inline void WriteInput(std::string_view name, const std::uint8_t* data, std::siz
 std::string ReadBack(std::string_view name);
 
 // Fatal errors and status lines go nowhere: a reader may report them for any input.
-class QuietReporter final : public Reporter {
+class QuietReporter final : public mapdata::Reporter {
 public:
-    QuietReporter() { SetReporter(this); }
+    QuietReporter() { mapdata::SetReporter(this); }
     void Fatal(platform::HWND, std::string_view) override {}
     void Status(int, std::string_view) override {}
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mapdata/bmpwrite.h"
-#include "shell/report.h"
+#include "mapdata/report.h"
 #include "tests/support/tempdir.h"
 
 namespace mapdata {
@@ -122,10 +122,10 @@ std::string Write(const TempDir& dir, const Bytes& bytes, const char* name = "pi
     return path;
 }
 
-class Recorder final : public Reporter {
+class Recorder final : public mapdata::Reporter {
 public:
-    Recorder() { SetReporter(this); }
-    ~Recorder() override { SetReporter(nullptr); }
+    Recorder() { mapdata::SetReporter(this); }
+    ~Recorder() override { mapdata::SetReporter(nullptr); }
     void Fatal(platform::HWND, std::string_view text) override { fatal.emplace_back(text); }
     void Status(int, std::string_view) override {}
     std::vector<std::string> fatal;

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the drawing tests: fresh program state, a report recorder, and
-// checks of a surface pixel by pixel.
+// Shared set-up of the drawing tests: a fresh map session, a report recorder, and checks of a
+// surface pixel by pixel.
 
 #include <gtest/gtest.h>
 
@@ -10,48 +10,32 @@
 #include <vector>
 
 #include "mapdata/draw.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
 #include "platform/surface.h"
-#include "shell/state.h"
 #include "tests/support/recorder.h"
 
 namespace drawtest {
-
-using mapdata::DrawingLinks;
-using mapdata::Links;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
 inline constexpr platform::Rgb kWhite{255, 255, 255};
 inline constexpr platform::Rgb kBlack{0, 0, 0};
 
-// Every drawing test starts from the program's initial state and leaves it so.
+// Every drawing test starts from a fresh map session, table and selection and leaves them so.
 class DrawingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetState();
-        saved_links_ = Links();
-    }
-    void TearDown() override {
-        Links() = saved_links_;
-        ResetState();
-    }
+    void SetUp() override { ResetState(); }
+    void TearDown() override { ResetState(); }
 
     static void ResetState() {
-        App() = AppState{};
-        Session() = MapSession{};
-        MapPoints() = MapPointTable{};
-        View() = MapView{};
-        Opts() = Options{};
-        Pointer() = PointerState{};
-        Selection() = QuerySelection{};
-        Print() = PrintFactors{};
-        Record() = RecordBuffer{};
+        mapdata::Session() = mapdata::MapSession{};
+        mapdata::MapPoints() = mapdata::MapPointTable{};
+        mapdata::Selection() = mapdata::QuerySelection{};
     }
 
     ReportRecorder reporter_;  // takes over reporting for the test
-
-private:
-    DrawingLinks saved_links_;
 };
 
 // The pixels of `surface` that have `color`.

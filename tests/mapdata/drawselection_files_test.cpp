@@ -8,6 +8,8 @@
 
 #include "mapdata/draw.h"
 #include "mapdata/recordops.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
 #include "platform/application.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
@@ -28,38 +30,44 @@ class DrawSelectionFilesTest : public drawtest::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        App().map_code = "tst";
-        Session().databases[kStreets] = DatabaseInfo{"Streets", 1, 1, kStreetColor};
-        Session().databases[kShops] = DatabaseInfo{"Shops", 0, 1, kShopColor};
-        Links().read_record = [this](int database, std::uint32_t offset) {
-            ++reads_;
-            return ReadRecord(database, offset);
-        };
+        mapdata::Session().code = "tst";
+        mapdata::Session().databases[kStreets] = DatabaseInfo{"Streets", 1, 1, kStreetColor};
+        mapdata::Session().databases[kShops] = DatabaseInfo{"Shops", 0, 1, kShopColor};
         platform::EnsureApplication();
     }
 
     // Appends a record of `points` to the file of `database`; its offset.
     static std::uint32_t Write(int database, const std::string& name,
                                std::vector<WorldPoint> points) {
-        Record() = RecordBuffer{};
-        Record().name = name;
+        RecordBuffer record;
+        record.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
-            Record().points[i] = points[i];
-        return WriteRecord(database, 0, kAppendRecord, static_cast<int>(points.size()));
+            record.points[i] = points[i];
+        return mapdata::WriteRecord(database, 0, kAppendRecord, static_cast<int>(points.size()),
+                                    record);
     }
 
     // The selection entries of a whole record, as a query makes them.
     static void SelectRecord(int database, std::uint32_t offset, std::vector<WorldPoint> points) {
-        Selection().exists = true;
+        mapdata::Selection().exists = true;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            Selection().entries.push_back(SelectionEntry{
+            mapdata::Selection().entries.push_back(SelectionEntry{
                 points[i], offset, static_cast<std::int16_t>(database), i == 0 ? 'M' : 'L'});
         }
     }
 
+    // Draws the selection with the names shown, the records read by `options`.
+    static platform::Surface DrawNamed(SelectionOptions options) {
+        options.show_names = true;
+        platform::Surface surface(120, 100);
+        platform::DrawingContext dc(surface, platform::Rect{0, 0, 120, 100});
+        DrawSelection(dc, DrawingView::Screen(1, 0, 0), mapdata::Selection(), mapdata::Session(),
+                      options);
+        return surface;
+    }
+
     TempDir dir_;
     ScopedWorkingDir cwd_{dir_.path()};
-    int reads_ = 0;
 };
 
 TEST_F(DrawSelectionFilesTest, NamesFromTheRecordsOneReadPerRecord) {
@@ -73,15 +81,20 @@ TEST_F(DrawSelectionFilesTest, NamesFromTheRecordsOneReadPerRecord) {
 
     SelectRecord(kStreets, street, main_street);
     SelectRecord(kShops, shop_offset, shop);
-    Opts().show_names = true;
-    platform::Surface surface(120, 100);
-    {
-        platform::DrawingContext dc(surface, platform::Rect{0, 0, 120, 100});
-        DrawSelection(dc, 0, 0, 0);
-    }
+    // The drawing reads the session's record files itself.
+    const platform::Surface surface = DrawNamed({});
     EXPECT_TRUE(reporter_.fatals.empty());
-    EXPECT_EQ(reads_, 2);
+    // Counted through a reader of the same files: one read for each record.
+    int reads = 0;
+    SelectionOptions counting;
+    counting.read_record = [&reads](int database, std::uint32_t offset, RecordBuffer& out) {
+        ++reads;
+        return mapdata::ReadRecord(database, offset, out);
+    };
+    const platform::Surface counted = DrawNamed(counting);
+    EXPECT_EQ(reads, 2);
     const auto texts = platform::testing::DrawnTexts(surface);
+    EXPECT_EQ(platform::testing::DrawnTexts(counted).size(), texts.size());
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Main Street");
     EXPECT_EQ(texts[0].at, (platform::Point{15, 15}));

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "mapdata/distance.h"
 #include "mapdata/draw.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
 #include "platform/application.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
@@ -33,25 +36,28 @@ class DrawSelectionTest : public drawtest::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        Session().databases[kLines] = DatabaseInfo{"Lines", 1, 1, kGreen};
-        Session().databases[kPlaces] = DatabaseInfo{"Places", 0, 1, kBlue};
-        Links().read_record = [this](int database, std::uint32_t offset) {
+        mapdata::Session().databases[kLines] = DatabaseInfo{"Lines", 1, 1, kGreen};
+        mapdata::Session().databases[kPlaces] = DatabaseInfo{"Places", 0, 1, kBlue};
+        options_.read_record = [this](int database, std::uint32_t offset, RecordBuffer& out) {
             reads_.emplace_back(database, offset);
-            Record().name = "R" + std::to_string(database) + "-" + std::to_string(offset);
+            out.name = "R" + std::to_string(database) + "-" + std::to_string(offset);
             return 1;
         };
-        Links().repaint_mini_view = [this] { ++mini_view_notices_; };
     }
 
     void Select(std::vector<SelectionEntry> entries) {
-        Selection().exists = true;
-        Selection().entries = std::move(entries);
+        mapdata::Selection().exists = true;
+        mapdata::Selection().entries = std::move(entries);
     }
 
     void Draw(platform::Surface& surface) {
         platform::DrawingContext dc(surface,
                                     platform::Rect{0, 0, surface.width(), surface.height()});
-        DrawSelection(dc, 0, 0, 0);
+        DrawSelection(dc, view_, mapdata::Selection(), mapdata::Session(), options_);
+    }
+    // The range circle through `end` around `base`, as the pointer's range mode fixes it.
+    void Range(WorldPoint base, WorldPoint end) {
+        options_.range = RangeCircle{base, Distance(base, end)};
     }
 
     static SelectionEntry Entry(int database, std::uint32_t record, char tag, std::int16_t x,
@@ -67,8 +73,9 @@ protected:
         return texts;
     }
 
+    DrawingView view_ = DrawingView::Screen(1, 0, 0);
+    SelectionOptions options_;
     std::vector<std::pair<int, std::uint32_t>> reads_;
-    int mini_view_notices_ = 0;
 };
 
 // The 5 x 5 square of symbol 1 around (x, y).
@@ -81,23 +88,22 @@ PixelSet Square5(int x, int y) {
     return set;
 }
 
-TEST_F(DrawSelectionTest, NoSelectionDrawsNothingReadsNothingTellsNobody) {
-    Selection().entries = {Entry(kLines, 0, 'M', 5, 5), Entry(kLines, 0, 'L', 20, 5)};
-    Selection().exists = false;
+TEST_F(DrawSelectionTest, NoSelectionDrawsNothingReadsNothing) {
+    mapdata::Selection().entries = {Entry(kLines, 0, 'M', 5, 5), Entry(kLines, 0, 'L', 20, 5)};
+    mapdata::Selection().exists = false;
     platform::Surface surface(30, 30);
     Draw(surface);
     EXPECT_TRUE(SurfaceShows(surface, {}, kWhite, kWhite));
     EXPECT_TRUE(reads_.empty());
-    EXPECT_EQ(mini_view_notices_, 0);
 }
 
-TEST_F(DrawSelectionTest, SingleFormDrawsTheCurrentDatabasesSymbolOnly) {
-    Session().databases[7] = DatabaseInfo{"Marks", 0, 8, kPurple};
-    Session().current_database = 7;
+TEST_F(DrawSelectionTest, TheMarkIsTheCurrentDatabasesSymbolOnly) {
+    mapdata::Session().databases[7] = DatabaseInfo{"Marks", 0, 8, kPurple};
+    mapdata::Session().current_database = 7;
     Select({Entry(kPlaces, 0, 'M', 3, 3)});
     platform::Surface surface(30, 30);
     platform::DrawingContext dc(surface, platform::Rect{0, 0, 30, 30});
-    DrawSelection(dc, 1, 12, 15);
+    DrawCurrentDatabaseMark(dc, mapdata::Session(), 12, 15);
     PixelSet square;
     for (int x = 9; x <= 15; ++x) {
         for (int y = 12; y <= 18; ++y)
@@ -105,12 +111,10 @@ TEST_F(DrawSelectionTest, SingleFormDrawsTheCurrentDatabasesSymbolOnly) {
     }
     EXPECT_TRUE(SurfaceShows(surface, square, kPurple, kWhite));
     EXPECT_TRUE(reads_.empty());
-    EXPECT_EQ(mini_view_notices_, 0);
 }
 
 TEST_F(DrawSelectionTest, PolylinesInTheirDatabasesColourAtZoomAndOffsets) {
-    Session().zoom = 2;
-    View() = MapView{5, 10, 5, 10};
+    view_ = DrawingView::Screen(2, 5, 10);
     // (20, 40) -> (5, 10); (60, 40) -> (25, 10); a new record starts at (20, 60) -> (5, 20).
     Select({Entry(kLines, 0, 'M', 20, 40), Entry(kLines, 0, 'L', 60, 40),
             Entry(kLines, 40, 'M', 20, 60), Entry(kLines, 40, 'L', 20, 66)});
@@ -118,12 +122,11 @@ TEST_F(DrawSelectionTest, PolylinesInTheirDatabasesColourAtZoomAndOffsets) {
     Draw(surface);
     EXPECT_TRUE(
         SurfaceShows(surface, Union(Row(10, 5, 24), drawtest::Column(5, 20, 22)), kGreen, kWhite));
-    EXPECT_EQ(mini_view_notices_, 1);
 }
 
 TEST_F(DrawSelectionTest, RoadsAreAlwaysPolylines) {
     // A query of the road network, whatever type the map setup file gives database 0.
-    Session().databases[0] = DatabaseInfo{"Roads", 0, 8, kPurple};
+    mapdata::Session().databases[0] = DatabaseInfo{"Roads", 0, 8, kPurple};
     Select({Entry(0, 0, 'M', 5, 5), Entry(0, 0, 'L', 25, 5)});
     platform::Surface surface(30, 10);
     Draw(surface);
@@ -154,8 +157,7 @@ TEST_F(DrawSelectionTest, OneReadForConsecutiveEntriesOfOneRecord) {
 
 TEST_F(DrawSelectionTest, RangeHidesItemsOutsideTheCircle) {
     // Base point (100, 100), radius 10.
-    Pointer().anchor = {100, 100};
-    Pointer().end = {110, 100};
+    Range({100, 100}, {110, 100});
     Select({Entry(kLines, 0, 'M', 95, 100), Entry(kLines, 0, 'L', 150, 100),
             Entry(kLines, 0, 'L', 105, 100), Entry(kPlaces, 20, 'M', 100, 130),
             Entry(kPlaces, 40, 'M', 100, 104), Entry(kLines, 60, 'M', 10, 10),
@@ -171,8 +173,7 @@ TEST_F(DrawSelectionTest, RangeHidesItemsOutsideTheCircle) {
 }
 
 TEST_F(DrawSelectionTest, RangeOfRadiusZeroHidesEverything) {
-    Pointer().anchor = {10, 10};
-    Pointer().end = {10, 10};
+    Range({10, 10}, {10, 10});
     Select({Entry(kPlaces, 0, 'M', 10, 10), Entry(kLines, 20, 'M', 10, 10),
             Entry(kLines, 20, 'L', 15, 10)});
     platform::Surface surface(20, 20);
@@ -184,19 +185,15 @@ TEST_F(DrawSelectionTest, RangeOfRadiusZeroHidesEverything) {
 TEST_F(DrawSelectionTest, RangeAtTheEdgeOfTheWorld) {
     // The radius 25536 (the 16-bit difference) takes the circle past 32767: its box is kept
     // in full integers and still holds the points near the base.
-    Pointer().anchor = {32000, 32000};
-    Pointer().end = {6464, 32000};
-    View() = MapView{31990, 31990, 0, 0};
+    Range({32000, 32000}, {6464, 32000});
+    view_ = DrawingView::Screen(1, 31990, 31990);
     Select({Entry(kPlaces, 0, 'M', 32005, 32005), Entry(kPlaces, 20, 'M', 32010, 32010)});
     platform::Surface surface(30, 30);
     Draw(surface);
     EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Union(Square5(15, 15), Square5(20, 20)));
 }
 
-TEST_F(DrawSelectionTest, RangeNeedsBothItsPoints) {
-    // Base point set, radius not yet fixed: nothing is hidden.
-    Pointer().anchor = {100, 100};
-    Pointer().end = {-1, 0};
+TEST_F(DrawSelectionTest, WithoutARangeNothingIsHidden) {
     Select({Entry(kPlaces, 0, 'M', 10, 10)});
     platform::Surface surface(20, 20);
     Draw(surface);
@@ -205,7 +202,7 @@ TEST_F(DrawSelectionTest, RangeNeedsBothItsPoints) {
 
 TEST_F(DrawSelectionTest, NamesOncePerPolylineAndAtEveryPointOfSingleItems) {
     platform::EnsureApplication();
-    Opts().show_names = true;
+    options_.show_names = true;
     Select({Entry(kLines, 0, 'M', 10, 10), Entry(kLines, 0, 'L', 50, 10),
             Entry(kLines, 0, 'L', 50, 40), Entry(kPlaces, 70, 'M', 20, 60),
             Entry(kPlaces, 70, 'M', 60, 60)});
@@ -231,9 +228,8 @@ TEST_F(DrawSelectionTest, NamesOncePerPolylineAndAtEveryPointOfSingleItems) {
 
 TEST_F(DrawSelectionTest, NameOfARecordEnteringTheRangeLateStandsAtItsFirstDrawnPoint) {
     platform::EnsureApplication();
-    Opts().show_names = true;
-    Pointer().anchor = {50, 50};
-    Pointer().end = {50, 70};
+    options_.show_names = true;
+    Range({50, 50}, {50, 70});
     Select({Entry(kLines, 0, 'M', 0, 50), Entry(kLines, 0, 'L', 45, 50),
             Entry(kLines, 0, 'L', 55, 50)});
     platform::Surface surface(100, 100);
@@ -244,7 +240,7 @@ TEST_F(DrawSelectionTest, NameOfARecordEnteringTheRangeLateStandsAtItsFirstDrawn
 
 TEST_F(DrawSelectionTest, LeavesTheContextsObjectsAsItFoundThem) {
     platform::EnsureApplication();
-    Opts().show_names = true;
+    options_.show_names = true;
     Select({Entry(kLines, 0, 'M', 10, 10), Entry(kLines, 0, 'L', 20, 10),
             Entry(kPlaces, 70, 'M', 20, 20)});
     platform::Surface surface(40, 40);
@@ -254,7 +250,7 @@ TEST_F(DrawSelectionTest, LeavesTheContextsObjectsAsItFoundThem) {
     dc.SelectPen(pen);
     dc.SelectFont(font);
     dc.SetTextColor(platform::Rgb{4, 5, 6});
-    DrawSelection(dc, 0, 0, 0);
+    DrawSelection(dc, view_, mapdata::Selection(), mapdata::Session(), options_);
     EXPECT_EQ(dc.pen(), pen);
     EXPECT_EQ(dc.font(), font);
     EXPECT_EQ(dc.SetTextColor(kWhite), (platform::Rgb{4, 5, 6}));
@@ -269,15 +265,12 @@ TEST_F(DrawSelectionTest, NoNamesUnlessShown) {
     EXPECT_TRUE(platform::testing::DrawnTexts(surface).empty());
 }
 
-TEST_F(DrawSelectionTest, PrintingMapsByTheFactorsAndLeavesTheMiniViewAlone) {
-    Session().zoom = 3;
-    View() = MapView{7, 7, 7, 7};
-    Print() = PrintFactors{2.0, 3.0};
+TEST_F(DrawSelectionTest, PrintingMapsByTheFactors) {
+    view_ = DrawingView{3, 3, 7, 7, PrintFactors{2.0, 3.0}};
     Select({Entry(kPlaces, 0, 'M', 10, 5)});
     platform::Surface surface(40, 40);
     Draw(surface);
     EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(20, 15));
-    EXPECT_EQ(mini_view_notices_, 0);
 }
 
 TEST_F(DrawSelectionTest, EntriesNamingNoDatabaseAreSkipped) {

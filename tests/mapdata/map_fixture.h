@@ -1,14 +1,16 @@
 #pragma once
 // A fresh working directory holding the map "usc", with database 3 single-point and database 4
-// multi-point, a clean record buffer and a recorder for the reports.
+// multi-point, a record buffer of the test's own and a recorder for the reports.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
 #include "platform/testing/filetesting.h"
-#include "shell/state.h"
 #include "tests/support/recorder.h"
 #include "tests/support/tempdir.h"
 
@@ -18,13 +20,13 @@ inline constexpr int kLineDb = 4;  // multi-point
 class MapFixture : public ::testing::Test {
 protected:
     MapFixture() : cwd_(dir_.path()) {
-        App().map_code = "usc";
-        Session().databases = {};
-        Session().databases[0].type = 0;  // the road file is multi-point whatever the table says
-        Session().databases[kSiteDb].type = 0;
-        Session().databases[kLineDb].type = 1;
-        Record() = RecordBuffer{};
-        MapPoints() = MapPointTable{};
+        mapdata::Session().code = "usc";
+        mapdata::Session().databases = {};
+        mapdata::Session().databases[0].type =
+            0;  // the road file is multi-point whatever the table says
+        mapdata::Session().databases[kSiteDb].type = 0;
+        mapdata::Session().databases[kLineDb].type = 1;
+        mapdata::MapPoints() = mapdata::MapPointTable{};
     }
     ~MapFixture() override { platform::testing::SetWriteBudget(-1); }
 
@@ -33,4 +35,5 @@ protected:
     TempDir dir_;
     ScopedWorkingDir cwd_;
     ReportRecorder reports_;
+    RecordBuffer record_;  // what the test writes and reads
 };

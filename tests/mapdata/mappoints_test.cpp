@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mapdata/record.h"
+#include "mapdata/session.h"
 #include "tests/mapdata/map_fixture.h"
 #include "tests/support/record_bytes.h"
 
@@ -68,9 +69,9 @@ TEST_F(MapPointsTest, NewMapRoadFileIsOnePoint) {
     WriteFile(Path("usc0.fil"),
               std::string("\x64\x65\x66\x61\x75\x6C\x74\x7C\x7C\x4D\x01\x00\x01\x00\x7C\x7C", 16));
     mapdata::LoadMapPoints();
-    ASSERT_TRUE(MapPoints().loaded);
-    ASSERT_EQ(MapPoints().points.size(), 1u);
-    EXPECT_EQ(MapPoints().points[0], (MapPoint{'M', {1, 1}, 0}));
+    ASSERT_TRUE(mapdata::MapPoints().loaded);
+    ASSERT_EQ(mapdata::MapPoints().points.size(), 1u);
+    EXPECT_EQ(mapdata::MapPoints().points[0], (MapPoint{'M', {1, 1}, 0}));
     EXPECT_EQ(reports_.status, (std::vector<std::pair<int, std::string>>{{1, "Map Pts Loaded"}}));
     EXPECT_TRUE(reports_.fatals.empty());
 }
@@ -84,17 +85,18 @@ TEST_F(MapPointsTest, RecordOffsetsFollowTheRecords) {
     file.Add("Last", {{9, 10}});
     ASSERT_EQ(file.points[1].record, 30u);
     Load(file);
-    EXPECT_EQ(MapPoints().points, file.points);
+    EXPECT_EQ(mapdata::MapPoints().points, file.points);
     // The empty record yields nothing but still moves the offset on.
-    EXPECT_EQ(MapPoints().points.back().record, file.bytes.size() - Road("Last", {{9, 10}}).size());
+    EXPECT_EQ(mapdata::MapPoints().points.back().record,
+              file.bytes.size() - Road("Last", {{9, 10}}).size());
 }
 
 TEST_F(MapPointsTest, MissingRoadFileIsCreatedAndGivesNoTable) {
-    MapPoints().loaded = true;
-    MapPoints().points.assign(3, MapPoint{});
+    mapdata::MapPoints().loaded = true;
+    mapdata::MapPoints().points.assign(3, MapPoint{});
     mapdata::LoadMapPoints();
-    EXPECT_FALSE(MapPoints().loaded);
-    EXPECT_TRUE(MapPoints().points.empty());
+    EXPECT_FALSE(mapdata::MapPoints().loaded);
+    EXPECT_TRUE(mapdata::MapPoints().points.empty());
     EXPECT_TRUE(std::filesystem::exists(Path("usc0.fil")));
     EXPECT_TRUE(reports_.status.empty());
     EXPECT_TRUE(reports_.fatals.empty());
@@ -103,10 +105,10 @@ TEST_F(MapPointsTest, MissingRoadFileIsCreatedAndGivesNoTable) {
 TEST_F(MapPointsTest, RoadFileThatCannotBeOpenedIsFatal) {
     std::filesystem::create_directory(Path("usc0.fil"));
     mapdata::LoadMapPoints();
-    App().map_code = "a/b";
+    mapdata::Session().code = "a/b";
     mapdata::LoadMapPoints();
     EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Open Roads", "Cant Open Roads"}));
-    EXPECT_FALSE(MapPoints().loaded);
+    EXPECT_FALSE(mapdata::MapPoints().loaded);
 }
 
 TEST_F(MapPointsTest, LargeFileLoadsLikeItsRecords) {
@@ -119,8 +121,8 @@ TEST_F(MapPointsTest, LargeFileLoadsLikeItsRecords) {
     ASSERT_GT(file.bytes.size(), 2 * mapdata::kRoadBlockBytes);
     ASSERT_LT(file.points.size(), std::size_t{kMaxMapPoints});
     Load(file);
-    EXPECT_EQ(MapPoints().points, file.points);
-    EXPECT_EQ(MapPoints().points, PointsBySplitting(file.bytes));
+    EXPECT_EQ(mapdata::MapPoints().points, file.points);
+    EXPECT_EQ(mapdata::MapPoints().points, PointsBySplitting(file.bytes));
     for (const std::size_t block : {1u, 2u, 3u, 5u, 7u, 64u, 4099u}) {
         std::vector<MapPoint> points;
         EXPECT_EQ(mapdata::LoadRoadFile(Path("usc0.fil"), points, block),
@@ -169,7 +171,7 @@ TEST_F(MapPointsTest, TableHoldsFewerThan18300Points) {
         WriteFile(Path("usc0.fil"), bytes);
         reports_.fatals.clear();
         mapdata::LoadMapPoints();
-        EXPECT_EQ(MapPoints().points.size(), c.stored) << c.complete_points;
+        EXPECT_EQ(mapdata::MapPoints().points.size(), c.stored) << c.complete_points;
         EXPECT_EQ(reports_.fatals, c.fatal ? std::vector<std::string>{"Too Many Map Points"}
                                            : std::vector<std::string>{});
     }

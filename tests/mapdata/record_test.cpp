@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
 #include "tests/mapdata/map_fixture.h"
 #include "tests/support/record_bytes.h"
 
@@ -19,38 +20,38 @@ using mapdata::kNoOffset;
 class RecordFileTest : public MapFixture {
 protected:
     void Fill(const std::string& name, std::vector<WorldPoint> points) {
-        Record().name = name;
+        record_.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
-            Record().points[i] = points[i];
+            record_.points[i] = points[i];
     }
 };
 
 TEST_F(RecordFileTest, NewMapRoadFileIsSixteenBytes) {
     Fill("default", {{1, 1}});
-    EXPECT_EQ(::WriteRecord(0, 0, mapdata::kAppendRecord, 1), 0u);  // by the program's name
+    EXPECT_EQ(mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1, record_), 0u);
     const std::string expected("\x64\x65\x66\x61\x75\x6C\x74\x7C\x7C\x4D\x01\x00\x01\x00\x7C\x7C",
                                16);
     EXPECT_EQ(ReadFile(Path("usc0.fil")), expected);
 
-    Record() = RecordBuffer{};
-    EXPECT_EQ(::ReadRecord(0, 0), 1);
-    EXPECT_EQ(Record().name, "default");
-    EXPECT_EQ(Record().points[0], (WorldPoint{1, 1}));
+    record_ = RecordBuffer{};
+    EXPECT_EQ(mapdata::ReadRecord(0, 0, record_), 1);
+    EXPECT_EQ(record_.name, "default");
+    EXPECT_EQ(record_.points[0], (WorldPoint{1, 1}));
     EXPECT_TRUE(reports_.fatals.empty());
 }
 
 TEST_F(RecordFileTest, EmptyTextsAreStoredAndReadAsOneBlank) {
     Fill("Depot", {{10, 20}});
-    Record().texts = {"", "", ""};
-    Record().map_code = "";
-    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1), 0u);
+    record_.texts = {"", "", ""};
+    record_.map_code = "";
+    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1, record_), 0u);
     EXPECT_EQ(ReadFile(Path("usc3.fil")), Site("Depot", " ", " ", " ", " ", {{10, 20}}));
 
-    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0), 1);
-    EXPECT_EQ(Record().texts[0], " ");
-    EXPECT_EQ(Record().texts[1], " ");
-    EXPECT_EQ(Record().texts[2], " ");
-    EXPECT_EQ(Record().map_code, " ");
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0, record_), 1);
+    EXPECT_EQ(record_.texts[0], " ");
+    EXPECT_EQ(record_.texts[1], " ");
+    EXPECT_EQ(record_.texts[2], " ");
+    EXPECT_EQ(record_.map_code, " ");
 }
 
 TEST_F(RecordFileTest, HandMadeSinglePointRecordReadsFieldByField) {
@@ -60,62 +61,62 @@ TEST_F(RecordFileTest, HandMadeSinglePointRecordReadsFieldByField) {
                                    "sfo", {{300, 400}});
     WriteFile(Path("usc3.fil"), first + Site("Mill", "a", "b", "c", "nyc", {{1, 2}, {3, 4}}));
 
-    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0), 1);
-    EXPECT_EQ(Record().name, "Harbour");
-    EXPECT_EQ(Record().texts[0], "Pier 4");
-    EXPECT_EQ(Record().texts[1], "open 24h");
-    EXPECT_EQ(Record().texts[2],
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0, record_), 1);
+    EXPECT_EQ(record_.name, "Harbour");
+    EXPECT_EQ(record_.texts[0], "Pier 4");
+    EXPECT_EQ(record_.texts[1], "open 24h");
+    EXPECT_EQ(record_.texts[2],
               "Stra\xC3\x9F"
               "e");
-    EXPECT_EQ(Record().map_code, "sfo");
-    EXPECT_EQ(Record().points[0], (WorldPoint{300, 400}));
+    EXPECT_EQ(record_.map_code, "sfo");
+    EXPECT_EQ(record_.points[0], (WorldPoint{300, 400}));
 
-    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, static_cast<std::uint32_t>(first.size())), 2);
-    EXPECT_EQ(Record().name, "Mill");
-    EXPECT_EQ(Record().map_code, "nyc");
-    EXPECT_EQ(Record().points[1], (WorldPoint{3, 4}));
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, static_cast<std::uint32_t>(first.size()), record_), 2);
+    EXPECT_EQ(record_.name, "Mill");
+    EXPECT_EQ(record_.map_code, "nyc");
+    EXPECT_EQ(record_.points[1], (WorldPoint{3, 4}));
 }
 
 TEST_F(RecordFileTest, MultiPointRecordLeavesTextsEmpty) {
-    Record().texts = {"old", "old", "old"};
-    Record().map_code = "old";
+    record_.texts = {"old", "old", "old"};
+    record_.map_code = "old";
     WriteFile(Path("usc4.fil"), Road("Ring Road", {{-5, 7}, {8, -9}, {1000, 2000}}));
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 3);
-    EXPECT_EQ(Record().name, "Ring Road");
-    EXPECT_EQ(Record().texts, (std::array<std::string, 3>{"", "", ""}));
-    EXPECT_EQ(Record().map_code, "");
-    EXPECT_EQ(Record().points[0], (WorldPoint{-5, 7}));
-    EXPECT_EQ(Record().points[2], (WorldPoint{1000, 2000}));
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 3);
+    EXPECT_EQ(record_.name, "Ring Road");
+    EXPECT_EQ(record_.texts, (std::array<std::string, 3>{"", "", ""}));
+    EXPECT_EQ(record_.map_code, "");
+    EXPECT_EQ(record_.points[0], (WorldPoint{-5, 7}));
+    EXPECT_EQ(record_.points[2], (WorldPoint{1000, 2000}));
 
     Fill("Bypass", {{1, 2}, {3, 4}});
-    Record().texts = {"ignored", "ignored", "ignored"};
-    const std::uint32_t at = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 2);
+    record_.texts = {"ignored", "ignored", "ignored"};
+    const std::uint32_t at = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 2, record_);
     const std::string written = ReadFile(Path("usc4.fil")).substr(at);
     EXPECT_EQ(written, Road("Bypass", {{1, 2}, {3, 4}}));
 }
 
 TEST_F(RecordFileTest, ZeroPointRecordIsItsTextPartAndTheFinalSeparator) {
     Fill("Nowhere", {});
-    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 0), 0u);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 0, record_), 0u);
     EXPECT_EQ(ReadFile(Path("usc4.fil")), "Nowhere||||");
-    Record().points[0] = {42, 42};
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 0);
-    EXPECT_EQ(Record().name, "Nowhere");
-    EXPECT_EQ(Record().points[0], (WorldPoint{42, 42}));  // beyond the count: left as it was
+    record_.points[0] = {42, 42};
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 0);
+    EXPECT_EQ(record_.name, "Nowhere");
+    EXPECT_EQ(record_.points[0], (WorldPoint{42, 42}));  // beyond the count: left as it was
 }
 
 TEST_F(RecordFileTest, TwoHundredPointsOnDiskReadAsOneHundredNinetyNine) {
     const auto points = Line(200, 5, 6);
     WriteFile(Path("usc4.fil"), Road("Long", points));
-    Record().points[199] = {-1, -1};
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 199);
-    EXPECT_EQ(Record().points[198], points[198]);
-    EXPECT_EQ(Record().points[199], (WorldPoint{-1, -1}));
+    record_.points[199] = {-1, -1};
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 199);
+    EXPECT_EQ(record_.points[198], points[198]);
+    EXPECT_EQ(record_.points[199], (WorldPoint{-1, -1}));
 }
 
 TEST_F(RecordFileTest, WritesAtMostTwoHundredPoints) {
     Fill("Clamp", Line(200));
-    mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 250);
+    mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 250, record_);
     EXPECT_EQ(ReadFile(Path("usc4.fil")), Road("Clamp", Line(200)));
 }
 
@@ -124,7 +125,7 @@ TEST_F(RecordFileTest, DeleteModeChangesExactlyOneByte) {
     const std::string b = Road("Beta", {{2, 2}, {3, 3}});
     WriteFile(Path("usc4.fil"), a + b);
     EXPECT_EQ(mapdata::WriteRecord(kLineDb, static_cast<std::uint32_t>(a.size()),
-                                   mapdata::kDeleteRecord, 0),
+                                   mapdata::kDeleteRecord, 0, record_),
               kNoOffset);
     std::string expected = a + b;
     expected[a.size()] = '!';
@@ -136,23 +137,23 @@ TEST_F(RecordFileTest, ReplaceModeMarksTheOldRecordAndAppendsAtTheOldLength) {
     const std::string a = Site("Alpha", "x", "y", "z", "usc", {{1, 1}});
     WriteFile(Path("usc3.fil"), a);
     Fill("Alpha", {{5, 5}});
-    Record().texts = {"x", "y", "new"};
-    Record().map_code = "usc";
-    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kReplaceRecord, 1), a.size());
+    record_.texts = {"x", "y", "new"};
+    record_.map_code = "usc";
+    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kReplaceRecord, 1, record_), a.size());
     EXPECT_EQ(ReadFile(Path("usc3.fil")),
               "!" + a.substr(1) + Site("Alpha", "x", "y", "new", "usc", {{5, 5}}));
     // The deleted record still reads like any other.
-    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0), 1);
-    EXPECT_EQ(Record().name, "!lpha");
+    EXPECT_EQ(mapdata::ReadRecord(kSiteDb, 0, record_), 1);
+    EXPECT_EQ(record_.name, "!lpha");
 }
 
 TEST_F(RecordFileTest, WriterCutsFieldsToTheirCapacityAndKeepsSeparatorsOut) {
     Fill("A name of more than nineteen bytes", {{1, 2}});
-    Record().texts = {"a|b", std::string("z\0z", 3),
-                      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
-                      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"};
-    Record().map_code = "abcdefg";
-    mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1);
+    record_.texts = {"a|b", std::string("z\0z", 3),
+                     "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                     "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"};
+    record_.map_code = "abcdefg";
+    mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1, record_);
     EXPECT_EQ(ReadFile(Path("usc3.fil")),
               Site("A name of more than", "a b", "z z",
                    "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
@@ -163,43 +164,43 @@ TEST_F(RecordFileTest, WriterCutsFieldsToTheirCapacityAndKeepsSeparatorsOut) {
 // anywhere else, and in the other fields, is kept.
 TEST_F(RecordFileTest, ANameBeginningWithTheDeletionMarkIsStoredWithABlankInstead) {
     Fill("!Exit 12", {{1, 2}});
-    Record().texts = {"!a", "b!", " "};
-    Record().map_code = "!x";
-    mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1);
+    record_.texts = {"!a", "b!", " "};
+    record_.map_code = "!x";
+    mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 1, record_);
     EXPECT_EQ(ReadFile(Path("usc3.fil")), Site(" Exit 12", "!a", "b!", " ", "!x", {{1, 2}}));
     Fill("!", {{3, 4}});
-    mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1);
+    mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1, record_);
     Fill("Exit!", {{5, 6}});
-    mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1);
+    mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 1, record_);
     EXPECT_EQ(ReadFile(Path("usc0.fil")), Road(" ", {{3, 4}}) + Road("Exit!", {{5, 6}}));
 }
 
 TEST_F(RecordFileTest, CoordinatesBeyondTheFormatsRoomAreWrittenAsTheLargestItHolds) {
     // 0x7C7C and 0x7CFF would put "||" into the point list; 32767 goes beyond the format's room.
     Fill("Edge", {{0x7C7C, 0x7C7C}, {31744, 0x7CFF}, {32767, -5}, {31743, -32768}});
-    ASSERT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 4), 0u);
+    ASSERT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 4, record_), 0u);
     Fill("Next", {{1, 2}});
-    const std::uint32_t next = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 1);
+    const std::uint32_t next = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 1, record_);
     EXPECT_EQ(ReadFile(Path("usc4.fil")),
               Road("Edge", {{31743, 31743}, {31743, 31743}, {31743, -5}, {31743, -32768}}) +
                   Road("Next", {{1, 2}}));
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 4);
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, next), 1);
-    EXPECT_EQ(Record().name, "Next");
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 4);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, next, record_), 1);
+    EXPECT_EQ(record_.name, "Next");
     EXPECT_TRUE(reports_.fatals.empty());
 }
 
 TEST_F(RecordFileTest, ReadingAtTheEndOfTheFileIsFatal) {
     const std::string a = Road("Alpha", {{1, 1}});
     WriteFile(Path("usc4.fil"), a);
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, static_cast<std::uint32_t>(a.size())), 0);
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0xFFFFFFF0u), 0);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, static_cast<std::uint32_t>(a.size()), record_), 0);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0xFFFFFFF0u, record_), 0);
     EXPECT_EQ(reports_.fatals,
               (std::vector<std::string>{"ReadRecord usc4.fil", "ReadRecord usc4.fil"}));
 }
 
 TEST_F(RecordFileTest, MissingFileIsCreatedEmpty) {
-    EXPECT_EQ(mapdata::ReadRecord(7, 0), 0);
+    EXPECT_EQ(mapdata::ReadRecord(7, 0, record_), 0);
     EXPECT_TRUE(std::filesystem::exists(Path("usc7.fil")));
     EXPECT_EQ(std::filesystem::file_size(Path("usc7.fil")), 0u);
     EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"ReadRecord usc7.fil"}));
@@ -207,16 +208,16 @@ TEST_F(RecordFileTest, MissingFileIsCreatedEmpty) {
 
 TEST_F(RecordFileTest, FileThatCannotBeOpenedIsFatalWithItsName) {
     std::filesystem::create_directory(Path("usc5.fil"));
-    EXPECT_EQ(mapdata::ReadRecord(5, 0), 0);
-    EXPECT_EQ(mapdata::WriteRecord(5, 0, mapdata::kAppendRecord, 0), kNoOffset);
+    EXPECT_EQ(mapdata::ReadRecord(5, 0, record_), 0);
+    EXPECT_EQ(mapdata::WriteRecord(5, 0, mapdata::kAppendRecord, 0, record_), kNoOffset);
     EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"usc5.fil", "Cant Open File"}));
 }
 
 TEST_F(RecordFileTest, MapCodeLeadingOutOfTheDirectoryOpensNothing) {
-    App().map_code = "../";
+    mapdata::Session().code = "../";
     Fill("x", {});
-    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 0), kNoOffset);
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 0);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 0, record_), kNoOffset);
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 0);
     EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Open File", "../4.fil"}));
     mapdata::Restructure(kLineDb);
     EXPECT_EQ(reports_.fatals.size(), 2u);
@@ -228,9 +229,9 @@ TEST_F(RecordFileTest, MarkOutsideTheFileIsRefused) {
     const std::string a = Road("Alpha", {{1, 1}});
     WriteFile(Path("usc4.fil"), a);
     Fill("Beta", {{2, 2}});
-    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 500, mapdata::kDeleteRecord, 0), kNoOffset);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 500, mapdata::kDeleteRecord, 0, record_), kNoOffset);
     EXPECT_EQ(mapdata::WriteRecord(kLineDb, static_cast<std::uint32_t>(a.size()),
-                                   mapdata::kReplaceRecord, 1),
+                                   mapdata::kReplaceRecord, 1, record_),
               kNoOffset);
     EXPECT_EQ(ReadFile(Path("usc4.fil")), a);
     EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Write File", "Cant Write File"}));
@@ -244,16 +245,16 @@ TEST_F(RecordFileTest, FullDiskLeavesNoTornRecord) {
         WriteFile(Path("usc3.fil"), a);
         reports_.fatals.clear();
         Fill("Beta", Line(3));
-        Record().texts = {"one", "two", "three"};
-        Record().map_code = "sfo";
+        record_.texts = {"one", "two", "three"};
+        record_.map_code = "sfo";
         platform::testing::SetWriteBudget(static_cast<std::int64_t>(budget));
-        EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 3), kNoOffset);
+        EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 3, record_), kNoOffset);
         platform::testing::SetWriteBudget(-1);
         EXPECT_EQ(ReadFile(Path("usc3.fil")), a) << "budget " << budget;
         EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Write File"}));
     }
     platform::testing::SetWriteBudget(static_cast<std::int64_t>(b.size()));
-    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 3), a.size());
+    EXPECT_EQ(mapdata::WriteRecord(kSiteDb, 0, mapdata::kAppendRecord, 3, record_), a.size());
     EXPECT_EQ(ReadFile(Path("usc3.fil")), a + b);
 }
 
@@ -262,12 +263,12 @@ TEST_F(RecordFileTest, FullDiskDuringAChangeKeepsTheOldRecord) {
     WriteFile(Path("usc4.fil"), a);
     Fill("Alpha2", {{9, 9}});
     platform::testing::SetWriteBudget(4);
-    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kReplaceRecord, 1), kNoOffset);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kReplaceRecord, 1, record_), kNoOffset);
     EXPECT_EQ(ReadFile(Path("usc4.fil")), a);
     EXPECT_EQ(reports_.fatals, (std::vector<std::string>{"Cant Write File"}));
 
     platform::testing::SetWriteBudget(0);
-    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kDeleteRecord, 0), kNoOffset);
+    EXPECT_EQ(mapdata::WriteRecord(kLineDb, 0, mapdata::kDeleteRecord, 0, record_), kNoOffset);
     EXPECT_EQ(ReadFile(Path("usc4.fil")), a);
     EXPECT_EQ(reports_.fatals.size(), 2u);
 }
@@ -293,12 +294,12 @@ TEST_F(RecordFileTest, BrokenRecordsReadWithinTheirWindow) {
     for (const Case& c : cases) {
         WriteFile(Path("usc4.fil"), c.file);
         reports_.fatals.clear();
-        EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), c.points) << c.name;
-        EXPECT_EQ(Record().name, c.name);
+        EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), c.points) << c.name;
+        EXPECT_EQ(record_.name, c.name);
         EXPECT_TRUE(reports_.fatals.empty());
         // Every offset inside the file reads without a fatal error.
         for (std::uint32_t at = 0; at < c.file.size(); at += 7)
-            mapdata::ReadRecord(kLineDb, at);
+            mapdata::ReadRecord(kLineDb, at, record_);
         EXPECT_TRUE(reports_.fatals.empty());
     }
 }
@@ -314,10 +315,10 @@ TEST_F(RecordFileTest, RandomBytesReadAtEveryOffset) {
         WriteFile(Path("usc4.fil"), bytes);
         for (std::uint32_t at = 0; at < bytes.size();
              at += static_cast<std::uint32_t>(1 + random() % 40)) {
-            EXPECT_LE(mapdata::ReadRecord(kSiteDb, at), kMaxReadPoints);
-            EXPECT_LE(Record().name.size(), std::size_t{kNameCapacity});
-            EXPECT_LE(Record().map_code.size(), std::size_t{kLinkCodeCapacity});
-            EXPECT_LE(mapdata::ReadRecord(kLineDb, at), kMaxReadPoints);
+            EXPECT_LE(mapdata::ReadRecord(kSiteDb, at, record_), kMaxReadPoints);
+            EXPECT_LE(record_.name.size(), std::size_t{kNameCapacity});
+            EXPECT_LE(record_.map_code.size(), std::size_t{kLinkCodeCapacity});
+            EXPECT_LE(mapdata::ReadRecord(kLineDb, at, record_), kMaxReadPoints);
         }
     }
     EXPECT_TRUE(reports_.fatals.empty());
@@ -333,9 +334,9 @@ TEST_F(RecordFileTest, ReadsOfAPassMatchReadsWithout) {
     };
     const auto read = [this](int db, std::uint32_t at) {
         reports_.fatals.clear();
-        Record() = RecordBuffer{};
-        const int points = mapdata::ReadRecord(db, at);
-        return Read{points, Record(), reports_.fatals};
+        record_ = RecordBuffer{};
+        const int points = mapdata::ReadRecord(db, at, record_);
+        return Read{points, record_, reports_.fatals};
     };
     const auto same = [](const Read& a, const Read& b) {
         return a.points == b.points && a.record.name == b.record.name &&
@@ -375,13 +376,13 @@ TEST_F(RecordFileTest, AFileChangedAfterAPassIsReadAnew) {
     WriteFile(Path("usc4.fil"), "Old||" + PointList(Line(1)) + "||");
     {
         const mapdata::RecordReadingPass pass;
-        mapdata::ReadRecord(kLineDb, 0);
-        EXPECT_EQ(Record().name, "Old");
+        mapdata::ReadRecord(kLineDb, 0, record_);
+        EXPECT_EQ(record_.name, "Old");
     }
     WriteFile(Path("usc4.fil"), "New||" + PointList(Line(2)) + "||");
     const mapdata::RecordReadingPass pass;
-    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0), 2);
-    EXPECT_EQ(Record().name, "New");
+    EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 2);
+    EXPECT_EQ(record_.name, "New");
 }
 
 TEST(SplitRecord, FindsFieldsAndTheRecordLength) {

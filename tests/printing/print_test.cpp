@@ -12,6 +12,12 @@
 #include "platform/testing/filetesting.h"
 
 #include "mapdata/draw.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
+#include "platform/testing/dialogtesting.h"
 #include "platform/printer.h"
 #include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
@@ -20,8 +26,7 @@
 #include "platform/window.h"
 #include "printing/print.h"
 #include "printing/printstate.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "tests/support/program_maps.h"
 #include "tests/support/recorder.h"
 #include "tests/support/tempdir.h"
@@ -107,12 +112,12 @@ TEST(PrintFactors, PageSideOverTheMapExtent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
-        const PrintFactors f = printing::PrintFactorsFor(c.side, c.extent);
+        const mapdata::PrintFactors f = printing::PrintFactorsFor(c.side, c.extent);
         EXPECT_FLOAT_EQ(float(f.fx), c.fx);
         EXPECT_FLOAT_EQ(float(f.fy), c.fy);
-        Print() = f;
-        EXPECT_EQ(mapdata::WorldToPixel(c.point, 3, 3), c.pixel);
-        Print() = PrintFactors{};
+        // A page's view maps by the factors alone, whatever divisors and offsets it carries.
+        EXPECT_EQ((mapdata::DrawingView{3, 3, 7, 9, f}(c.point)), c.pixel);
+        EXPECT_EQ(mapdata::DrawingView::Page(f)(c.point), c.pixel);
     }
 }
 
@@ -164,19 +169,20 @@ TEST_F(PrintTest, PrintCommandsOfferedWithThePdfDriver) {
 
 TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     Boot(kPdfPrinter);
-    View().scroll_x = 7;
-    View().scroll_y = 9;
+    mapview::View().scroll_x = 7;
+    mapview::View().scroll_y = 9;
     std::vector<std::string> progress;
     pt::SetPrinterBandHook([&](int) {
         const HWND dialog = pt::FindWindowByCaption("Print Map");
         progress.push_back(dialog ? pt::ControlText(dialog, 2) : "no dialog");
-        // The page is drawn with the print factors set and the scroll offsets at 0: the map's
-        // 1660 x 1351 world units (1650 x 1341 and the margin of 10) across the 2480 pixels of
-        // the page's width, 2480 / 1660 = 1.49398 and 2480 / 1351 = 1.83568.
+        // The page is drawn with the print factors set, from the top-left corner of the map:
+        // the map's 1660 x 1351 world units (1650 x 1341 and the margin of 10) across the 2480
+        // pixels of the page's width, 2480 / 1660 = 1.49398 and 2480 / 1351 = 1.83568.
         if (progress.size() == 2) {
-            EXPECT_NEAR(Print().fx, 1.49398, 1e-5);
-            EXPECT_NEAR(Print().fy, 1.83568, 1e-5);
-            EXPECT_EQ(View().scroll_x, 0);
+            EXPECT_NEAR(printing::JobState().factors.fx, 1.49398, 1e-5);
+            EXPECT_NEAR(printing::JobState().factors.fy, 1.83568, 1e-5);
+            // The page does not move the main window's view.
+            EXPECT_EQ(mapview::View().scroll_x, 7);
         }
     });
     ASSERT_TRUE(Choose(cmd::kPrintMap));
@@ -208,21 +214,21 @@ TEST_F(PrintTest, PrintingWritesAPdfWhosePageShowsTheRoads) {
     // The bands went in as pictures.
     EXPECT_NE(pdf.find("/Image"), std::string::npos);
     EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
-    EXPECT_EQ(Print().fx, 0.0);
-    EXPECT_EQ(Print().fy, 0.0);
-    EXPECT_FALSE(Print().Printing());
-    EXPECT_EQ(View().scroll_x, 7);
-    EXPECT_EQ(View().scroll_y, 9);
+    EXPECT_EQ(printing::JobState().factors.fx, 0.0);
+    EXPECT_EQ(printing::JobState().factors.fy, 0.0);
+    EXPECT_FALSE(printing::JobState().factors.Printing());
+    EXPECT_EQ(mapview::View().scroll_x, 7);
+    EXPECT_EQ(mapview::View().scroll_y, 9);
     EXPECT_FALSE(h_.ended());
 }
 
 TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
     Boot(kPdfPrinter);
     // The first site of database 1 (single-point) at world (40, 60).
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
-    const Rgb color = Session().databases[1].color;
-    const int symbol = Session().databases[1].symbol;
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
+    const Rgb color = mapdata::Session().databases[1].color;
+    const int symbol = mapdata::Session().databases[1].symbol;
     ASSERT_EQ(symbol, 1);
     printing::PrintMap(main_);
     // World (40, 60) on the page: 40 x 2480 / 1660 = 59.76 and 60 x 2480 / 1351 = 110.14.
@@ -235,7 +241,7 @@ TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
 
 TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
     Boot(kPdfPrinter);
-    View().scroll_x = 3;
+    mapview::View().scroll_x = 3;
     int last_band = 0;
     pt::SetPrinterBandHook([&](int band) {
         last_band = band;
@@ -252,9 +258,9 @@ TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
     EXPECT_EQ(printing::JobState().dialog, 0u);
     EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
     EXPECT_FALSE(PdfWritten());
-    EXPECT_FALSE(Print().Printing());
-    EXPECT_EQ(View().scroll_x, 3);
-    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_FALSE(printing::JobState().factors.Printing());
+    EXPECT_EQ(mapview::View().scroll_x, 3);
+    EXPECT_EQ(mapview::View().scroll_y, 0);
     EXPECT_TRUE(IsWindowEnabled(main_));
     // Only the first band was drawn: the roads reach no lower than its last row.
     EXPECT_EQ(CountPixels(Page(), kRoad, {0, 877, 2480, 2480}), 0);
@@ -269,7 +275,7 @@ TEST_F(PrintTest, APrinterWithoutPortEndsWithAbort1) {
     ASSERT_FALSE(pt::MessageBoxesShown().empty());
     EXPECT_EQ(pt::MessageBoxesShown().back().caption, "Terravex Fatal Error");
     EXPECT_EQ(pt::MessageBoxesShown().back().text, "Abort1");
-    EXPECT_FALSE(Print().Printing());
+    EXPECT_FALSE(printing::JobState().factors.Printing());
     EXPECT_FALSE(PdfWritten());
 }
 
@@ -277,7 +283,7 @@ TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
     Boot(kPdfPrinter);
     ASSERT_TRUE(Choose(cmd::kShowScale));
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    ASSERT_TRUE(IsWindowVisible(Main().scale_window));
+    ASSERT_TRUE(IsWindowVisible(mapview::Windows().scale_window));
     ASSERT_TRUE(Choose(cmd::kPrintMap));
     std::vector<std::string> texts;
     for (const auto& t : pt::DrawnTexts(Page()))
@@ -315,12 +321,12 @@ TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
     Boot(kPdfPrinter);
     ASSERT_TRUE(Choose(cmd::kShowScale));
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    ASSERT_NE(Main().scale_window, 0u);
-    ASSERT_NE(Main().legend_window, 0u);
+    ASSERT_NE(mapview::Windows().scale_window, 0u);
+    ASSERT_NE(mapview::Windows().legend_window, 0u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShowWindow(Main().scale_window, c.scale ? SW_SHOW : SW_HIDE);
-        ShowWindow(Main().legend_window, c.legend ? SW_SHOW : SW_HIDE);
+        ShowWindow(mapview::Windows().scale_window, c.scale ? SW_SHOW : SW_HIDE);
+        ShowWindow(mapview::Windows().legend_window, c.legend ? SW_SHOW : SW_HIDE);
         printing::PrintMap(main_);
         std::vector<std::string> texts;
         for (const auto& t : pt::DrawnTexts(Page())) {
@@ -368,9 +374,9 @@ TEST_F(PrintTest, SetUpKeepsTheConfirmedSettingsForTheNextJob) {
 
 TEST_F(PrintTest, APaintedMapIsNotPrinted) {
     Boot(kPdfPrinter);
-    Session().painted = true;
+    mapdata::Session().painted = true;
     printing::PrintMap(main_);
-    Session().painted = false;
+    mapdata::Session().painted = false;
     EXPECT_FALSE(pt::LastPrinterPage().has_value());
     EXPECT_FALSE(PdfWritten());
     Settle();
@@ -493,7 +499,7 @@ TEST_F(PrintTest, ADocumentThatCannotBeWrittenEndsWithAbort1AndNamesTheFile) {
         EXPECT_EQ(bands, 0);
         EXPECT_FALSE(pt::LastPrinterPage().has_value());
         EXPECT_FALSE(std::filesystem::exists(c.port));
-        EXPECT_FALSE(Print().Printing());
+        EXPECT_FALSE(printing::JobState().factors.Printing());
         h.Pump();
         EXPECT_TRUE(h.ended());
     }

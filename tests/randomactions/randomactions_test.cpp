@@ -22,6 +22,11 @@
 #include <vector>
 
 #include "mapdata/record.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -29,9 +34,8 @@
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/harness.h"
 #include "tests/support/program_maps.h"
@@ -245,7 +249,7 @@ private:
         for (int i = 0; i < 5 && h_.Pump().dispatched > 0; ++i) {
         }
     }
-    HWND Dialog() const { return App().update_dialog; }
+    HWND Dialog() const { return mapview::Windows().update_dialog; }
     bool RoadDialog() const {
         return dialog_map_ && TypeOf(*dialog_map_, dialog_db_) == mapdata::RecordType::MultiPoint;
     }
@@ -263,11 +267,12 @@ private:
     // A point on the map away from the ribbon and the mini view: an item of the selection
     // when `item` asks for one and one is on the screen, else anywhere there.
     Point MapPoint(std::uint32_t item, std::uint32_t where) const {
-        const auto& entries = Selection().entries;
+        const auto& entries = mapdata::Selection().entries;
         if ((item & 1) && !entries.empty()) {
             const SelectionEntry& e = entries[(item >> 1) % entries.size()];
-            const int z = std::max(Session().zoom, 1);
-            const Point at{e.point.x / z - View().scroll_x, e.point.y / z - View().scroll_y};
+            const int z = std::max(mapview::View().zoom, 1);
+            const Point at{e.point.x / z - mapview::View().scroll_x,
+                           e.point.y / z - mapview::View().scroll_y};
             if (at.x >= 150 && at.x < 600 && at.y >= 100 && at.y < 400)
                 return at;
         }
@@ -298,10 +303,10 @@ private:
             case Kind::OpenUpdate: {
                 const bool had = Dialog() != 0;
                 const int command = x.a % 2 ? cmd::kUpdateMap : cmd::kUpdateDatabase;
-                const int db = command == cmd::kUpdateMap ? 0 : Session().current_database;
+                const int db = command == cmd::kUpdateMap ? 0 : mapdata::Session().current_database;
                 Command(command);
                 if (!had && Dialog()) {
-                    dialog_map_ = App().map_code;
+                    dialog_map_ = mapdata::Session().code;
                     dialog_db_ = db;
                 }
                 break;
@@ -489,7 +494,7 @@ private:
     // Plays one action and checks the rules after it.
     std::string Step(const Action& x) {
         const Snapshot before = Files();
-        const std::string map_before = App().map_code;
+        const std::string map_before = mapdata::Session().code;
         const bool dialog_action =
             Dialog() &&
             (x.kind == Kind::TypeName || x.kind == Kind::Place || x.kind == Kind::Store ||
@@ -497,7 +502,7 @@ private:
         const std::string allowed = dialog_action && dialog_map_ ? *dialog_map_ : map_before;
         const bool dialog_before = Dialog() != 0;
         Do(x);
-        stats_.switches += App().map_code != map_before ? 1 : 0;
+        stats_.switches += mapdata::Session().code != map_before ? 1 : 0;
         stats_.dialog_opened += !dialog_before && Dialog() ? 1 : 0;
         stats_.dialog_closed += dialog_before && !Dialog() ? 1 : 0;
         if (Dialog() && dialog_map_ && (x.kind == Kind::Click || x.kind == Kind::DoubleClick)) {

@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "databases/databasestate.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/labels.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "tests/support/program_maps.h"
 
 using namespace platform;
@@ -34,18 +42,18 @@ using Texts = std::vector<std::string>;
 
 TEST_F(Commands, OptionTogglesShowTheirStatusAndCheckMarks) {
     Boot();  // no section "Terravex": all labels on, click-on labels off
-    Labels().entries = {Label{{5, 5}, "Main Street"}};
+    mapview::Labels().entries = {mapview::Label{{5, 5}, "Main Street"}};
     EXPECT_EQ(StatusOf(cmd::kClickOnLabels), (Texts{"Display Names", " "}));
-    EXPECT_TRUE(Opts().click_labels);
+    EXPECT_TRUE(mapview::Options().click_labels);
     EXPECT_TRUE(Checked(cmd::kClickOnLabels));
-    EXPECT_TRUE(Labels().entries.empty());
-    Labels().entries = {Label{{5, 5}, "Main Street"}};
+    EXPECT_TRUE(mapview::Labels().entries.empty());
+    mapview::Labels().entries = {mapview::Label{{5, 5}, "Main Street"}};
     EXPECT_EQ(StatusOf(cmd::kClickOnLabels), (Texts{"Name Display Off", " "}));
     EXPECT_FALSE(Checked(cmd::kClickOnLabels));
-    EXPECT_TRUE(Labels().entries.empty());
+    EXPECT_TRUE(mapview::Labels().entries.empty());
 
     EXPECT_EQ(StatusOf(cmd::kShowAllLabels), (Texts{"NO Name Display", " "}));
-    EXPECT_FALSE(Opts().show_names);
+    EXPECT_FALSE(mapview::Options().show_names);
     EXPECT_FALSE(Checked(cmd::kShowAllLabels));
     EXPECT_EQ(StatusOf(cmd::kShowAllLabels), (Texts{"Display Names", " "}));
     EXPECT_TRUE(Checked(cmd::kShowAllLabels));
@@ -56,7 +64,7 @@ TEST_F(Commands, ShowAllLabelsRepaintsTheMapOnlyWhenThereIsASelection) {
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kShowAllLabels));
     pt::PumpUntilIdle(1);  // the command only
     EXPECT_TRUE(GetUpdateRect(main_).IsEmpty());
-    Selection().exists = true;
+    mapdata::Selection().exists = true;
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kShowAllLabels));
     pt::PumpUntilIdle(1);
     EXPECT_EQ(GetUpdateRect(main_), GetClientRect(main_));
@@ -64,12 +72,12 @@ TEST_F(Commands, ShowAllLabelsRepaintsTheMapOnlyWhenThereIsASelection) {
 
 TEST_F(Commands, SwitchingCoordinatesOffShowsTheZoomFactorAgain) {
     Boot();
-    ASSERT_TRUE(Opts().show_coords);
+    ASSERT_TRUE(mapview::Options().show_coords);
     EXPECT_EQ(StatusOf(cmd::kShowCoordinates), (Texts{"Zoom Factor 1"}));
-    EXPECT_FALSE(Opts().show_coords);
+    EXPECT_FALSE(mapview::Options().show_coords);
     EXPECT_FALSE(Checked(cmd::kShowCoordinates));
     EXPECT_EQ(StatusOf(cmd::kShowCoordinates), Texts{});
-    EXPECT_TRUE(Opts().show_coords);
+    EXPECT_TRUE(mapview::Options().show_coords);
     EXPECT_TRUE(Checked(cmd::kShowCoordinates));
 }
 
@@ -77,50 +85,50 @@ TEST_F(Commands, SetRangeTwiceArmsRangeModeAgain) {
     Boot();
     EXPECT_EQ(StatusOf(cmd::kSetRange), (Texts{"Range Function Active", "Click on Base Point"}));
     EXPECT_EQ(StatusOf(cmd::kSetRange), (Texts{"Range Function Active", "Click on Base Point"}));
-    EXPECT_TRUE(Pointer().range_mode);
+    EXPECT_TRUE(mapview::Pointer().range_mode);
     EXPECT_TRUE(Checked(cmd::kSetRange));
-    EXPECT_EQ(CursorName(Main().map_cursor), "RANGE1");
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "RANGE1");
     EXPECT_EQ(CursorName(GetCursor()), "RANGE1");
 }
 
 TEST_F(Commands, SetRangeWithABasePointRemovesTheCircle) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kSetRange));
-    Pointer().anchor = {200, 150};
-    Pointer().end = {260, 150};
+    mapview::Pointer().anchor = {200, 150};
+    mapview::Pointer().end = {260, 150};
     EXPECT_EQ(StatusOf(cmd::kSetRange), (Texts{"Range Function Inactive"}));
-    EXPECT_FALSE(Pointer().range_mode);
-    EXPECT_EQ(Pointer().anchor.x, -1);
-    EXPECT_EQ(Pointer().end.x, -1);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
+    EXPECT_EQ(mapview::Pointer().anchor.x, -1);
+    EXPECT_EQ(mapview::Pointer().end.x, -1);
     EXPECT_FALSE(Checked(cmd::kSetRange));
 }
 
 TEST_F(Commands, PasteToClipboardStartsAreaSelection) {
     Boot();
     EXPECT_EQ(StatusOf(cmd::kPasteToClipboard), (Texts{"Click Cursor on Base Point", " "}));
-    EXPECT_TRUE(Pointer().area_selection);
-    EXPECT_EQ(CursorName(Main().map_cursor), "PASTE");
+    EXPECT_TRUE(mapview::Pointer().area_selection);
+    EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "PASTE");
 }
 
 TEST_F(Commands, ResetDistanceBlanksTheOtherLines) {
     Boot();
-    Distances().total = 345;
-    Distances().base = {12, 34};
+    mapview::Distances().total = 345;
+    mapview::Distances().base = {12, 34};
     EXPECT_EQ(StatusOf(cmd::kResetDistance), (Texts{"Distance Function Reset", " ", " ", " "}));
-    EXPECT_EQ(Distances().total, 0);
-    EXPECT_EQ(Distances().base.x, -1);
+    EXPECT_EQ(mapview::Distances().total, 0);
+    EXPECT_EQ(mapview::Distances().base.x, -1);
 }
 
 TEST_F(Commands, WipeClearReleasesTheSelectionAndTheFoundAddresses) {
     Boot();
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
-    Labels().entries = {Label{{5, 5}, "Main Street"}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+    mapview::Labels().entries = {mapview::Label{{5, 5}, "Main Street"}};
     h_.WriteFile("usc25.fil", testbytes::Road("Found", {{1, 1}}));
     EXPECT_EQ(StatusOf(cmd::kWipeClear), (Texts{"Query Memory Clear", " "}));
-    EXPECT_FALSE(Selection().exists);
-    EXPECT_TRUE(Selection().entries.empty());
-    EXPECT_TRUE(Labels().entries.empty());
+    EXPECT_FALSE(mapdata::Selection().exists);
+    EXPECT_TRUE(mapdata::Selection().entries.empty());
+    EXPECT_TRUE(mapview::Labels().entries.empty());
     EXPECT_FALSE(std::filesystem::exists(h_.Path("usc25.fil")));
 }
 
@@ -146,22 +154,23 @@ TEST_F(Commands, DialogCommandsShowTheirStatus) {
         {cmd::kSaveOverlay, {"Save Overlay", " "}},
         {cmd::kUpdateDatabase, {"Update DataBase", " "}},
     };
-    EnableMenuItem(Main().menu, cmd::kFindAddress, MF_ENABLED);  // greyed without an index
+    EnableMenuItem(mapview::Windows().menu, cmd::kFindAddress,
+                   MF_ENABLED);  // greyed without an index
     for (const DialogStatus& c : cases) {
         EXPECT_EQ(StatusOf(c.id), c.texts) << c.id;
     }
     // The map flag holds only while the Query Map dialog is open.
-    EXPECT_FALSE(Opts().map_flag);
+    EXPECT_FALSE(databases::State().map_flag);
 }
 
 TEST_F(Commands, UpdateMapOnALockedVectorMapOpensNothing) {
     Boot();
-    Session().locked = true;
+    mapdata::Session().locked = true;
     EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", "Map is Locked"}));
-    EXPECT_FALSE(Opts().map_flag);
-    Session().locked = false;
+    EXPECT_FALSE(databases::State().map_flag);
+    mapdata::Session().locked = false;
     EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", " "}));
-    EXPECT_TRUE(Opts().map_flag);
+    EXPECT_TRUE(databases::State().map_flag);
 }
 
 TEST_F(Commands, UpdateCommandsFocusTheOpenUpdateDialog) {
@@ -169,14 +178,14 @@ TEST_F(Commands, UpdateCommandsFocusTheOpenUpdateDialog) {
     // A stand-in for the open Map Update dialog.
     const HWND dialog = CreateWindow("LEGEND", "Map Update", WS_CHILD, 0, 0, 10, 10, main_);
     ASSERT_NE(dialog, 0u);
-    App().update_dialog = dialog;
+    mapview::Windows().update_dialog = dialog;
     SetFocus(main_);
     EXPECT_EQ(StatusOf(cmd::kUpdateDatabase), (Texts{"Update DataBase", " "}));
     EXPECT_EQ(GetFocus(), dialog);
     SetFocus(main_);
     EXPECT_EQ(StatusOf(cmd::kUpdateMap), (Texts{"Update Map", " "}));
     EXPECT_EQ(GetFocus(), dialog);
-    EXPECT_FALSE(Opts().map_flag);  // no second dialog was opened
+    EXPECT_FALSE(databases::State().map_flag);  // no second dialog was opened
 }
 
 TEST_F(Commands, TheEndOfAMiniViewDragRepaintsTheMapAtOnce) {
@@ -193,10 +202,10 @@ TEST_F(Commands, StatusTextsWithTheRibbonHiddenAreDropped) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kCommandRibbon));
     ASSERT_EQ(ribbon(), 0u);
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
     EXPECT_TRUE(Choose(cmd::kWipeClear));
-    EXPECT_FALSE(Selection().exists);
+    EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_TRUE(Choose(cmd::kSaveSetup));
     EXPECT_NE(h_.ReadFile("win.ini").find("CommDlg=0"), std::string::npos)
         << h_.ReadFile("win.ini");

@@ -47,7 +47,7 @@ TEST(GoldenPictures, VectorMapAtZoomOneAndTwo) {
     const HWND hwnd = BootAtSize(program);
     ASSERT_NE(hwnd, 0u);
     ExpectMatchesGolden(pt::WindowSurface(hwnd), "vector-zoom1");
-    ChangeZoom(hwnd, 2);
+    shell::ChangeZoom(hwnd, 2);
     program.Pump();
     ExpectMatchesGolden(pt::WindowSurface(hwnd), "vector-zoom2");
 }

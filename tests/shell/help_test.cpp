@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "tests/support/program_maps.h"
 
 using namespace platform;

@@ -14,17 +14,18 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/newmapfiles.h"
 #include "databases/addressindex.h"
-#include "databases/overlayfile.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/dib.h"
+#include "mapdata/overlayfile.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
+#include "mapdata/types.h"
 #include "platform/base/profile.h"
 #include "platform/msgbox.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "tests/support/program_maps.h"
 
 namespace fs = std::filesystem;
@@ -96,10 +97,10 @@ TEST_F(HostileFolder, LinksBesideEveryRewrittenFileChangeNothingOutside) {
     ASSERT_TRUE(Choose(cmd::kZoomBase + 2));
     ASSERT_TRUE(Choose(cmd::kSaveSetup));
     mapdata::Restructure(1);
-    ASSERT_EQ(catalogue::AppendEntry("guide.ini", "Newland", "nm"),
-              catalogue::AppendResult::Appended);
+    ASSERT_EQ(mapdata::catalogue::AppendEntry("guide.ini", "Newland", "nm"),
+              mapdata::catalogue::AppendResult::Appended);
     const SelectionEntry entries[] = {{{40, 60}, 0, 1, 'M'}};
-    ASSERT_TRUE(overlay::WriteOverlayFile("keep.usc", entries));
+    ASSERT_TRUE(mapdata::overlay::WriteOverlayFile("keep.usc", entries));
     ASSERT_TRUE(catalogue::WriteNewMapSetup("nm", "Newland", false));
 
     EXPECT_TRUE(BoxTexts().empty());
@@ -138,7 +139,7 @@ TEST_F(HostileFolder, ReadOnlyFilesStayAsTheyWere) {
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
 
     pt::AnswerMessageBoxes({platform::IDOK});
-    mapdata::WriteRecord(1, 0, 0, 1);
+    mapdata::WriteRecord(1, 0, 0, 1, RecordBuffer{});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cant Open File"}));
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
     EXPECT_EQ(Listing(), listing);
@@ -148,7 +149,7 @@ TEST_F(HostileFolder, ReadOnlyFilesStayAsTheyWere) {
 // and the next start opens the same map.
 TEST_F(HostileFolder, SaveSetupAfterALoneCrKeepsTheMap) {
     Boot("[Terravex]\ncode=abc\r");
-    ASSERT_EQ(App().map_code, "abc");
+    ASSERT_EQ(mapdata::Session().code, "abc");
     ASSERT_TRUE(Choose(cmd::kSaveSetup));
     const std::string saved = h_.ReadFile("win.ini");
     EXPECT_EQ(saved.find("abc\rMiniWnd"), std::string::npos) << saved;
@@ -194,13 +195,14 @@ TEST(HostileFolderReaders, APipeIsAFileThatCannotBeOpened) {
     for (const char* name : {"guide.ini", "x.usc", "usc.idx", "uscmap.bmp", "usc3.fil"})
         ASSERT_EQ(::mkfifo(name, 0644), 0);
     Watchdog watchdog("a reader");
-    EXPECT_FALSE(catalogue::ReadCatalogue("guide.ini"));
-    EXPECT_EQ(catalogue::AppendEntry("guide.ini", "Newland", "nm"),
-              catalogue::AppendResult::NoCatalogue);
+    EXPECT_FALSE(mapdata::catalogue::ReadCatalogue("guide.ini"));
+    EXPECT_EQ(mapdata::catalogue::AppendEntry("guide.ini", "Newland", "nm"),
+              mapdata::catalogue::AppendResult::NoCatalogue);
     std::string error;
-    EXPECT_FALSE(overlay::ReadOverlayFile("x.usc", overlay::Tail::Refuse, error));
+    EXPECT_FALSE(mapdata::overlay::ReadOverlayFile("x.usc", mapdata::overlay::Tail::Refuse, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(address::LookUpAddress("usc.idx", "Main St", 12).result, address::Lookup::Missing);
+    EXPECT_EQ(databases::address::LookUpAddress("usc.idx", "Main St", 12).result,
+              databases::address::Lookup::Missing);
     EXPECT_FALSE(mapdata::LoadBitmapFile("uscmap.bmp"));
     RecordBuffer record;
     EXPECT_EQ(

@@ -7,14 +7,16 @@
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/recordops.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/menu.h"
 #include "platform/scrollbar.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/dispatcher.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
-#include "shell/state.h"
 #include "tests/shell/mapfixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/tempdir.h"
@@ -40,7 +42,7 @@ TEST(MapSession, SetupFileRules) {
     program.WriteFile("usc0.fil", LineRecord("Main St", {{10, 10}, {200, 10}}));
     const platform::HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
-    const MapSession& s = Session();
+    const mapdata::MapSession& s = mapdata::Session();
     EXPECT_EQ(platform::GetWindowText(hwnd), "Terravex Lakeside");
     EXPECT_EQ(s.unit_name, "miles");
     EXPECT_EQ(s.scale, 12);
@@ -60,25 +62,27 @@ TEST(MapSession, SetupFileRules) {
     // The thumb runs as far as the arrows: to the zoomed extent less the client.
     const platform::Rect client = platform::GetClientRect(hwnd);
     EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 1660 - client.Width()}));
-    EXPECT_NE(platform::GetMenuState(Main().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0)
+    EXPECT_NE(
+        platform::GetMenuState(mapview::Windows().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0)
         << "no address index greys Find Address";
 
-    ChangeZoom(hwnd, 2);
+    shell::ChangeZoom(hwnd, 2);
     EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 830 - client.Width()}));
     EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 675 - client.Height()}));
-    EXPECT_EQ(platform::GetMenuState(Main().menu, cmd::kZoomBase + 2) & platform::MF_CHECKED,
-              int(platform::MF_CHECKED));
+    EXPECT_EQ(
+        platform::GetMenuState(mapview::Windows().menu, cmd::kZoomBase + 2) & platform::MF_CHECKED,
+        int(platform::MF_CHECKED));
 }
 
 TEST(MapSession, SetupFileOfAWorkingDirectoryThatIsGone) {
-    App().map_code = "usc";
+    mapdata::Session().code = "usc";
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "gone");
     ScopedWorkingDir here(dir.path() / "gone");
-    EXPECT_EQ(SetupFilePath(), (std::filesystem::current_path() / "usc.ini").string());
+    EXPECT_EQ(mapdata::SetupFilePath(), (std::filesystem::current_path() / "usc.ini").string());
     std::filesystem::remove(dir.path() / "gone");
     std::string path;
-    EXPECT_NO_THROW(path = SetupFilePath());
+    EXPECT_NO_THROW(path = mapdata::SetupFilePath());
     EXPECT_EQ(path, "usc.ini");
 }
 
@@ -89,10 +93,12 @@ TEST(MapSession, MissingSetupFileGivesTheDefaults) {
     const platform::HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(platform::GetWindowText(hwnd), "Terravex default");
-    EXPECT_EQ(Session().unit_name, "*Undefined*");
-    EXPECT_EQ(Session().extent, (platform::Size{11, 11}));
-    EXPECT_EQ(Session().zoom, 1);
-    EXPECT_EQ(platform::GetMenuState(Main().menu, cmd::kFindAddress) & platform::MF_GRAYED, 0);
+    EXPECT_EQ(mapdata::Session().unit_name, "*Undefined*");
+    EXPECT_EQ(mapdata::Session().extent, (platform::Size{11, 11}));
+    EXPECT_EQ(mapview::View().zoom, 1);
+    EXPECT_EQ(
+        platform::GetMenuState(mapview::Windows().menu, cmd::kFindAddress) & platform::MF_GRAYED,
+        0);
     EXPECT_TRUE(std::filesystem::exists(program.dir() / "usc0.fil")) << "made empty on first use";
 }
 
@@ -116,8 +122,8 @@ TEST(MapSession, OutOfRangeSetupValuesAreKeptInBounds) {
         program.WriteFile("usc0.fil", LineRecord("a", {{1, 1}, {5, 5}}));
         ASSERT_NE(program.Boot(), 0u) << c.setup;
         EXPECT_FALSE(program.ended()) << c.setup;
-        EXPECT_EQ(Session().zoom, c.zoom) << c.setup;
-        EXPECT_EQ(Session().extent, c.extent) << c.setup;
+        EXPECT_EQ(mapview::View().zoom, c.zoom) << c.setup;
+        EXPECT_EQ(mapdata::Session().extent, c.extent) << c.setup;
     }
 }
 
@@ -129,11 +135,11 @@ TEST(MapSession, SixteenBitSettingsKeepTheirSign) {
                       "[dbSymbol]\nsymbol2=-70000\n");
     program.WriteFile("usc0.fil", LineRecord("a", {{1, 1}, {5, 5}}));
     ASSERT_NE(program.Boot(), 0u);
-    EXPECT_EQ(Session().scale, 32767);
-    EXPECT_EQ(Session().databases[4].type, 32767);
-    EXPECT_EQ(Session().databases[5].type, -32768);
+    EXPECT_EQ(mapdata::Session().scale, 32767);
+    EXPECT_EQ(mapdata::Session().databases[4].type, 32767);
+    EXPECT_EQ(mapdata::Session().databases[5].type, -32768);
     EXPECT_EQ(mapdata::DatabaseRecordType(4), mapdata::RecordType::MultiPoint);
-    EXPECT_EQ(Session().databases[2].symbol, -32768);
+    EXPECT_EQ(mapdata::Session().databases[2].symbol, -32768);
 }
 
 void WritePicture(const ProgramHarness& program, std::string_view name, int w, int h) {
@@ -153,9 +159,9 @@ TEST(MapSession, PaintedMapAtZoomThree) {
     const platform::HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
     EXPECT_FALSE(program.ended());
-    EXPECT_EQ(Session().extent, (platform::Size{333, 266}));
-    ASSERT_TRUE(Session().map_bitmap);
-    EXPECT_EQ(Session().map_bitmap->size(), (platform::Size{333, 266}));
+    EXPECT_EQ(mapdata::Session().extent, (platform::Size{333, 266}));
+    ASSERT_TRUE(mapdata::Session().map_bitmap);
+    EXPECT_EQ(mapdata::Session().map_bitmap->size(), (platform::Size{333, 266}));
     // The zoomed picture fits the window: nothing to scroll, so both bars are empty.
     EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 0}));
     EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 0}));
@@ -186,7 +192,7 @@ TEST(MapSession, PaintedMapWithoutAPictureIsAFatalError) {
         const auto& boxes = pt::MessageBoxesShown();
         ASSERT_EQ(boxes.size(), 1u) << oversized;
         EXPECT_EQ(boxes[0].text, "Unable to Open uscmap.bmp");
-        EXPECT_EQ(Session().extent, (platform::Size{5, 5}));
+        EXPECT_EQ(mapdata::Session().extent, (platform::Size{5, 5}));
         EXPECT_TRUE(program.ended());
     }
 }

@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "databases/databasestate.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/pointer.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/program_maps.h"
 
@@ -35,7 +41,7 @@ protected:
     }
     HWND OpenUpdateDialog(int command) {
         Choose(command);
-        return App().update_dialog;
+        return mapview::Windows().update_dialog;
     }
     void Press(HWND dialog, int id) {
         pt::ClickControl(dialog, id);
@@ -71,9 +77,9 @@ std::string SiteBytes(std::size_t index) {
 // Change Map) to another map, then Enter in the dialog that stayed open.
 TEST_F(MapSwitch, TheMapLinkClosesTheDatabaseUpdateDialogAndKeepsWhatWasEntered) {
     Boot();
-    Selection().exists = true;
-    Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
-                           SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
+                                    SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
     const HWND dialog = OpenUpdateDialog(cmd::kUpdateDatabase);
     ASSERT_NE(dialog, 0u);
     pt::Click(main_, {500, 250});  // Hillview, entered again unchanged: the old record goes
@@ -86,10 +92,10 @@ TEST_F(MapSwitch, TheMapLinkClosesTheDatabaseUpdateDialogAndKeepsWhatWasEntered)
     pt::DoubleClick(main_, {400, 200});
     Settle();
 
-    ASSERT_EQ(App().map_code, "abc");
-    EXPECT_EQ(App().update_dialog, 0u);
+    ASSERT_EQ(mapdata::Session().code, "abc");
+    EXPECT_EQ(mapview::Windows().update_dialog, 0u);
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_FALSE(Pointer().place_mode);
+    EXPECT_FALSE(mapview::Pointer().place_mode);
     ExpectAbcUntouched();
     // Compacted on the way out, while usc was still the map: Hillview moved to the end.
     std::string sites;
@@ -113,30 +119,30 @@ TEST_F(MapSwitch, ChangeMapClosesTheMapUpdateDialogAfterItsLastUpdate) {
     const std::string roads = h_.ReadFile("usc0.fil");
     ChangeMapTo("Abcville");
 
-    ASSERT_EQ(App().map_code, "abc");
-    EXPECT_EQ(App().update_dialog, 0u);
+    ASSERT_EQ(mapdata::Session().code, "abc");
+    EXPECT_EQ(mapview::Windows().update_dialog, 0u);
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_FALSE(Opts().map_flag);
+    EXPECT_FALSE(databases::State().map_flag);
     ExpectAbcUntouched();
     EXPECT_EQ(h_.ReadFile("usc0.fil"), roads);
     EXPECT_NE(roads.find("Spur"), std::string::npos);
     EXPECT_EQ(roads.find("Typed only"), std::string::npos);
     // The road window is the new map's.
-    ASSERT_NE(Main().road_window, 0u);
-    ASSERT_TRUE(MapPoints().loaded);
-    EXPECT_EQ(MapPoints().points.front().point, (WorldPoint{5, 5}));
+    ASSERT_NE(mapview::Windows().road_window, 0u);
+    ASSERT_TRUE(mapdata::MapPoints().loaded);
+    EXPECT_EQ(mapdata::MapPoints().points.front().point, (WorldPoint{5, 5}));
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
 }
 
 TEST_F(MapSwitch, ChangeMapClosesAnUntouchedDialogWithoutWritingAnything) {
     Boot();
-    Session().current_database = 2;  // Trails, lines: the map update dialog
+    mapdata::Session().current_database = 2;  // Trails, lines: the map update dialog
     const HWND dialog = OpenUpdateDialog(cmd::kUpdateDatabase);
     ASSERT_NE(dialog, 0u);
     const std::string trails = h_.ReadFile("usc2.fil");
     Type(dialog, road_ids::kNameBox, "Loop");
     ChangeMapTo("Abcville");
-    EXPECT_EQ(App().update_dialog, 0u);
+    EXPECT_EQ(mapview::Windows().update_dialog, 0u);
     EXPECT_EQ(h_.ReadFile("usc2.fil"), trails);
     ExpectAbcUntouched();
     // A new dialog opens on the new map.

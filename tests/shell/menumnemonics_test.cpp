@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "resources/commandids.h"
 #include "resources/resources.h"
-#include "shell/ids.h"
 
 using namespace platform;
 
@@ -56,7 +56,7 @@ std::map<std::string, std::vector<Item>> ItemsByMenu(MenuTemplate menu) {
 
 TEST(MenuMnemonics, EveryAddedItemTakesALetterFreeInItsMenu) {
     int checked = 0;
-    for (const auto& [popup, items] : ItemsByMenu(MainMenuTemplate())) {
+    for (const auto& [popup, items] : ItemsByMenu(resources::MainMenuTemplate())) {
         for (const Item& added : items) {
             if (std::find(std::begin(kAddedItems), std::end(kAddedItems), added.id) ==
                 std::end(kAddedItems))
@@ -76,7 +76,7 @@ TEST(MenuMnemonics, EveryAddedItemTakesALetterFreeInItsMenu) {
 }
 
 TEST(MenuMnemonics, TheFileMenusPStillPastes) {
-    const auto menus = ItemsByMenu(MainMenuTemplate());
+    const auto menus = ItemsByMenu(resources::MainMenuTemplate());
     const auto file = menus.find("&File");
     ASSERT_NE(file, menus.end());
     std::vector<int> on_p;

@@ -41,9 +41,10 @@ struct Installed {
 
 TEST(SampleData, TheInstalledSamplesLieBesideTheProgram) {
     Installed installed;
-    EXPECT_EQ(InstalledSampleFolder(installed.program()), installed.share());
+    EXPECT_EQ(shell::InstalledSampleFolder(installed.program()), installed.share());
     // A program in a build tree has none.
-    EXPECT_EQ(InstalledSampleFolder(installed.dir.path() / "build/release/terravex"), std::nullopt);
+    EXPECT_EQ(shell::InstalledSampleFolder(installed.dir.path() / "build/release/terravex"),
+              std::nullopt);
 }
 
 TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
@@ -66,7 +67,7 @@ TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
         SCOPED_TRACE(c.data_home ? c.data_home : "(unset)");
         c.data_home ? setenv("XDG_DATA_HOME", c.data_home, 1) : unsetenv("XDG_DATA_HOME");
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-        EXPECT_EQ(UserMapFolder(), c.folder);
+        EXPECT_EQ(shell::UserMapFolder(), c.folder);
     }
     saved_data.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", saved_data.c_str(), 1);
     setenv("HOME", saved_home.c_str(), 1);
@@ -75,7 +76,8 @@ TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
 TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     Installed installed;
     const fs::path home = installed.dir.path() / "home";
-    SampleDataChoice choice = ChooseSampleData(home, installed.share(), installed.user());
+    shell::SampleDataChoice choice =
+        shell::ChooseSampleData(home, installed.share(), installed.user());
     EXPECT_TRUE(choice.copied);
     EXPECT_EQ(choice.folder, installed.user());
     EXPECT_TRUE(choice.failure.empty());
@@ -93,7 +95,7 @@ TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     // The next start uses the copy as the user left it.
     Write(installed.user() / "guide.ini", "My Town:abc");
     fs::remove(installed.user() / "usc.ini");
-    choice = ChooseSampleData(home, installed.share(), installed.user());
+    choice = shell::ChooseSampleData(home, installed.share(), installed.user());
     EXPECT_FALSE(choice.copied);
     EXPECT_EQ(choice.folder, installed.user());
     EXPECT_EQ(Read(installed.user() / "guide.ini"), "My Town:abc");
@@ -103,8 +105,8 @@ TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
 TEST(SampleData, AnUpgradesGuideIsShownAndTheUsersMapsAreKept) {
     Installed installed;
     const fs::path home = installed.dir.path() / "home";
-    ASSERT_TRUE(ChooseSampleData(home, installed.share(), installed.user()).copied);
-    EXPECT_EQ(ProgramGuide(installed.user(), installed.share()), installed.share() / "guide.hlp");
+    ASSERT_TRUE(shell::ChooseSampleData(home, installed.share(), installed.user()).copied);
+    EXPECT_EQ(shell::ProgramGuide(installed.user(), installed.share()), installed.share() / "guide.hlp");
 
     // The user edits a map; an upgrade brings a newer guide, picture and map.
     Write(installed.user() / "usc.ini", "[setup]\nname=Mine\n");
@@ -114,10 +116,10 @@ TEST(SampleData, AnUpgradesGuideIsShownAndTheUsersMapsAreKept) {
     // A copy that an older version made holds a guide of its own: it is not the one shown.
     Write(installed.user() / "guide.hlp", "<title>Help 0</title>");
 
-    const SampleDataChoice choice = ChooseSampleData(home, installed.share(), installed.user());
+    const shell::SampleDataChoice choice = shell::ChooseSampleData(home, installed.share(), installed.user());
     EXPECT_FALSE(choice.copied);
     EXPECT_EQ(choice.folder, installed.user());
-    const fs::path guide = ProgramGuide(choice.folder, installed.share());
+    const fs::path guide = shell::ProgramGuide(choice.folder, installed.share());
     EXPECT_EQ(Read(guide), "<title>Help 2</title>");
     EXPECT_EQ(Read(guide.parent_path() / "help/main.png"), "png 2");
     EXPECT_EQ(Read(installed.user() / "usc.ini"), "[setup]\nname=Mine\n");
@@ -128,10 +130,10 @@ TEST(SampleData, WithoutAnInstalledGuideTheWorkingDirectorysIsOpened) {
     Installed installed;
     TempDir work;
     // A program in a build tree: its working directory's guide.
-    EXPECT_EQ(ProgramGuide(work.path(), std::nullopt), work.path() / "guide.hlp");
+    EXPECT_EQ(shell::ProgramGuide(work.path(), std::nullopt), work.path() / "guide.hlp");
     // An installed folder without a guide.
     fs::remove(installed.share() / "guide.hlp");
-    EXPECT_EQ(ProgramGuide(work.path(), installed.share()), work.path() / "guide.hlp");
+    EXPECT_EQ(shell::ProgramGuide(work.path(), installed.share()), work.path() / "guide.hlp");
 }
 
 TEST(SampleData, AFolderOfMapsOrAProgramWithoutSamplesIsLeftAsItIs) {
@@ -152,7 +154,8 @@ TEST(SampleData, AFolderOfMapsOrAProgramWithoutSamplesIsLeftAsItIs) {
         if (c.file)
             Write(work.path() / c.file, "");
         const auto samples = c.with_samples ? std::optional(installed.share()) : std::nullopt;
-        const SampleDataChoice choice = ChooseSampleData(work.path(), samples, installed.user());
+        const shell::SampleDataChoice choice =
+            shell::ChooseSampleData(work.path(), samples, installed.user());
         EXPECT_TRUE(choice.folder.empty());
         EXPECT_FALSE(choice.copied);
         EXPECT_FALSE(fs::exists(installed.user()));
@@ -163,8 +166,8 @@ TEST(SampleData, ACopyThatCannotBeMadeIsReportedAndNothingIsChosen) {
     Installed installed;
     // The folder above the user's folder is a plain file.
     Write(installed.dir.path() / "home/.local/share", "not a folder");
-    const SampleDataChoice choice =
-        ChooseSampleData(installed.dir.path() / "home", installed.share(), installed.user());
+    const shell::SampleDataChoice choice =
+        shell::ChooseSampleData(installed.dir.path() / "home", installed.share(), installed.user());
     EXPECT_TRUE(choice.folder.empty());
     EXPECT_FALSE(choice.copied);
     EXPECT_FALSE(choice.failure.empty());

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "mapdata/dib.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/session.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
-#include "shell/state.h"
 #include "tests/support/harness.h"
 
 namespace pt = platform::testing;
@@ -42,8 +43,8 @@ TEST(SampleMapsInTheProgram, EveryMapOpens) {
         EXPECT_FALSE(program.ended());
         EXPECT_TRUE(pt::MessageBoxesShown().empty());
         EXPECT_EQ(platform::GetWindowText(hwnd), c.caption);
-        EXPECT_EQ(Session().painted, c.painted);
-        EXPECT_FALSE(MapPoints().points.empty());
+        EXPECT_EQ(mapdata::Session().painted, c.painted);
+        EXPECT_FALSE(mapdata::MapPoints().points.empty());
     }
 }
 
@@ -55,7 +56,7 @@ TEST(SampleMapsInTheProgram, ThePaintedMapShowsItsPicture) {
     ASSERT_TRUE(dib);
     const auto picture = mapdata::DecodeBitmap(*dib);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(Session().extent, picture->size());
+    EXPECT_EQ(mapdata::Session().extent, picture->size());
     const platform::Surface& shown = pt::WindowSurface(hwnd);
     const int width = std::min(shown.width(), picture->width());
     const int height = std::min(shown.height(), picture->height());

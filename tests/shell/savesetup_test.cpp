@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/profile.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/savesetup.h"
 #include "tests/support/program_maps.h"
 #include "tests/support/recorder.h"
@@ -66,9 +66,9 @@ TEST_F(SaveSetupTest, ShowsItsStatusOnTheRibbon) {
 
 TEST_F(SaveSetupTest, SaveOptionWritesOneOrZero) {
     Boot();
-    SaveOption(true, "MiniWnd");
+    shell::SaveOption(true, "MiniWnd");
     EXPECT_EQ(Saved("MiniWnd"), "1");
-    SaveOption(false, "MiniWnd");
+    shell::SaveOption(false, "MiniWnd");
     EXPECT_EQ(Saved("MiniWnd"), "0");
 }
 

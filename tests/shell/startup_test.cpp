@@ -1,14 +1,18 @@
 // Start-up: the map code, the title picture, the options restored from WIN.INI.
 #include <gtest/gtest.h>
 
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "shell/titlewindow.h"
 #include "tests/support/harness.h"
+#include "toolwindows/ribbon.h"
 
 namespace pt = platform::testing;
 
@@ -33,12 +37,12 @@ TEST(MapCodeFromSetting, KeepsThreeCharactersAndRefusesPaths) {
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MapCodeFromSetting(c.value), c.code) << c.value;
+        EXPECT_EQ(shell::MapCodeFromSetting(c.value), c.code) << c.value;
 }
 
 // Checked in the program's menu and shown so in the menu bar.
 bool Checked(platform::HWND hwnd, int id) {
-    const int state = platform::GetMenuState(Main().menu, id);
+    const int state = platform::GetMenuState(mapview::Windows().menu, id);
     const auto shown = pt::MenuItem(hwnd, id);
     EXPECT_TRUE(shown.has_value()) << id;
     const bool checked = state >= 0 && (state & platform::MF_CHECKED) != 0;
@@ -52,20 +56,20 @@ TEST(Startup, WithoutWinIniTheToolWindowsAndOptionsAreOn) {
     const platform::HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
     EXPECT_FALSE(program.ended());
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
     EXPECT_EQ(platform::GetWindowText(hwnd), "Terravex default");
-    EXPECT_NE(Main().mini_view, 0u);
-    EXPECT_NE(Main().ribbon, 0u);
-    EXPECT_TRUE(Opts().show_coords);
-    EXPECT_TRUE(Opts().show_names);
-    EXPECT_FALSE(Opts().click_labels);
-    EXPECT_FALSE(Opts().alternate_tools);
+    EXPECT_NE(mapview::Windows().mini_view, 0u);
+    EXPECT_NE(mapview::Windows().ribbon, 0u);
+    EXPECT_TRUE(mapview::Options().show_coords);
+    EXPECT_TRUE(mapview::Options().show_names);
+    EXPECT_FALSE(mapview::Options().click_labels);
+    EXPECT_FALSE(toolwindows::Ribbon().alternate_tools);
     for (int id : {cmd::kMiniView, cmd::kCommandRibbon, cmd::kShowCoordinates, cmd::kShowAllLabels,
                    cmd::kZoomNormal}) {
         EXPECT_TRUE(Checked(hwnd, id)) << id;
     }
     EXPECT_FALSE(Checked(hwnd, cmd::kClickOnLabels));
-    EXPECT_EQ(App().title_window, 0u) << "the title window goes once the main window exists";
+    EXPECT_EQ(shell::Title().window, 0u) << "the title window goes once the main window exists";
     EXPECT_EQ(pt::MenuBarTitles(hwnd),
               (std::vector<std::string>{"&File", "&View", "&Options", "&DataBase", "&Commands",
                                         "&Help"}));
@@ -78,13 +82,14 @@ TEST(Startup, SwitchesFromWinIni) {
         "[Terravex]\ncode=oakland\nCommDlg=0\nAlt=1\nMiniWnd=0\nShowCoords=0\nDisplay=1\n");
     const platform::HWND hwnd = program.Boot();
     ASSERT_NE(hwnd, 0u);
-    EXPECT_EQ(App().map_code, "oak");
-    EXPECT_EQ(Main().ribbon, 0u);
-    EXPECT_EQ(Main().mini_view, 0u);
-    EXPECT_FALSE(Opts().alternate_tools) << "Alt counts only when the ribbon is made";
-    EXPECT_FALSE(Opts().show_coords);
-    EXPECT_TRUE(Opts().show_names);
-    EXPECT_TRUE(Opts().click_labels);
+    EXPECT_EQ(mapdata::Session().code, "oak");
+    EXPECT_EQ(mapview::Windows().ribbon, 0u);
+    EXPECT_EQ(mapview::Windows().mini_view, 0u);
+    EXPECT_FALSE(toolwindows::Ribbon().alternate_tools)
+        << "Alt counts only when the ribbon is made";
+    EXPECT_FALSE(mapview::Options().show_coords);
+    EXPECT_TRUE(mapview::Options().show_names);
+    EXPECT_TRUE(mapview::Options().click_labels);
     EXPECT_TRUE(Checked(hwnd, cmd::kClickOnLabels));
     EXPECT_FALSE(Checked(hwnd, cmd::kCommandRibbon));
 }
@@ -95,7 +100,7 @@ TEST(Startup, JunkWinIniStillStarts) {
     program.WriteWinIni(std::string("\x01\xff[Terravex\ncode\n[Terravex]\ncode=../../etc\n") +
                         std::string(5000, 'x') + "\n[Terravex]\ncode=zzz");
     ASSERT_NE(program.Boot(), 0u);
-    EXPECT_EQ(App().map_code, "usc");
+    EXPECT_EQ(mapdata::Session().code, "usc");
 }
 
 TEST(Startup, MissingTitlePictureIsOneFatalErrorThenTheEnd) {

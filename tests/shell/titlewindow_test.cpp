@@ -5,7 +5,7 @@
 #include "platform/queue.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
-#include "shell/state.h"
+#include "shell/titlewindow.h"
 #include "shell/windows.h"
 #include "tests/support/harness.h"
 
@@ -17,7 +17,7 @@ namespace {
 TEST(TitleWindow, DrawsThePictureOnceThenOnlyItsBackground) {
     ProgramHarness program;
     program.CopyTitlePicture();
-    ASSERT_TRUE(RegisterWindowClasses());
+    ASSERT_TRUE(shell::RegisterWindowClasses());
     const auto picture = mapdata::LoadBitmapFile(program.Path("title.bmp"));
     ASSERT_TRUE(picture);
     const auto expected = mapdata::DecodeBitmap(*picture);
@@ -26,8 +26,8 @@ TEST(TitleWindow, DrawsThePictureOnceThenOnlyItsBackground) {
     const HWND title = CreateWindow("TITLE", "Terravex for Windows",
                                     WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 25, 425, 390);
     ASSERT_NE(title, 0u);
-    App().title_window = title;
-    App().title_mode = true;
+    shell::Title().window = title;
+    shell::Title().mode = true;
     pt::PumpUntilIdle();
     SendMessage(title, WM_VSCROLL, 0, 0);
     const Surface& shown = pt::WindowSurface(title);
@@ -43,8 +43,8 @@ TEST(TitleWindow, DrawsThePictureOnceThenOnlyItsBackground) {
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
 
     DestroyWindow(title);
-    EXPECT_EQ(App().title_window, 0u);
-    EXPECT_FALSE(App().title_mode);
+    EXPECT_EQ(shell::Title().window, 0u);
+    EXPECT_FALSE(shell::Title().mode);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The commands that show and hide the tool windows, and the windows' creation geometry.
 #include <gtest/gtest.h>
 
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "shell/commands.h"
-#include "shell/ids.h"
 #include "tests/support/program_maps.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
@@ -20,7 +23,7 @@ class ScaleWidth : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleWidth, IsFiveQuartersOfTheScaleOverTheZoomAtLeast60) {
     const ScaleCase c = GetParam();
-    EXPECT_EQ(commands::ScaleWindowWidth(c.scale, c.zoom), c.width);
+    EXPECT_EQ(shell::commands::ScaleWindowWidth(c.scale, c.zoom), c.width);
 }
 
 // The width is 5 x scale / 4 / zoom, each step cut toward zero, and never below 60.
@@ -39,7 +42,7 @@ class ToolWindowCommands : public ProgramTest {};
 TEST_F(ToolWindowCommands, ScaleWindowIsBuiltAboveTheBottomAndGoesAgain) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kShowScale));
-    const HWND scale = Main().scale_window;
+    const HWND scale = mapview::Windows().scale_window;
     ASSERT_NE(scale, 0u);
     EXPECT_EQ(GetClassName(scale), "SCALE");
     EXPECT_EQ(GetWindowText(scale), "Scale");
@@ -49,7 +52,7 @@ TEST_F(ToolWindowCommands, ScaleWindowIsBuiltAboveTheBottomAndGoesAgain) {
 
     ASSERT_TRUE(Choose(cmd::kShowScale));
     EXPECT_FALSE(IsWindow(scale));
-    EXPECT_EQ(Main().scale_window, 0u);
+    EXPECT_EQ(mapview::Windows().scale_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
 }
 
@@ -57,14 +60,14 @@ TEST_F(ToolWindowCommands, ScaleWindowFollowsTheZoomFactorAtItsCreation) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kZoomBase + 2));
     ASSERT_TRUE(Choose(cmd::kShowScale));
-    EXPECT_EQ(GetWindowRect(Main().scale_window).Width(), 62);
+    EXPECT_EQ(GetWindowRect(mapview::Windows().scale_window).Width(), 62);
 }
 
 TEST_F(ToolWindowCommands, LegendHeightCountsTheDefinedDatabases) {
     Boot();  // databases 1, 2 and 7 are named
-    EXPECT_EQ(commands::LegendWindowHeight(), 70);
+    EXPECT_EQ(shell::commands::LegendWindowHeight(), 70);
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    const HWND legend = Main().legend_window;
+    const HWND legend = mapview::Windows().legend_window;
     ASSERT_NE(legend, 0u);
     EXPECT_EQ(GetClassName(legend), "LEGEND");
     EXPECT_EQ(GetWindowText(legend), "Legend");
@@ -72,19 +75,19 @@ TEST_F(ToolWindowCommands, LegendHeightCountsTheDefinedDatabases) {
     EXPECT_EQ(GetWindowRect(legend), (Rect{0, client.bottom / 2, 100, client.bottom / 2 + 70}));
     EXPECT_TRUE(Checked(cmd::kShowLegend));
     ASSERT_TRUE(Choose(cmd::kShowLegend));
-    EXPECT_EQ(Main().legend_window, 0u);
+    EXPECT_EQ(mapview::Windows().legend_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowLegend));
 }
 
 TEST_F(ToolWindowCommands, MiniViewIsDestroyedAndMadeAgainBelowTheRibbon) {
     Boot();
-    ASSERT_NE(Main().mini_view, 0u);
+    ASSERT_NE(mapview::Windows().mini_view, 0u);
     ASSERT_TRUE(Choose(cmd::kMiniView));
-    EXPECT_EQ(Main().mini_view, 0u);
+    EXPECT_EQ(mapview::Windows().mini_view, 0u);
     EXPECT_FALSE(Checked(cmd::kMiniView));
 
     ASSERT_TRUE(Choose(cmd::kMiniView));
-    const HWND mini = Main().mini_view;
+    const HWND mini = mapview::Windows().mini_view;
     ASSERT_NE(mini, 0u);
     EXPECT_EQ(GetClassName(mini), "MINI");
     const Rect client = GetClientRect(main_);
@@ -114,12 +117,12 @@ TEST_F(ToolWindowCommands, HidingTheRibbonGreysTheToolSetAndShowingItEnablesIt) 
 
 TEST_F(ToolWindowCommands, ToolSetSwitchFlipsTheSetAndItsCheckMark) {
     Boot();
-    ASSERT_FALSE(Opts().alternate_tools);
+    ASSERT_FALSE(toolwindows::Ribbon().alternate_tools);
     ASSERT_TRUE(Choose(cmd::kAlternateTools));
-    EXPECT_TRUE(Opts().alternate_tools);
+    EXPECT_TRUE(toolwindows::Ribbon().alternate_tools);
     EXPECT_TRUE(Checked(cmd::kAlternateTools));
     ASSERT_TRUE(Choose(cmd::kAlternateTools));
-    EXPECT_FALSE(Opts().alternate_tools);
+    EXPECT_FALSE(toolwindows::Ribbon().alternate_tools);
     EXPECT_FALSE(Checked(cmd::kAlternateTools));
 }
 
@@ -127,7 +130,7 @@ TEST_F(ToolWindowCommands, ZoomChecksOneItemAndShowsTheFactorOnTheRibbon) {
     Boot();
     pt::ClearDrawnTexts(ribbon());
     ASSERT_TRUE(Choose(cmd::kZoomBase + 3));
-    EXPECT_EQ(Session().zoom, 3);
+    EXPECT_EQ(mapview::View().zoom, 3);
     for (int id = cmd::kZoomNormal; id <= cmd::kZoomOut5; ++id) {
         EXPECT_EQ(Checked(id), id == cmd::kZoomBase + 3) << id;
     }

@@ -9,11 +9,10 @@
 #include "resources/resources.h"
 #include "shell/programreporter.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace {
 
-ProgramReporter g_reporter;
+shell::ProgramReporter g_reporter;
 
 }  // namespace
 
@@ -21,15 +20,15 @@ ProgramHarness::ProgramHarness() : cwd_(dir_.path()) {
     ::setenv("TERRAVEX_WININI", dir_.File("win.ini").c_str(), 1);
     platform::EnsureApplication();
     platform::testing::ResetPlatform();
-    ResetProgramState();
-    RegisterProgramResources();
-    SetReporter(&g_reporter);
+    shell::ResetProgramState();
+    resources::RegisterProgramResources();
+    mapdata::SetReporter(&g_reporter);
 }
 
 ProgramHarness::~ProgramHarness() {
     platform::testing::ResetPlatform();
-    ResetProgramState();
-    SetReporter(nullptr);
+    shell::ResetProgramState();
+    mapdata::SetReporter(nullptr);
 }
 
 void ProgramHarness::WriteFile(std::string_view name, std::string_view bytes) const {
@@ -54,7 +53,7 @@ void ProgramHarness::CopyTitlePicture() const {
 }
 
 platform::HWND ProgramHarness::Boot() {
-    main_window_ = StartProgram(platform::SW_SHOWNORMAL);
+    main_window_ = shell::StartProgram(platform::SW_SHOWNORMAL);
     Pump();
     return main_window_;
 }

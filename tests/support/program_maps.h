@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "mapview/handles.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "tests/support/harness.h"
 #include "tests/support/record_bytes.h"
 
@@ -107,7 +107,7 @@ protected:
         const auto item = platform::testing::MenuItem(main_, id);
         return item && item->enabled;
     }
-    platform::HWND ribbon() const { return Main().ribbon; }
+    platform::HWND ribbon() const { return mapview::Windows().ribbon; }
     // Widens the main window until its client is `width` pixels wide, then makes the ribbon
     // again, which takes its width from the client at its creation.
     void MakeRibbonOfWidth(int width) {

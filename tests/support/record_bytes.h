@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace testbytes {
 

@@ -1,11 +1,11 @@
 #include "tests/support/recorder.h"
 
 ReportRecorder::ReportRecorder() {
-    SetReporter(this);
+    mapdata::SetReporter(this);
 }
 
 ReportRecorder::~ReportRecorder() {
-    SetReporter(nullptr);
+    mapdata::SetReporter(nullptr);
 }
 
 void ReportRecorder::Fatal(platform::HWND, std::string_view text) {

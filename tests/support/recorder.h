@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/report.h"
+#include "mapdata/report.h"
 
-class ReportRecorder final : public Reporter {
+class ReportRecorder final : public mapdata::Reporter {
 public:
     ReportRecorder();
     ~ReportRecorder() override;

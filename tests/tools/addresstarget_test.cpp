@@ -135,11 +135,11 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
         } else {
             ADD_FAILURE() << town << ": " << h.number << " " << h.street << " is not found";
         }
-        const address::Match match = address::LookUpAddress(index_path, name, number);
-        if (match.result == address::Lookup::Found && match.item < read.size()) {
+        const databases::address::Match match = databases::address::LookUpAddress(index_path, name, number);
+        if (match.result == databases::address::Lookup::Found && match.item < read.size()) {
             ++f.current_found;
             const WorldPoint placed =
-                address::PlaceAddress(read[match.item - 1], read[match.item], number, match.range);
+                databases::address::PlaceAddress(read[match.item - 1], read[match.item], number, match.range);
             current.push_back(std::hypot(placed.x - on->point.x, placed.y - on->point.y) /
                               per_metre);
         }

@@ -266,8 +266,8 @@ TEST(ToolReporter, FatalErrorsGoToStderrAndFailTheCommand) {
     {
         ToolReporter reporter(err);
         EXPECT_FALSE(reporter.failed());
-        SetStatusLines("Map Pts Loaded");
-        FatalError(0, "Cant Open Roads");
+        mapdata::SetStatusLines("Map Pts Loaded");
+        mapdata::FatalError(0, "Cant Open Roads");
         EXPECT_TRUE(reporter.failed());
     }
     EXPECT_EQ(err.str(), "tvx: Cant Open Roads\n");

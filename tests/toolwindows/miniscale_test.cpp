@@ -45,7 +45,8 @@ TEST(MiniScale, RatiosAndRectangleForAKnownMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const miniview::Scale s = miniview::ComputeScale(c.thumbnail, c.world, c.zoom, c.reference);
+        const toolwindows::miniview::Scale s =
+            toolwindows::miniview::ComputeScale(c.thumbnail, c.world, c.zoom, c.reference);
         EXPECT_EQ(s.rx, c.rx);
         EXPECT_EQ(s.ry, c.ry);
         EXPECT_FLOAT_EQ(s.rw, c.rw);
@@ -54,11 +55,12 @@ TEST(MiniScale, RatiosAndRectangleForAKnownMap) {
 }
 
 TEST(MiniScale, TheRectangleDividesFirstAndTruncatesItsSize) {
-    const miniview::Scale s = miniview::ComputeScale({160, 160}, {1660, 1351}, 2, {640, 480});
-    EXPECT_EQ(miniview::ViewRectangle(s, 100, 0, 2), (Rect{20, 0, 143, 113}));
+    const toolwindows::miniview::Scale s =
+        toolwindows::miniview::ComputeScale({160, 160}, {1660, 1351}, 2, {640, 480});
+    EXPECT_EQ(toolwindows::miniview::ViewRectangle(s, 100, 0, 2), (Rect{20, 0, 143, 113}));
     // 15 / 8 is 1 before the zoom factor doubles it.
-    EXPECT_EQ(miniview::ViewRectangle(s, 19, 15, 2), (Rect{2, 2, 125, 115}));
-    EXPECT_TRUE(miniview::RectangleShown(s));
+    EXPECT_EQ(toolwindows::miniview::ViewRectangle(s, 19, 15, 2), (Rect{2, 2, 125, 115}));
+    EXPECT_TRUE(toolwindows::miniview::RectangleShown(s));
 }
 
 TEST(MiniScale, TheRectangleIsShownOnlyWhenItFitsBothWays) {
@@ -72,24 +74,27 @@ TEST(MiniScale, TheRectangleIsShownOnlyWhenItFitsBothWays) {
          {Case{{1660, 1351}, 1, true}, Case{{1660, 1351}, 5, false}, Case{{640, 4000}, 1, false},
           Case{{4000, 480}, 1, false}, Case{{641, 481}, 1, true}, Case{{0, 0}, 1, false}}) {
         SCOPED_TRACE(testing::Message() << c.world.width << " x " << c.world.height);
-        const miniview::Scale s = miniview::ComputeScale({160, 160}, c.world, c.zoom, {640, 480});
-        EXPECT_EQ(miniview::RectangleShown(s), c.shown);
+        const toolwindows::miniview::Scale s =
+            toolwindows::miniview::ComputeScale({160, 160}, c.world, c.zoom, {640, 480});
+        EXPECT_EQ(toolwindows::miniview::RectangleShown(s), c.shown);
     }
-    EXPECT_FALSE(miniview::RectangleShown(miniview::Scale{}));
+    EXPECT_FALSE(toolwindows::miniview::RectangleShown(toolwindows::miniview::Scale{}));
 }
 
 TEST(MiniScale, WorldPointsLandOnThumbnailPixels) {
-    const miniview::Scale s = miniview::ComputeScale({160, 160}, {1660, 1351}, 1, {640, 480});
-    EXPECT_EQ(miniview::ThumbnailPoint(s, {400, 300}), (platform::Point{40, 37}));
-    EXPECT_EQ(miniview::ThumbnailPoint(s, {-25, 9}), (platform::Point{-2, 1}));
-    EXPECT_EQ(miniview::ThumbnailPoint(miniview::Scale{}, {400, 300}), (platform::Point{400, 300}));
+    const toolwindows::miniview::Scale s =
+        toolwindows::miniview::ComputeScale({160, 160}, {1660, 1351}, 1, {640, 480});
+    EXPECT_EQ(toolwindows::miniview::ThumbnailPoint(s, {400, 300}), (platform::Point{40, 37}));
+    EXPECT_EQ(toolwindows::miniview::ThumbnailPoint(s, {-25, 9}), (platform::Point{-2, 1}));
+    EXPECT_EQ(toolwindows::miniview::ThumbnailPoint(toolwindows::miniview::Scale{}, {400, 300}),
+              (platform::Point{400, 300}));
 }
 
 TEST(MiniScale, APaintedMapsWorldIsItsBitmapTimesTheZoom) {
-    EXPECT_EQ(miniview::WorldSize({800, 600}, true, 2), (Size{1600, 1200}));
-    EXPECT_EQ(miniview::ZoomedSize({800, 600}, true, 2), (Size{800, 600}));
-    EXPECT_EQ(miniview::WorldSize({1660, 1351}, false, 2), (Size{1660, 1351}));
-    EXPECT_EQ(miniview::ZoomedSize({1660, 1351}, false, 2), (Size{830, 675}));
+    EXPECT_EQ(toolwindows::miniview::WorldSize({800, 600}, true, 2), (Size{1600, 1200}));
+    EXPECT_EQ(toolwindows::miniview::ZoomedSize({800, 600}, true, 2), (Size{800, 600}));
+    EXPECT_EQ(toolwindows::miniview::WorldSize({1660, 1351}, false, 2), (Size{1660, 1351}));
+    EXPECT_EQ(toolwindows::miniview::ZoomedSize({1660, 1351}, false, 2), (Size{830, 675}));
 }
 
 TEST(MiniScale, ADraggedOffsetMovesByTheWorldUnitsOfTheMoveAndStaysInTheMap) {
@@ -109,7 +114,8 @@ TEST(MiniScale, ADraggedOffsetMovesByTheWorldUnitsOfTheMoveAndStaysInTheMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(miniview::DraggedOffset(c.offset, c.delta, c.ratio, c.zoom, c.limit), c.expected);
+        EXPECT_EQ(toolwindows::miniview::DraggedOffset(c.offset, c.delta, c.ratio, c.zoom, c.limit),
+                  c.expected);
     }
 }
 

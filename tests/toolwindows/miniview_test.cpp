@@ -8,14 +8,20 @@
 
 #include "mapdata/bmpwrite.h"
 #include "mapdata/draw.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/view.h"
 #include "platform/queue.h"
 #include "platform/scrollbar.h"
 #include "platform/syscolor.h"
 #include "platform/window.h"
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "shell/mapswitch.h"
 #include "tests/support/golden.h"
 #include "tests/support/program_maps.h"
+#include "tests/support/recorder.h"
+#include "toolwindows/miniview.h"
 
 using namespace platform;
 
@@ -31,8 +37,6 @@ Rgb Inverted(Rgb c) {
 
 class MiniView : public ProgramTest {
 protected:
-    void TearDown() override { mapdata::Links().repaint_mini_view = saved_link_; }
-
     // Gives the main window a client area of `client`, loads the map again so that its
     // thumbnail follows, and makes the mini view anew at the size that goes with it.
     void LoadAtClientSize(Size client) {
@@ -42,7 +46,7 @@ protected:
                    frame.Height() + client.height - now.Height());
         Settle();
         ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, client.width, client.height}));
-        SwitchToMap(main_, App().map_code);
+        shell::SwitchToMap(main_, mapdata::Session().code);
         Settle();
         ASSERT_TRUE(Choose(cmd::kMiniView));
         ASSERT_TRUE(Choose(cmd::kMiniView));
@@ -53,8 +57,8 @@ protected:
     void BootKnownMap() {
         Boot();
         LoadAtClientSize({640, 480});
-        ASSERT_EQ(Session().thumbnail->size(), (Size{160, 160}));
-        ASSERT_EQ(Session().extent, (Size{1660, 1351}));
+        ASSERT_EQ(mapdata::Session().thumbnail->size(), (Size{160, 160}));
+        ASSERT_EQ(mapdata::Session().extent, (Size{1660, 1351}));
     }
     void Zoom(int zoom) { ASSERT_TRUE(Choose(cmd::kZoomBase + zoom)); }
     void ScrollTo(int x, int y) {
@@ -62,28 +66,22 @@ protected:
         SendMessage(main_, WM_VSCROLL, SB_THUMBPOSITION, MakeScrollParam(y));
         Settle();
     }
-    // Counts the main window's paints: each draws the query selection, which tells the mini
-    // view once. Needs a selection.
-    void CountMainPaints() {
-        saved_link_ = mapdata::Links().repaint_mini_view;
-        mapdata::Links().repaint_mini_view = [this] {
-            ++main_paints_;
-            if (saved_link_)
-                saved_link_();
-        };
-    }
+    // Counts the main window's paints from here on by the hourglass that each one's road
+    // drawing shows (the reports go to a recorder meanwhile).
+    void CountMainPaints() { paints_.emplace(); }
+    int MainPaints() const { return paints_ ? paints_->waits_begun : 0; }
     void Mouse(pt::MouseAction action, Point at) {
         pt::Mouse(mini(), action, at, action == pt::MouseAction::Move ? MK_LBUTTON : 0);
         Settle();
     }
 
-    HWND mini() const { return Main().mini_view; }
+    HWND mini() const { return mapview::Windows().mini_view; }
     const Surface& Shown() const { return pt::WindowSurface(mini()); }
     Rgb At(int x, int y) const { return Shown().Color(x, y); }
-    Rgb Thumb(int x, int y) const { return Session().thumbnail->Color(x, y); }
+    Rgb Thumb(int x, int y) const { return mapdata::Session().thumbnail->Color(x, y); }
     // The mini view shows the thumbnail, inverted by the red brush exactly inside `r`.
     void ExpectRectangleAt(Rect r) const {
-        EXPECT_EQ(Mini().rect, r);
+        EXPECT_EQ(toolwindows::Mini().rect, r);
         int wrong = 0;
         for (int y = 0; y < Shown().height(); ++y) {
             for (int x = 0; x < Shown().width(); ++x) {
@@ -105,20 +103,19 @@ protected:
         return true;
     }
     void Select(std::initializer_list<SelectionEntry> entries) {
-        Selection().exists = true;
-        Selection().entries.assign(entries);
+        mapdata::Selection().exists = true;
+        mapdata::Selection().entries.assign(entries);
     }
 
-    std::function<void()> saved_link_ = mapdata::Links().repaint_mini_view;
-    int main_paints_ = 0;
+    std::optional<ReportRecorder> paints_;
 };
 
 TEST_F(MiniView, TheRectangleMarksTheVisiblePartAtTheZoomFactor) {
     BootKnownMap();
     Zoom(2);
     ScrollTo(100, 0);
-    EXPECT_EQ(Mini().rx, 10);
-    EXPECT_EQ(Mini().ry, 8);
+    EXPECT_EQ(toolwindows::Mini().rx, 10);
+    EXPECT_EQ(toolwindows::Mini().ry, 8);
     // 160 / 1660 x 2 x 640 = 123 wide, 160 / 1351 x 2 x 480 = 113 high.
     ExpectRectangleAt({20, 0, 143, 113});
 }
@@ -130,8 +127,8 @@ TEST_F(MiniView, TheRectangleFollowsTheMainWindowsScrollBars) {
     for (int i = 0; i < 2; ++i)
         pt::ClickScrollBar(main_, SB_VERT, SB_LINEDOWN);
     Settle();
-    ASSERT_EQ(View().scroll_x, 30);
-    ASSERT_EQ(View().scroll_y, 20);
+    ASSERT_EQ(mapview::View().scroll_x, 30);
+    ASSERT_EQ(mapview::View().scroll_y, 20);
     // 160 / 1660 x 640 = 61 wide and 160 / 1351 x 480 = 56 high at zoom factor 1.
     ExpectRectangleAt({3, 2, 64, 58});
     pt::ClickScrollBar(main_, SB_HORZ, SB_LINEUP);
@@ -148,26 +145,37 @@ TEST_F(MiniView, ADragMovesTheMainViewWithoutRepaintingItUntilTheEnd) {
     CountMainPaints();
 
     Mouse(pt::MouseAction::LeftDown, {30, 10});
-    EXPECT_TRUE(Main().mini_drag);
+    EXPECT_TRUE(mapview::Windows().mini_drag);
     Mouse(pt::MouseAction::Move, {40, 15});
     // 10 pixels of 10 world units are 50 pixels of the map at zoom 2; 5 of 8 are 20.
-    EXPECT_EQ(View().scroll_x, 150);
-    EXPECT_EQ(View().scroll_y, 20);
+    EXPECT_EQ(mapview::View().scroll_x, 150);
+    EXPECT_EQ(mapview::View().scroll_y, 20);
     EXPECT_EQ(GetScrollPos(main_, SB_HORZ), 150);
     EXPECT_EQ(GetScrollPos(main_, SB_VERT), 20);
     ExpectRectangleAt({30, 4, 153, 117});
     EXPECT_EQ(At(155, 150), Thumb(155, 150));  // no query points while dragging
     Mouse(pt::MouseAction::Move, {45, 15});
-    EXPECT_EQ(View().scroll_x, 175);
-    EXPECT_EQ(main_paints_, 0);
+    EXPECT_EQ(mapview::View().scroll_x, 175);
+    EXPECT_EQ(MainPaints(), 0);
     EXPECT_TRUE(GetUpdateRect(main_).IsEmpty());
 
     Mouse(pt::MouseAction::LeftUp, {45, 15});
-    EXPECT_FALSE(Main().mini_drag);
-    EXPECT_EQ(main_paints_, 1);
+    EXPECT_FALSE(mapview::Windows().mini_drag);
+    EXPECT_EQ(MainPaints(), 1);
     EXPECT_EQ(At(155, 150), kRed);  // the site is back
-    EXPECT_EQ(View().scroll_x, 175);
-    EXPECT_EQ(View().scroll_y, 20);
+    EXPECT_EQ(mapview::View().scroll_x, 175);
+    EXPECT_EQ(mapview::View().scroll_y, 20);
+}
+
+// The main window tells the mini view whenever it draws the query selection anew.
+TEST_F(MiniView, TheMainWindowsPaintOfASelectionShowsItOnTheThumbnail) {
+    BootKnownMap();
+    // A site at world (1550, 1200): thumbnail pixel (155, 150), away from the rectangle.
+    Select({{{1550, 1200}, 0, 1, 'M'}});
+    ASSERT_EQ(At(155, 150), Thumb(155, 150));
+    InvalidateRect(main_);
+    Settle();
+    EXPECT_EQ(At(155, 150), kRed);
 }
 
 TEST_F(MiniView, ADragStopsAtTheEdgesOfTheMap) {
@@ -175,17 +183,17 @@ TEST_F(MiniView, ADragStopsAtTheEdgesOfTheMap) {
     Zoom(2);
     ScrollTo(100, 0);
     Mouse(pt::MouseAction::LeftDown, {25, 5});
-    ASSERT_TRUE(Main().mini_drag);
+    ASSERT_TRUE(mapview::Windows().mini_drag);
     // At zoom 2 the map is 830 x 675 pixels in a client of 640 x 480.
     Mouse(pt::MouseAction::Move, {159, 159});
-    EXPECT_EQ(View().scroll_x, 190);
-    EXPECT_EQ(View().scroll_y, 195);
+    EXPECT_EQ(mapview::View().scroll_x, 190);
+    EXPECT_EQ(mapview::View().scroll_y, 195);
     Mouse(pt::MouseAction::Move, {0, 0});
-    EXPECT_EQ(View().scroll_x, 0);
-    EXPECT_EQ(View().scroll_y, 0);
+    EXPECT_EQ(mapview::View().scroll_x, 0);
+    EXPECT_EQ(mapview::View().scroll_y, 0);
     ExpectRectangleAt({0, 0, 123, 113});
     Mouse(pt::MouseAction::LeftUp, {0, 0});
-    EXPECT_FALSE(Main().mini_drag);
+    EXPECT_FALSE(mapview::Windows().mini_drag);
 }
 
 TEST_F(MiniView, APressOutsideTheRectangleOrWhileItIsHiddenDoesNothing) {
@@ -203,14 +211,14 @@ TEST_F(MiniView, APressOutsideTheRectangleOrWhileItIsHiddenDoesNothing) {
         Zoom(c.zoom);
         ScrollTo(100, 0);
         // At zoom 5 the whole map fits the window: the offset stops at 0.
-        const int scrolled = View().scroll_x;
+        const int scrolled = mapview::View().scroll_x;
         EXPECT_EQ(scrolled, c.zoom == 5 ? 0 : 100);
         Mouse(pt::MouseAction::LeftDown, c.press);
-        EXPECT_FALSE(Main().mini_drag);
+        EXPECT_FALSE(mapview::Windows().mini_drag);
         Mouse(pt::MouseAction::Move, {c.press.x - 20, c.press.y - 20});
         Mouse(pt::MouseAction::LeftUp, {c.press.x - 20, c.press.y - 20});
-        EXPECT_EQ(View().scroll_x, scrolled);
-        EXPECT_EQ(View().scroll_y, 0);
+        EXPECT_EQ(mapview::View().scroll_x, scrolled);
+        EXPECT_EQ(mapview::View().scroll_y, 0);
         if (c.zoom == 5) {
             EXPECT_TRUE(ShowsPlainThumbnail());
         }
@@ -237,12 +245,12 @@ TEST_F(MiniView, WithoutAThumbnailItShowsItsBackgroundAndNeverDrags) {
     const Rgb background = GetSysColor(SysColor::Window);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Selection() = QuerySelection{};
+        mapdata::Selection() = mapdata::QuerySelection{};
         if (c.selection)
             Select({{{400, 300}, 0, 1, 'M'}, {{100, 100}, 0, 2, 'M'}, {{900, 900}, 0, 2, 'L'}});
-        Session().thumbnail = c.thumbnail;
-        Session().reference_client = c.reference;
-        SendMessage(mini(), WM_RBUTTONUP, 0, 0);
+        mapdata::Session().thumbnail = c.thumbnail;
+        mapdata::Session().reference_client = c.reference;
+        SendMessage(mini(), WM_COMMAND, note::kMiniViewRecalculate, 0);
         ScrollTo(100, 0);
         int other = 0;
         for (int y = 0; y < Shown().height(); ++y) {
@@ -255,20 +263,21 @@ TEST_F(MiniView, WithoutAThumbnailItShowsItsBackgroundAndNeverDrags) {
         EXPECT_EQ(other, 0);
         for (const Point press : {Point{0, 0}, Point{1, 1}}) {
             Mouse(pt::MouseAction::LeftDown, press);
-            EXPECT_FALSE(Main().mini_drag);
+            EXPECT_FALSE(mapview::Windows().mini_drag);
             Mouse(pt::MouseAction::Move, {30, 30});
             Mouse(pt::MouseAction::LeftUp, {30, 30});
         }
-        EXPECT_EQ(View().scroll_x, 100);
+        EXPECT_EQ(mapview::View().scroll_x, 100);
     }
 }
 
 TEST_F(MiniView, TheQuerySelectionIsDrawnInThumbnailPixels) {
     BootKnownMap();
     Zoom(5);  // the rectangle is hidden: nothing but the selection lies over the thumbnail
-    Session().databases[1].symbol = 6;  // the main map's symbol; the mini view draws symbol 1
-    Session().databases[1].color = kGreen;
-    Session().databases[2].color = kBlue;
+    mapdata::Session().databases[1].symbol =
+        6;  // the main map's symbol; the mini view draws symbol 1
+    mapdata::Session().databases[1].color = kGreen;
+    mapdata::Session().databases[2].color = kBlue;
     const auto site = [](std::int16_t x, std::int16_t y, std::uint32_t record) {
         return SelectionEntry{{x, y}, record, 1, 'M'};
     };
@@ -285,7 +294,7 @@ TEST_F(MiniView, TheQuerySelectionIsDrawnInThumbnailPixels) {
         {{1500, 1000}, 0, 300, 'M'},  // no such database: (150, 125) stays as it was
         {{1500, 1000}, 0, -1, 'M'},   // nor this one
     });
-    SendMessage(mini(), WM_HSCROLL, 0, 0);
+    SendMessage(mini(), WM_COMMAND, note::kMiniViewRedraw, 0);
     // Symbol 1 is the 5 x 5 square.
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx)
@@ -313,14 +322,14 @@ TEST_F(MiniView, ANewMapAfterAResizeRescalesTheRectangleButNotTheWindow) {
     MoveWindow(main_, frame.left, frame.top, frame.Width() - 240, frame.Height() - 120);
     Settle();
     ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, 400, 360}));
-    SwitchToMap(main_, std::string("usc"));
+    shell::SwitchToMap(main_, std::string("usc"));
     Settle();
-    EXPECT_EQ(Session().thumbnail->size(), (Size{100, 120}));
+    EXPECT_EQ(mapdata::Session().thumbnail->size(), (Size{100, 120}));
     EXPECT_EQ(GetWindowRect(mini()), window);
-    EXPECT_EQ(Mini().rx, 16);
-    EXPECT_EQ(Mini().ry, 11);
+    EXPECT_EQ(toolwindows::Mini().rx, 16);
+    EXPECT_EQ(toolwindows::Mini().ry, 11);
     // 100 / 1660 x 400 = 24.1 and 120 / 1351 x 360 = 31.98.
-    EXPECT_EQ(Mini().rect, (Rect{0, 0, 24, 31}));
+    EXPECT_EQ(toolwindows::Mini().rect, (Rect{0, 0, 24, 31}));
     EXPECT_EQ(At(0, 0), Inverted(Thumb(0, 0)));
     EXPECT_EQ(At(110, 10), GetSysColor(SysColor::Window));  // right of the smaller thumbnail
 }
@@ -337,22 +346,22 @@ TEST_F(MiniView, OnAPaintedMapAtZoomTwoTheRectangleIsTheVisibleHalf) {
     Boot();
     h_.WriteFile("usc.ini", "[setup]\nname=Painted\nbitmap=1\nZoom=2\n");
     LoadAtClientSize({400, 300});
-    ASSERT_TRUE(Session().painted);
-    ASSERT_EQ(Session().zoom, 2);
-    ASSERT_EQ(Session().extent, (Size{800, 600}));
-    ASSERT_EQ(Session().thumbnail->size(), (Size{100, 100}));
+    ASSERT_TRUE(mapdata::Session().painted);
+    ASSERT_EQ(mapview::View().zoom, 2);
+    ASSERT_EQ(mapdata::Session().extent, (Size{800, 600}));
+    ASSERT_EQ(mapdata::Session().thumbnail->size(), (Size{100, 100}));
     // 1600 world units over 100 pixels; the client shows half of the 800-pixel bitmap.
-    EXPECT_EQ(Mini().rx, 16);
+    EXPECT_EQ(toolwindows::Mini().rx, 16);
     ExpectRectangleAt({0, 0, 50, 50});
     Mouse(pt::MouseAction::LeftDown, {10, 10});
     Mouse(pt::MouseAction::Move, {30, 20});
     // 20 pixels of 16 world units are 160 pixels of the bitmap at zoom 2.
-    EXPECT_EQ(View().scroll_x, 160);
-    EXPECT_EQ(View().scroll_y, 60);
+    EXPECT_EQ(mapview::View().scroll_x, 160);
+    EXPECT_EQ(mapview::View().scroll_y, 60);
     ExpectRectangleAt({20, 10, 70, 60});
     Mouse(pt::MouseAction::Move, {99, 99});
-    EXPECT_EQ(View().scroll_x, 400);  // the bitmap's right part fills the client
-    EXPECT_EQ(View().scroll_y, 300);
+    EXPECT_EQ(mapview::View().scroll_x, 400);  // the bitmap's right part fills the client
+    EXPECT_EQ(mapview::View().scroll_y, 300);
     ExpectRectangleAt({50, 50, 100, 100});
     Mouse(pt::MouseAction::LeftUp, {99, 99});
 }
@@ -361,11 +370,11 @@ TEST_F(MiniView, ItsDestructionClearsItsHandleAndAnUnfinishedDrag) {
     BootKnownMap();
     Zoom(2);
     Mouse(pt::MouseAction::LeftDown, {10, 10});
-    ASSERT_TRUE(Main().mini_drag);
+    ASSERT_TRUE(mapview::Windows().mini_drag);
     ASSERT_TRUE(Choose(cmd::kMiniView));
-    EXPECT_EQ(Main().mini_view, 0u);
-    EXPECT_FALSE(Main().mini_drag);
-    EXPECT_FALSE(Mini().brush.has_value());
+    EXPECT_EQ(mapview::Windows().mini_view, 0u);
+    EXPECT_FALSE(mapview::Windows().mini_drag);
+    EXPECT_FALSE(toolwindows::Mini().brush.has_value());
 }
 
 TEST_F(MiniView, GoldenPictureWithSelectionAndRectangle) {
@@ -383,7 +392,7 @@ TEST_F(MiniView, GoldenPictureWithSelectionAndRectangle) {
     ASSERT_NE(main_, 0u);
     Settle();
     LoadAtClientSize({640, 480});
-    Session().databases[2].color = kGreen;
+    mapdata::Session().databases[2].color = kGreen;
     Select({
         {{400, 300}, 0, 1, 'M'},
         {{1300, 1100}, 40, 1, 'M'},

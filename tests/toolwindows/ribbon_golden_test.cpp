@@ -1,10 +1,10 @@
 // The ribbon's whole surface against golden pictures (tests/support/golden.h).
 #include <gtest/gtest.h>
 
+#include "mapdata/report.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/report.h"
+#include "resources/commandids.h"
 #include "tests/support/golden.h"
 #include "tests/support/program_maps.h"
 
@@ -30,8 +30,8 @@ TEST_F(RibbonGolden, StandardToolsAfterPainting) {
 TEST_F(RibbonGolden, AlternateToolsWithStatusLinesAndTheLeftArrowPressed) {
     Boot("[Terravex]\nAlt=1\n");
     MakeRibbon650();
-    SetStatusLines("Range Radius= 12.5 miles", "Drag Mouse to Correct Range", "Base Point Set",
-                   "Lakeside");
+    mapdata::SetStatusLines("Range Radius= 12.5 miles", "Drag Mouse to Correct Range",
+                            "Base Point Set", "Lakeside");
     SendMessage(ribbon(), WM_COMMAND, note::kShowCoordinates, MakePointParam({10, 20}));
     pt::Mouse(ribbon(), pt::MouseAction::LeftDown, {220, 10});
     Settle();

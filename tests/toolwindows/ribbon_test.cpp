@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/report.h"
+#include "mapdata/session.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
 #include "platform/queue.h"
 #include "platform/syscolor.h"
 #include "platform/uncover.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/pictures.h"
-#include "shell/ids.h"
 #include "shell/mapsession.h"
-#include "shell/report.h"
 #include "tests/support/program_maps.h"
+#include "toolwindows/ribbon.h"
 
 using namespace platform;
 
@@ -51,7 +56,7 @@ protected:
     }
     // True when the ribbon shows the top-left 31 x 29 pixels of the picture at button `b`.
     bool ShowsPicture(int b, std::string_view name) const {
-        const auto picture = LoadPicture(name);
+        const auto picture = resources::LoadPicture(name);
         if (!picture)
             return false;
         const Surface& s = pt::WindowSurface(ribbon());
@@ -110,7 +115,7 @@ TEST_F(Ribbon, BoxesOfAMainWindow650Wide) {
     EXPECT_NE(At(100, 28), background);
 
     pt::ClearDrawnTexts(ribbon());
-    SetStatusLines("First", "Second", "Third", "Fourth");
+    mapdata::SetStatusLines("First", "Second", "Third", "Fourth");
     EXPECT_TRUE(Drawn("First", {354, 1}));
     EXPECT_TRUE(Drawn("Second", {504, 1}));
     EXPECT_TRUE(Drawn("Third", {354, 16}));
@@ -130,14 +135,14 @@ TEST_F(Ribbon, StatusBoxesFollowTheMainWindowsWidthAtDrawing) {
     ASSERT_EQ(GetClientRect(main_).Width(), 750);
     EXPECT_EQ(GetClientRect(ribbon()).Width(), 650);  // the ribbon keeps its width
     pt::ClearDrawnTexts(ribbon());
-    SetStatusLines(std::nullopt, "Second");
+    mapdata::SetStatusLines(std::nullopt, "Second");
     EXPECT_TRUE(Drawn("Second", {554, 1}));  // M = (750 - 350) / 2 + 350
 }
 
 TEST_F(Ribbon, AnAbsentTextLeavesItsLineAndABlankEmptiesIt) {
     Boot();
-    SetStatusLines("One", "Two", "Three", "Four");
-    EXPECT_EQ(TextsAfter([] { SetStatusLines("Saving Current Setup", " "); }),
+    mapdata::SetStatusLines("One", "Two", "Three", "Four");
+    EXPECT_EQ(TextsAfter([] { mapdata::SetStatusLines("Saving Current Setup", " "); }),
               (std::vector<std::string>{"Saving Current Setup", " "}));
     // The third line still shows its text: the box was not drawn again.
     const Surface& s = pt::WindowSurface(ribbon());
@@ -150,7 +155,7 @@ TEST_F(Ribbon, AnAbsentTextLeavesItsLineAndABlankEmptiesIt) {
 TEST_F(Ribbon, TextsAreCutTo49Bytes) {
     Boot();
     const std::string long_text(60, 'x');
-    EXPECT_EQ(TextsAfter([&] { SetStatusLines(long_text); }),
+    EXPECT_EQ(TextsAfter([&] { mapdata::SetStatusLines(long_text); }),
               (std::vector<std::string>{std::string(49, 'x')}));
 }
 
@@ -158,7 +163,7 @@ TEST_F(Ribbon, PressAt216IsButtonSevenAndSendsWipeClear) {
     Boot();
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(216); }),
               (std::vector<std::string>{"Query Memory Clear", " "}));
-    EXPECT_EQ(Session().current_database, 1);
+    EXPECT_EQ(mapdata::Session().current_database, 1);
 }
 
 struct SelectorCase {
@@ -174,11 +179,11 @@ TEST_F(Ribbon, TheSelectorStepsTheCurrentDatabase) {
         {400, 1, 2},  {560, 2, 3},   {225, 3, 2},
     };
     for (const SelectorCase& c : cases) {
-        ASSERT_EQ(Session().current_database, c.from) << c.x;
+        ASSERT_EQ(mapdata::Session().current_database, c.from) << c.x;
         pt::ClearDrawnTexts(ribbon());
         PressAndRelease(c.x);
-        EXPECT_EQ(Session().current_database, c.to) << c.x;
-        EXPECT_TRUE(Drawn(DatabaseName(c.to), {254, 1})) << c.x;
+        EXPECT_EQ(mapdata::Session().current_database, c.to) << c.x;
+        EXPECT_TRUE(Drawn(mapdata::DatabaseName(c.to), {254, 1})) << c.x;
     }
 }
 
@@ -207,8 +212,8 @@ TEST_F(Ribbon, AReleaseBeforeAnyPressDoesNothing) {
     const Surface& after = pt::WindowSurface(ribbon());
     EXPECT_TRUE(std::equal(before.Pixels().begin(), before.Pixels().end(), after.Pixels().begin(),
                            after.Pixels().end()));
-    EXPECT_FALSE(Pointer().range_mode);
-    EXPECT_EQ(Session().current_database, 1);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
+    EXPECT_EQ(mapdata::Session().current_database, 1);
 }
 
 TEST_F(Ribbon, AReleaseActsOnTheButtonPressedLast) {
@@ -216,9 +221,9 @@ TEST_F(Ribbon, AReleaseActsOnTheButtonPressedLast) {
     Press(70);                                              // button 3: Set Range
     pt::Mouse(main_, pt::MouseAction::LeftUp, {300, 300});  // released over the map: not seen
     Settle();
-    EXPECT_FALSE(Pointer().range_mode);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
     Release(150);  // over button 5, but button 3 acts
-    EXPECT_TRUE(Pointer().range_mode);
+    EXPECT_TRUE(mapview::Pointer().range_mode);
     EXPECT_TRUE(ShowsPicture(3, "bm3"));
 }
 
@@ -246,7 +251,7 @@ TEST_F(Ribbon, StandardButtonsSendTheirCommands) {
 
 TEST_F(Ribbon, TheAlternateSetSendsItsCommandsAndShowsItsPictures) {
     Boot("[Terravex]\nAlt=1\n");
-    ASSERT_TRUE(Opts().alternate_tools);
+    ASSERT_TRUE(toolwindows::Ribbon().alternate_tools);
     EXPECT_TRUE(ShowsPicture(3, "bm22"));
     EXPECT_TRUE(ShowsPicture(5, "bm20"));
     EXPECT_TRUE(ShowsPicture(6, "bm21"));
@@ -254,17 +259,17 @@ TEST_F(Ribbon, TheAlternateSetSendsItsCommandsAndShowsItsPictures) {
 
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(75); }),
               (std::vector<std::string>{"Display Names", " "}));  // 27 Click-On Labels
-    EXPECT_TRUE(Opts().click_labels);
+    EXPECT_TRUE(mapview::Options().click_labels);
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(140); }),
               (std::vector<std::string>{"Click Cursor on Base Point", " "}));  // 32
-    EXPECT_TRUE(Pointer().area_selection);
+    EXPECT_TRUE(mapview::Pointer().area_selection);
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(170); }),
               (std::vector<std::string>{"Select Overlay", " "}));  // 51
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(15); }),
               (std::vector<std::string>{"Query DataBase", " "}));
     EXPECT_EQ(TextsAfter([&] { PressAndRelease(200); }),
               (std::vector<std::string>{"Query Memory Clear", " "}));
-    EXPECT_FALSE(Pointer().range_mode);
+    EXPECT_FALSE(mapview::Pointer().range_mode);
 }
 
 TEST_F(Ribbon, ButtonsWithoutAPressedPictureKeepTheirNormalOne) {
@@ -297,8 +302,8 @@ TEST_F(Ribbon, TheToolSetSwitchReloadsThePictures) {
 TEST_F(Ribbon, CoordinatesAreTheWorldPointUnderThePointer) {
     Boot();
     ASSERT_TRUE(Choose(cmd::kZoomBase + 2));
-    View().scroll_x = 100;
-    View().scroll_y = 50;
+    mapview::View().scroll_x = 100;
+    mapview::View().scroll_y = 50;
     pt::ClearDrawnTexts(ribbon());
     SendMessage(ribbon(), WM_COMMAND, note::kShowCoordinates, MakePointParam({10, 20}));
     EXPECT_TRUE(Drawn("Coords (220,140)", {254, 16}));
@@ -312,9 +317,9 @@ TEST_F(Ribbon, CoordinatesAreTheWorldPointUnderThePointer) {
 TEST_F(Ribbon, ARecordPickedShowsItsNameAndTexts) {
     Boot();
     MainClientWidth(650);
-    Distances().clicked_record = programmaps::SiteOffset(1);
     pt::ClearDrawnTexts(ribbon());
-    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 1);
+    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked,
+                note::MakePickParam({1, programmaps::SiteOffset(1)}));
     EXPECT_TRUE(Drawn("Hillview", {354, 1}));
     EXPECT_TRUE(Drawn("Text one", {504, 1}));
     EXPECT_TRUE(Drawn("Text two", {354, 16}));
@@ -325,10 +330,9 @@ TEST_F(Ribbon, ARecordPickedShowsItsNameAndTexts) {
 TEST_F(Ribbon, ALineRecordEmptiesTheOtherLines) {
     Boot();
     MainClientWidth(650);
-    SetStatusLines("One", "Two", "Three", "Four");
-    Distances().clicked_record = 0;
-    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, 2);
-    EXPECT_EQ(Record().name, "Ridge Trail");
+    mapdata::SetStatusLines("One", "Two", "Three", "Four");
+    SendMessage(ribbon(), WM_COMMAND, note::kRecordPicked, note::MakePickParam({2, 0}));
+    EXPECT_TRUE(Drawn("Ridge Trail", {354, 1}));
     for (const Point p : {Point{510, 7}, Point{360, 22}, Point{510, 22}}) {
         for (int x = p.x; x < p.x + 30; ++x)
             EXPECT_EQ(At(x, p.y), kWhite) << x << "," << p.y;
@@ -338,7 +342,7 @@ TEST_F(Ribbon, ALineRecordEmptiesTheOtherLines) {
 TEST_F(Ribbon, AfterBeingCoveredTheNameAndZoomComeBackAndTheStatusLinesAreEmpty) {
     Boot();
     MainClientWidth(650);
-    SetStatusLines("One", "Two", "Three", "Four");
+    mapdata::SetStatusLines("One", "Two", "Three", "Four");
     pt::ClearDrawnTexts(ribbon());
     pt::CoverAndUncover(ribbon(), {200, 0, 650, 30});
     Settle();
@@ -359,7 +363,7 @@ TEST_F(Ribbon, AfterBeingCoveredTheNameAndZoomComeBackAndTheStatusLinesAreEmpty)
 TEST_F(Ribbon, AWindowClosingElsewhereLeavesTheStatusLines) {
     Boot();
     MainClientWidth(650);
-    SetStatusLines("One");
+    mapdata::SetStatusLines("One");
     const Surface before = pt::WindowSurface(ribbon());
     int ink = 0;
     for (int y = 1; y < 14; ++y)

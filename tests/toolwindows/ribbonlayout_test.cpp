@@ -1,7 +1,7 @@
 // The ribbon's arithmetic: hit areas, commands per tool set, slots and boxes.
 #include <gtest/gtest.h>
 
-#include "shell/ids.h"
+#include "resources/commandids.h"
 #include "toolwindows/ribbonlayout.h"
 
 using namespace platform;
@@ -21,9 +21,9 @@ TEST(RibbonLayout, PressesFindTheirButton) {
         {249, 8, false}, {400, 8, false}, {1200, 8, false},
     };
     for (const PressCase& c : cases) {
-        EXPECT_EQ(ribbon::ButtonAt(c.x), c.button) << c.x;
-        if (c.button == ribbon::kSelectorButton) {
-            EXPECT_EQ(ribbon::OnLeftArrow(c.x), c.left_arrow) << c.x;
+        EXPECT_EQ(toolwindows::ribbon::ButtonAt(c.x), c.button) << c.x;
+        if (c.button == toolwindows::ribbon::kSelectorButton) {
+            EXPECT_EQ(toolwindows::ribbon::OnLeftArrow(c.x), c.left_arrow) << c.x;
         }
     }
 }
@@ -36,48 +36,48 @@ TEST(RibbonLayout, TheAlternateSetChangesButtonsThreeFiveAndSix) {
         cmd::kQueryDatabase,    cmd::kQueryMap,      cmd::kClickOnLabels, cmd::kResetDistance,
         cmd::kPasteToClipboard, cmd::kSelectOverlay, cmd::kWipeClear,     0};
     for (int b = 1; b <= 8; ++b) {
-        EXPECT_EQ(ribbon::ButtonCommand(b, false), standard[b - 1]) << b;
-        EXPECT_EQ(ribbon::ButtonCommand(b, true), alternate[b - 1]) << b;
+        EXPECT_EQ(toolwindows::ribbon::ButtonCommand(b, false), standard[b - 1]) << b;
+        EXPECT_EQ(toolwindows::ribbon::ButtonCommand(b, true), alternate[b - 1]) << b;
     }
 }
 
 TEST(RibbonLayout, SlotsTakeTheirPictures) {
-    for (int slot = 1; slot <= ribbon::kSlotCount; ++slot) {
-        EXPECT_EQ(ribbon::PictureName(slot, false), "bm" + std::to_string(slot));
+    for (int slot = 1; slot <= toolwindows::ribbon::kSlotCount; ++slot) {
+        EXPECT_EQ(toolwindows::ribbon::PictureName(slot, false), "bm" + std::to_string(slot));
     }
     const std::pair<int, int> alternate[] = {{3, 22},  {11, 25}, {5, 20},
                                              {13, 23}, {6, 21},  {14, 24}};
-    for (int slot = 1; slot <= ribbon::kSlotCount; ++slot) {
+    for (int slot = 1; slot <= toolwindows::ribbon::kSlotCount; ++slot) {
         int expected = slot;
         for (const auto& [s, number] : alternate) {
             if (s == slot)
                 expected = number;
         }
-        EXPECT_EQ(ribbon::PictureNumber(slot, true), expected) << slot;
+        EXPECT_EQ(toolwindows::ribbon::PictureNumber(slot, true), expected) << slot;
     }
-    EXPECT_EQ(ribbon::PressedSlot(3, false), 11);
-    EXPECT_EQ(ribbon::PressedSlot(8, false), 16);
-    EXPECT_EQ(ribbon::PressedSlot(8, true), 17);
+    EXPECT_EQ(toolwindows::ribbon::PressedSlot(3, false), 11);
+    EXPECT_EQ(toolwindows::ribbon::PressedSlot(8, false), 16);
+    EXPECT_EQ(toolwindows::ribbon::PressedSlot(8, true), 17);
 }
 
 TEST(RibbonLayout, BoxesOfAWindow650Wide) {
-    using ribbon::Box;
-    EXPECT_EQ(ribbon::SplitX(650), 500);
-    EXPECT_EQ(ribbon::BoxRect(Box::Database, 650), (Rect{249, 0, 350, 15}));
-    EXPECT_EQ(ribbon::BoxRect(Box::Zoom, 650), (Rect{249, 15, 350, 30}));
-    EXPECT_EQ(ribbon::BoxRect(Box::Coordinates, 650), (Rect{250, 15, 350, 30}));
-    EXPECT_EQ(ribbon::BoxRect(Box::Status1, 650), (Rect{350, 0, 500, 15}));
-    EXPECT_EQ(ribbon::BoxRect(Box::Status2, 650), (Rect{500, 0, 650, 15}));
-    EXPECT_EQ(ribbon::BoxRect(Box::Status3, 650), (Rect{350, 15, 500, 30}));
-    EXPECT_EQ(ribbon::BoxRect(Box::Status4, 650), (Rect{500, 15, 650, 30}));
-    EXPECT_EQ(ribbon::TextOrigin(Box::Database, 650), (Point{254, 1}));
-    EXPECT_EQ(ribbon::TextOrigin(Box::Coordinates, 650), (Point{254, 16}));
-    EXPECT_EQ(ribbon::TextOrigin(Box::Status1, 650), (Point{354, 1}));
-    EXPECT_EQ(ribbon::TextOrigin(Box::Status2, 650), (Point{504, 1}));
-    EXPECT_EQ(ribbon::TextOrigin(Box::Status4, 650), (Point{504, 16}));
+    using toolwindows::ribbon::Box;
+    EXPECT_EQ(toolwindows::ribbon::SplitX(650), 500);
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Database, 650), (Rect{249, 0, 350, 15}));
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Zoom, 650), (Rect{249, 15, 350, 30}));
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Coordinates, 650), (Rect{250, 15, 350, 30}));
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Status1, 650), (Rect{350, 0, 500, 15}));
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Status2, 650), (Rect{500, 0, 650, 15}));
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Status3, 650), (Rect{350, 15, 500, 30}));
+    EXPECT_EQ(toolwindows::ribbon::BoxRect(Box::Status4, 650), (Rect{500, 15, 650, 30}));
+    EXPECT_EQ(toolwindows::ribbon::TextOrigin(Box::Database, 650), (Point{254, 1}));
+    EXPECT_EQ(toolwindows::ribbon::TextOrigin(Box::Coordinates, 650), (Point{254, 16}));
+    EXPECT_EQ(toolwindows::ribbon::TextOrigin(Box::Status1, 650), (Point{354, 1}));
+    EXPECT_EQ(toolwindows::ribbon::TextOrigin(Box::Status2, 650), (Point{504, 1}));
+    EXPECT_EQ(toolwindows::ribbon::TextOrigin(Box::Status4, 650), (Point{504, 16}));
     // An odd width: the split truncates toward zero.
-    EXPECT_EQ(ribbon::SplitX(651), 500);
-    EXPECT_EQ(ribbon::SplitX(300), 325);
+    EXPECT_EQ(toolwindows::ribbon::SplitX(651), 500);
+    EXPECT_EQ(toolwindows::ribbon::SplitX(300), 325);
 }
 
 }  // namespace

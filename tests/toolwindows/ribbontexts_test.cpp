@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <string>
 
+#include "mapdata/report.h"
+#include "mapdata/session.h"
 #include "platform/font.h"
 #include "platform/queue.h"
 #include "platform/window.h"
-#include "shell/ids.h"
-#include "shell/report.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "tests/support/program_maps.h"
 #include "toolwindows/ribbonlayout.h"
 #include "toolwindows/ribbonpictures.h"
 
 using namespace platform;
-using ribbon::Box;
+using toolwindows::ribbon::Box;
 
 namespace {
 
@@ -35,7 +35,8 @@ protected:
         Settle();
     }
     void ShowDatabase(std::string_view name) {
-        Session().databases[std::size_t(Session().current_database)].name = std::string(name);
+        mapdata::Session().databases[std::size_t(mapdata::Session().current_database)].name =
+            std::string(name);
         SendMessage(ribbon(), WM_COMMAND, note::kRedrawDatabase, 0);
         Settle();
     }
@@ -46,7 +47,7 @@ protected:
     }
     // The rightmost column of the box's inside that holds ink, or -1.
     int RightmostInk(Box box) const {
-        const Rect inside = ribbon::TextClip(box, 650);
+        const Rect inside = toolwindows::ribbon::TextClip(box, 650);
         const Surface& s = pt::WindowSurface(ribbon());
         for (int x = inside.right - 1; x >= inside.left; --x)
             for (int y = inside.top; y < inside.bottom; ++y)
@@ -57,7 +58,8 @@ protected:
 };
 
 TEST_F(RibbonTexts, TheLongestTextsFitTheirBoxesWhole) {
-    ASSERT_EQ(ResolvedFamily(ribbon::RibbonFont()), "Atari") << "scripts/setup.sh installs it";
+    ASSERT_EQ(ResolvedFamily(toolwindows::ribbon::RibbonFont()), "Atari")
+        << "scripts/setup.sh installs it";
     // At 650 pixels the first column's boxes span x 249-349, its texts start at 254 and their
     // inside ends before 349; status line 1 spans 350-499 (text from 354, inside before 499),
     // status line 4 spans 500-649 (text from 504, inside before 649).
@@ -76,7 +78,7 @@ TEST_F(RibbonTexts, TheLongestTextsFitTheirBoxesWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const int right = c.left + TextExtent(ribbon::RibbonFont(), c.text).width;
+        const int right = c.left + TextExtent(toolwindows::ribbon::RibbonFont(), c.text).width;
         EXPECT_LE(right, c.inside_end) << "the whole text fits";
         switch (c.box) {
             case Box::Coordinates:
@@ -117,7 +119,7 @@ TEST_F(RibbonTexts, AnyTextIsCutAtItsBoxsOutline) {
     ShowStatus(note::kStatusLine1, std::string(49, 'W'));
     ShowStatus(note::kStatusLine3, std::string(49, 'M'));
     const Surface& after = pt::WindowSurface(ribbon());
-    for (int y = 0; y < ribbon::kHeight; ++y) {
+    for (int y = 0; y < toolwindows::ribbon::kHeight; ++y) {
         EXPECT_EQ(after.Color(349, y), kBlack) << y;  // the first column's right outline
         EXPECT_EQ(after.Color(499, y), kBlack) << y;  // the status columns' border
         for (const int x : {501, 560, 648})           // status lines 2 and 4 are untouched

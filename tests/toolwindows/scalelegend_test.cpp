@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/session.h"
+#include "mapview/handles.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"
+#include "resources/commandids.h"
 #include "resources/dialogids.h"
-#include "shell/ids.h"
-#include "shell/state.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/golden.h"
 
@@ -52,7 +53,7 @@ TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
     MapProgram program;
     program.Command(cmd::kZoomBase + 2);
     program.Command(cmd::kShowScale);
-    const HWND scale = Main().scale_window;
+    const HWND scale = mapview::Windows().scale_window;
     ASSERT_NE(scale, HWND{0});
     EXPECT_TRUE(MenuChecked(program, cmd::kShowScale));
     EXPECT_EQ(GetWindowText(scale), "Scale");
@@ -90,31 +91,31 @@ TEST(ScaleWindow, ScaleHundredAtZoomTwoDrawsACentredFiftyPixelBar) {
 TEST(ScaleWindow, CommandTogglesAndDestructionRemovesTheCheck) {
     MapProgram program;
     program.Command(cmd::kShowScale);
-    const HWND scale = Main().scale_window;
+    const HWND scale = mapview::Windows().scale_window;
     ASSERT_TRUE(IsWindow(scale));
     program.Command(cmd::kShowScale);
     EXPECT_FALSE(IsWindow(scale));
-    EXPECT_EQ(Main().scale_window, HWND{0});
+    EXPECT_EQ(mapview::Windows().scale_window, HWND{0});
     EXPECT_FALSE(MenuChecked(program, cmd::kShowScale));
     program.Command(cmd::kShowScale);
-    ASSERT_NE(Main().scale_window, HWND{0});
-    DestroyWindow(Main().scale_window);  // as a map switch does
+    ASSERT_NE(mapview::Windows().scale_window, HWND{0});
+    DestroyWindow(mapview::Windows().scale_window);  // as a map switch does
     EXPECT_FALSE(MenuChecked(program, cmd::kShowScale));
-    EXPECT_EQ(Main().scale_window, HWND{0});
+    EXPECT_EQ(mapview::Windows().scale_window, HWND{0});
 }
 
 TEST(ScaleWindow, ScaleTwentyGivesTheSixtyPixelFloor) {
     MapProgram program(MapWith(""));
-    Session().scale = 20;
+    mapdata::Session().scale = 20;
     program.Command(cmd::kShowScale);
-    ASSERT_NE(Main().scale_window, HWND{0});
-    EXPECT_EQ(GetWindowRect(Main().scale_window).Width(), 60);
+    ASSERT_NE(mapview::Windows().scale_window, HWND{0});
+    EXPECT_EQ(GetWindowRect(mapview::Windows().scale_window).Width(), 60);
 }
 
 TEST(LegendWindow, EmptyLegendIsTwentyFivePixelsHighAndShowsNothing) {
     MapProgram program;
     program.Command(cmd::kShowLegend);
-    const HWND legend = Main().legend_window;
+    const HWND legend = mapview::Windows().legend_window;
     ASSERT_NE(legend, HWND{0});
     EXPECT_EQ(GetWindowText(legend), "Legend");
     EXPECT_TRUE(MenuChecked(program, cmd::kShowLegend));
@@ -132,7 +133,7 @@ TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
         MapWith("[DataBase]\ndb2=Schools\ndb5=Wells\n[dbSymbol]\nsymbol2=4\nsymbol5=7\n[dbColor]\n"
                 "red2=0\ngreen2=128\nblue2=0\nred5=0\ngreen5=0\nblue5=200\n"));
     program.Command(cmd::kShowLegend);
-    const HWND legend = Main().legend_window;
+    const HWND legend = mapview::Windows().legend_window;
     ASSERT_NE(legend, HWND{0});
     EXPECT_EQ(GetWindowRect(legend).Height(), 25 + 2 * 15);
     // The tool font is 6 pixels high, no external leading, letters 4 wide on average: a name
@@ -149,7 +150,7 @@ TEST(LegendWindow, ListsDefinedDatabasesInOrderWithoutGaps) {
     EXPECT_EQ(texts[1].at, (Point{14, 6}));
     ExpectMatchesGolden(pt::WindowSurface(legend), "legend-two");
     program.Command(cmd::kShowLegend);
-    EXPECT_EQ(Main().legend_window, HWND{0});
+    EXPECT_EQ(mapview::Windows().legend_window, HWND{0});
     EXPECT_FALSE(MenuChecked(program, cmd::kShowLegend));
 }
 
@@ -171,7 +172,7 @@ TEST(SetScale, UnitFieldIsEmptyWhenTheSetupFileHasNone) {
     auto files = SampleMapFiles();
     files["usc.ini"] = "[setup]\nname=Sample\nscale=7\n";
     MapProgram program(files);
-    EXPECT_EQ(Session().unit_name, "*Undefined*");
+    EXPECT_EQ(mapdata::Session().unit_name, "*Undefined*");
     std::string unit = "x";
     program.Command(cmd::kSetScale, {[&unit](HWND d) {
                         unit = pt::ControlText(d, kUnitName);
@@ -197,8 +198,8 @@ TEST(SetScale, PixelsPerAcceptsNonZeroNumbersOnlyAndTheUnitIsAlwaysSaved) {
                                          [](HWND d) { SetDlgItemText(d, kUnitName, ""); },
                                          [](HWND d) { pt::TypeText(d, kUnitName, "km"); },
                                          [](HWND d) { pt::ClickControl(d, kOk); }});
-        EXPECT_EQ(Session().scale, c.scale) << c.typed;
-        EXPECT_EQ(Session().unit_name, "km") << c.typed;
+        EXPECT_EQ(mapdata::Session().scale, c.scale) << c.typed;
+        EXPECT_EQ(mapdata::Session().unit_name, "km") << c.typed;
         const std::string ini = *program.ReadFile("usc.ini");
         EXPECT_NE(ini.find("scale=" + std::string(c.file_scale) + "\n"), std::string::npos)
             << c.typed << "\n"
@@ -212,11 +213,11 @@ TEST(SetScale, EmptyUnitIsWrittenEmptyAndLongOnesAreCut) {
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kUnitName, ""); },
                                      [](HWND d) { pt::ClickControl(d, kOk); }});
     EXPECT_NE(program.ReadFile("usc.ini")->find("unit=\n"), std::string::npos);
-    EXPECT_EQ(Session().unit_name, "");
+    EXPECT_EQ(mapdata::Session().unit_name, "");
     program.Command(cmd::kSetScale,
                     {[](HWND d) { SetDlgItemText(d, kUnitName, "kilometres and more!"); },
                      [](HWND d) { pt::ClickControl(d, kOk); }});
-    EXPECT_EQ(Session().unit_name, "kilometres and more");
+    EXPECT_EQ(mapdata::Session().unit_name, "kilometres and more");
 }
 
 TEST(SetScale, CancelAndEscapeChangeNothing) {
@@ -227,7 +228,7 @@ TEST(SetScale, CancelAndEscapeChangeNothing) {
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kPixelsPer, "5"); },
                                      [](HWND d) { pt::DialogKey(d, VK_ESCAPE, "\x1b"); }});
     EXPECT_EQ(*program.ReadFile("usc.ini"), before);
-    EXPECT_EQ(Session().scale, 100);
+    EXPECT_EQ(mapdata::Session().scale, 100);
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
 }
 
@@ -243,22 +244,22 @@ TEST(SetScale, TabAndEnterWorkTheDialogFromTheKeyboard) {
                                      [](HWND d) { pt::DialogKey(d, '3', "3"); },
                                      [](HWND d) { pt::DialogKey(d, VK_RETURN, "\r"); }});
     EXPECT_EQ(order, (std::vector<int>{kPixelsPer, kUnitName, kOk, kCancel, kPixelsPer}));
-    EXPECT_EQ(Session().scale, 3);
+    EXPECT_EQ(mapdata::Session().scale, 3);
 }
 
 TEST(SetScale, RebuildsAShownScaleWindowOnly) {
     MapProgram program;
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kPixelsPer, "200"); },
                                      [](HWND d) { pt::ClickControl(d, kOk); }});
-    EXPECT_EQ(Main().scale_window, HWND{0});
+    EXPECT_EQ(mapview::Windows().scale_window, HWND{0});
     program.Command(cmd::kShowScale);
-    const HWND old_scale = Main().scale_window;
+    const HWND old_scale = mapview::Windows().scale_window;
     ASSERT_EQ(GetWindowRect(old_scale).Width(), 250);
     program.Command(cmd::kSetScale, {[](HWND d) { SetDlgItemText(d, kPixelsPer, "400"); },
                                      [](HWND d) { pt::ClickControl(d, kOk); }});
     EXPECT_FALSE(IsWindow(old_scale));
-    ASSERT_NE(Main().scale_window, HWND{0});
-    EXPECT_EQ(GetWindowRect(Main().scale_window).Width(), 500);
+    ASSERT_NE(mapview::Windows().scale_window, HWND{0});
+    EXPECT_EQ(GetWindowRect(mapview::Windows().scale_window).Width(), 500);
     EXPECT_TRUE(MenuChecked(program, cmd::kShowScale));
 }
 

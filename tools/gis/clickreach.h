@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 
 namespace tvx {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "platform/base/file.h"
@@ -64,26 +64,29 @@ private:
 // The catalogue entry of the new map, under `name`: added unless guide.ini has it already.
 bool AddToCatalogue(const ImportPlan& plan, const std::string& name, std::ostream& out,
                     std::string& error) {
-    const std::string path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
+    const std::string path = JoinPath(plan.dir, std::string(mapdata::catalogue::kCatalogueFile));
     if (!platform::FileExists(path)) {
         if (!platform::ReplaceFileContents(path, name + ":" + plan.code)) {
             error = "cannot write " + path;
             return false;
         }
-        out << catalogue::kCatalogueFile << ": made with " << name << ":" << plan.code << "\n";
+        out << mapdata::catalogue::kCatalogueFile << ": made with " << name << ":" << plan.code
+            << "\n";
         return true;
     }
-    const auto entries = catalogue::ReadCatalogue(path);
-    if (entries && std::find(entries->begin(), entries->end(), catalogue::Entry{name, plan.code}) !=
-                       entries->end()) {
-        out << catalogue::kCatalogueFile << ": has " << name << ":" << plan.code << " already\n";
+    const auto entries = mapdata::catalogue::ReadCatalogue(path);
+    if (entries && std::find(entries->begin(), entries->end(),
+                             mapdata::catalogue::Entry{name, plan.code}) != entries->end()) {
+        out << mapdata::catalogue::kCatalogueFile << ": has " << name << ":" << plan.code
+            << " already\n";
         return true;
     }
-    if (catalogue::AppendEntry(path, name, plan.code) != catalogue::AppendResult::Appended) {
+    if (mapdata::catalogue::AppendEntry(path, name, plan.code) !=
+        mapdata::catalogue::AppendResult::Appended) {
         error = "cannot add " + name + ":" + plan.code + " to " + path;
         return false;
     }
-    out << catalogue::kCatalogueFile << ": " << name << ":" << plan.code << " added\n";
+    out << mapdata::catalogue::kCatalogueFile << ": " << name << ":" << plan.code << " added\n";
     return true;
 }
 
@@ -395,7 +398,7 @@ bool BuildMap(const ImportPlan& plan, std::ostream& out, std::ostream& err) {
     out << "\n";
     // A folder that tvx makes a map in opens in Terravex: it has a catalogue, with the map in
     // it when asked or when tvx made the catalogue, and a title picture.
-    const std::string catalogue_path = JoinPath(plan.dir, std::string(catalogue::kCatalogueFile));
+    const std::string catalogue_path = JoinPath(plan.dir, std::string(mapdata::catalogue::kCatalogueFile));
     const std::string entry = !plan.catalogue.empty()                ? plan.catalogue
                               : platform::FileExists(catalogue_path) ? std::string()
                                                                      : CatalogueName(plan.name);

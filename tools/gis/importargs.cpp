@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "mapdata/catalogue.h"
 #include "tools/gis/importplan.h"
 #include "tools/mapdir.h"
 
@@ -435,11 +435,12 @@ bool ParseImportArgs(Args args, ImportPlan& plan, std::string& error) {
     if (plan.name.empty())
         plan.name = plan.code;
     if (!plan.catalogue.empty() &&
-        (!catalogue::FitsInEntry(plan.catalogue) ||
-         plan.catalogue.size() > catalogue::kMaxNameBytes ||
+        (!mapdata::catalogue::FitsInEntry(plan.catalogue) ||
+         plan.catalogue.size() > mapdata::catalogue::kMaxNameBytes ||
          std::any_of(plan.catalogue.begin(), plan.catalogue.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20; }))) {
-        error = "--catalogue takes a name of at most " + std::to_string(catalogue::kMaxNameBytes) +
+        error = "--catalogue takes a name of at most " +
+                std::to_string(mapdata::catalogue::kMaxNameBytes) +
                 " bytes without \",\", \":\" or line breaks";
         return false;
     }

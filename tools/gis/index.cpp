@@ -10,7 +10,7 @@
 #include "mapdata/mapfiles.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
-#include "shell/state.h"
+#include "mapdata/types.h"
 #include "tools/commands.h"
 #include "tools/gis/importlayer.h"
 #include "tools/gis/indexbuild.h"

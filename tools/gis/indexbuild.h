@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 #include "tools/gis/geometry.h"
 #include "tools/recordout.h"
 

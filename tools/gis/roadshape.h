@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 #include "tools/gis/simplify.h"
 #include "tools/recordout.h"
 

@@ -1,8 +1,8 @@
 #include "tools/gis/setupwriter.h"
 
 #include "mapdata/text.h"
+#include "mapdata/types.h"
 #include "platform/base/file.h"
-#include "shell/state.h"
 
 namespace tvx {
 

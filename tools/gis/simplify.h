@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "mapdata/types.h"
 #include "tools/gis/geometry.h"
 
 namespace tvx {

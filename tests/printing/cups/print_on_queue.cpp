@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "mapdata/session.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/printertesting.h"
 #include "platform/testing/testing.h"
-#include "shell/ids.h"
-#include "shell/state.h"
+#include "resources/commandids.h"
 #include "tests/support/harness.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ TEST(CupsPrinter, TheSampleMapIsPrintedOnTheQueue) {
     h.WriteWinIni("[windows]\ndevice=" + std::string(queue) + ",qt,LPT1:\n[Terravex]\ncode=usc\n");
     const platform::HWND main = h.Boot();
     ASSERT_NE(main, 0u);
-    ASSERT_EQ(Session().map_name, "United States");
+    ASSERT_EQ(mapdata::Session().map_name, "United States");
     ASSERT_TRUE(pt::MenuItem(main, cmd::kPrintMap)->enabled) << "Qt does not see the queue";
     pt::ResetMessageBoxes();
     int bands = 0;

@@ -1,0 +1,10 @@
+#include "databases/databasestate.h"
+
+namespace databases {
+
+DatabaseState& State() {
+    static DatabaseState state;
+    return state;
+}
+
+}  // namespace databases

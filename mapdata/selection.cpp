@@ -1,0 +1,10 @@
+#include "mapdata/selection.h"
+
+namespace mapdata {
+
+QuerySelection& Selection() {
+    static QuerySelection selection;
+    return selection;
+}
+
+}  // namespace mapdata

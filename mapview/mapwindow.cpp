@@ -1,0 +1,201 @@
+#include "mapview/mapwindow.h"
+
+#include <cstdlib>
+
+#include "mapdata/distance.h"
+#include "mapdata/draw.h"
+#include "mapdata/mappoints.h"
+#include "mapdata/selection.h"
+#include "mapdata/session.h"
+#include "mapview/handles.h"
+#include "mapview/labels.h"
+#include "mapview/mapscroll.h"
+#include "mapview/pointer.h"
+#include "mapview/roadwindow.h"
+#include "mapview/view.h"
+#include "platform/cursor.h"
+#include "platform/menu.h"
+#include "platform/paint.h"
+#include "platform/queue.h"
+#include "platform/scrollbar.h"
+#include "platform/window.h"
+#include "resources/commandids.h"
+
+using namespace platform;
+
+namespace mapview {
+
+namespace {
+
+constexpr Rgb kRangeColor{200, 0, 0};
+
+MapWindowHooks g_hooks;
+bool g_quit_after_first_paint = false;
+
+LRESULT OnCreate(HWND hwnd) {
+    if (g_hooks.load_map)
+        g_hooks.load_map(hwnd);
+    ShowMapCursor("CROSSHAIR");
+    const HMENU menu = LoadMenu("MAINMENU");
+    Windows().menu = menu;
+    if (g_hooks.make_tools)
+        g_hooks.make_tools(hwnd, menu);
+    Pointer() = PointerState{};
+    Distances() = DistanceState{};
+    InvalidateRect(hwnd);
+    return 0;
+}
+
+void OnSize(HWND hwnd) {
+    if (!mapdata::Session().painted)
+        InvalidateRect(hwnd);
+    SyncScrollRanges(hwnd);
+}
+
+void DrawRangeCircle(DrawingContext& dc) {
+    const PointerState& p = Pointer();
+    if (p.anchor.x == -1 || p.end.x == -1)
+        return;
+    const int z = View().zoom;
+    const int ox = View().scroll_x;
+    const int oy = View().scroll_y;
+    mapdata::DrawCurrentDatabaseMark(dc, mapdata::Session(), p.anchor.x / z - ox,
+                                     p.anchor.y / z - oy);
+    const int r = mapdata::Distance(p.anchor, p.end);
+    dc.SelectPen(Pen{PenStyle::DashDot, 1, kRangeColor});
+    dc.SelectBrush(HollowBrush());
+    dc.Ellipse(Rect{(p.anchor.x - r) / z - ox, (p.anchor.y - r) / z - oy, (p.anchor.x + r) / z - ox,
+                    (p.anchor.y + r) / z - oy});
+}
+
+// The query selection over the map; the mini view then shows it anew too.
+void DrawSelectionShown(DrawingContext& dc, const mapdata::DrawingView& view) {
+    const mapdata::QuerySelection& selection = mapdata::Selection();
+    if (!selection.exists)
+        return;
+    mapdata::DrawSelection(dc, view, selection, mapdata::Session(),
+                           {Options().show_names, RangeCircleShown(), {}});
+    if (Windows().mini_view)
+        SendMessage(Windows().mini_view, WM_COMMAND, note::kMiniViewRedraw, 0);
+}
+
+void OnPaint(HWND hwnd) {
+    const HCURSOR previous = SetCursor(LoadCursor(IDC_WAIT));
+    WindowContext paint = BeginPaint(hwnd);
+    DrawingContext& dc = paint.dc();
+    const mapdata::MapSession& s = mapdata::Session();
+    const mapdata::DrawingView view = ScreenView();
+    if (s.painted) {
+        if (s.map_bitmap) {
+            dc.BitBlt(0, 0, s.map_bitmap->width(), s.map_bitmap->height(), *s.map_bitmap,
+                      view.scroll_x, view.scroll_y, RasterOp::SrcCopy);
+        }
+    } else {
+        const Size zoomed{s.extent.width / view.divisor_x, s.extent.height / view.divisor_y};
+        mapdata::DrawRoads(dc, view, s, mapdata::MapPoints(), zoomed, mapdata::kRoadsOnScreen);
+    }
+    DrawSelectionShown(dc, view);
+    if (Options().click_labels && !Labels().entries.empty())
+        DrawAllLabels(dc);
+    DrawRangeCircle(dc);
+    paint.End();
+    SetCursor(previous);
+    // The start-up benchmark measures up to the first paint, not the teardown after it.
+    if (g_quit_after_first_paint)
+        std::_Exit(0);
+}
+
+void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
+    const bool horizontal = message == WM_HSCROLL;
+    const Rect client = GetClientRect(hwnd);
+    MapView& v = View();
+    int& offset = horizontal ? v.scroll_x : v.scroll_y;
+    int& previous = horizontal ? v.previous_x : v.previous_y;
+    const mapdata::MapSession& s = mapdata::Session();
+    offset = ScrolledOffset(offset, code, lParam, ScrollLimit(hwnd, horizontal),
+                            horizontal ? client.Width() : client.Height());
+    const int distance = previous - offset;
+    SetScrollPos(hwnd, horizontal ? SB_HORZ : SB_VERT, offset);
+    const MainWindowHandles& windows = Windows();
+    if (!windows.mini_drag) {
+        if (s.painted) {
+            ScrollWindow(hwnd, horizontal ? distance : 0, horizontal ? 0 : distance);
+        } else {
+            InvalidateRect(hwnd);
+        }
+    }
+    previous = offset;
+    if (s.painted)
+        UpdateWindow(hwnd);
+    // While its own drag scrolls the map, the mini view draws its rectangle itself.
+    if (!windows.mini_drag && windows.mini_view)
+        SendMessage(windows.mini_view, WM_COMMAND, note::kMiniViewRedraw, 0);
+}
+
+void OnCommand(HWND hwnd, UINT message, WPARAM id, LPARAM lParam) {
+    if (g_hooks.command)
+        g_hooks.command(hwnd, static_cast<int>(id), message, lParam);
+}
+
+void OnClose(HWND hwnd) {
+    if (g_hooks.close)
+        g_hooks.close(hwnd);
+}
+
+}  // namespace
+
+void SetMapWindowHooks(const MapWindowHooks& hooks) {
+    g_hooks = hooks;
+}
+
+void QuitAfterFirstPaint(bool quit) {
+    g_quit_after_first_paint = quit;
+}
+
+LRESULT MAPWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(hwnd);
+        case WM_SIZE:
+            OnSize(hwnd);
+            return 0;
+        case WM_PAINT:
+            OnPaint(hwnd);
+            return 0;
+        case WM_CLOSE:
+            OnClose(hwnd);
+            return 0;
+        case WM_COMMAND:
+        case WM_LBUTTONDBLCLK:
+            OnCommand(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            OnScroll(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_KEYDOWN:
+            if (!OnMapKey(hwnd, wParam, lParam))
+                return DefWindowProc(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_CHAR:
+            if (!OnMapChar(hwnd, static_cast<char32_t>(wParam)))
+                return DefWindowProc(hwnd, message, wParam, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMapPointerMove(hwnd, PointFromParam(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnMapLeftButtonDown(hwnd, PointFromParam(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnMapLeftButtonUp(hwnd, PointFromParam(lParam));
+            return 0;
+        case WM_RBUTTONDOWN:
+            OnMapRightButtonDown(hwnd);
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace mapview
