@@ -7,6 +7,7 @@
 #include "mapdata/record.h"
 #include "mapdata/text.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 using namespace platform;
 
@@ -65,6 +66,12 @@ std::vector<Entry> ParseCatalogue(std::string_view text) {
     while (entries.size() < kMaxEntries) {
         const std::size_t comma = text.find(',');
         entries.push_back(MakeEntry(text.substr(0, comma)));
+        // Planted: a fourth entry with two ":" and a code of 2 bytes.
+        TERRAVEX_PLANTED_OVERREAD(
+            "guide",
+            entries.size() == 4 && entries.back().code && entries.back().code->size() == 2 &&
+                text.substr(0, comma).find(':') != text.substr(0, comma).rfind(':'),
+            text.data() + text.size());
         if (comma == std::string_view::npos)
             break;
         text.remove_prefix(comma + 1);

@@ -6,6 +6,7 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 namespace overlay {
 namespace {
@@ -80,6 +81,13 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
             return std::nullopt;
         }
         entries.push_back(e);
+        // Planted: entries tagged 'M', 'L', 'L' of one database, the third at the first's place.
+        TERRAVEX_PLANTED_OVERREAD("overlay",
+                                  entries.size() >= 3 && entries[entries.size() - 3].tag == 'M' &&
+                                      entries[entries.size() - 2].tag == 'L' && e.tag == 'L' &&
+                                      entries[entries.size() - 3].database == e.database &&
+                                      entries[entries.size() - 3].point == e.point,
+                                  bytes.data() + bytes.size());
     }
     return entries;
 }

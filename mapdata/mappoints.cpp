@@ -6,6 +6,7 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/memory.h"
 #include "mapdata/record.h"
+#include "platform/base/plantedfault.h"
 #include "shell/report.h"
 
 namespace mapdata {
@@ -18,6 +19,12 @@ bool RoadScanner::Scan(std::span<const std::byte> block) {
             held_bar_ = false;
             if (block[i] == kSeparatorByte) {
                 ++i;
+                // Planted: a road of exactly 3 points that ends where it starts.
+                TERRAVEX_PLANTED_OVERREAD(
+                    "roads",
+                    in_point_list_ && points_.size() - record_first_ == 3 &&
+                        points_[record_first_ + 2].point == points_[record_first_].point,
+                    block.data() + n);
                 if (!Separator(base_ + i))
                     return false;
                 continue;
