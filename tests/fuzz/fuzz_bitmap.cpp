@@ -5,6 +5,7 @@
 #include "mapdata/dib.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
+#include "tests/fuzz/bitmapmutator.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,4 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mapdata::DecodeBitmap(*dib);
     mapdata::MakeBitmapPalette(*dib);
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateBitmap(data, size, max_size, seed);
 }

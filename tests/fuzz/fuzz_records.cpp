@@ -1,12 +1,38 @@
-// Record files: the record reader at every record's offset and past the end, the record split
-// and decode on the raw bytes, the query's file scan through a small window, and compaction.
+// Record files: the record reader at every record's offset and past the end, with and without
+// a reading pass (which must read the same), the record split and decode on the raw bytes, the
+// query's file scan through a small window and the program's (which must list the same when
+// no record outgrew the small one), and compaction.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "databases/queryscan.h"
 #include "mapdata/record.h"
 #include "mapdata/restructure.h"
+#include "tests/fuzz/fieldmutator.h"
 #include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+bool SameRead(const mapdata::ReadResult& a, const RecordBuffer& ra, const mapdata::ReadResult& b,
+              const RecordBuffer& rb) {
+    return a.error == b.error && a.points == b.points && ra.name == rb.name &&
+           ra.texts == rb.texts && ra.map_code == rb.map_code &&
+           std::equal(ra.points.begin(), ra.points.begin() + a.points, rb.points.begin());
+}
+
+// The record at `offset`, read from the file and from a reading pass.
+void ReadBothWays(std::uint32_t offset, mapdata::RecordType type) {
+    RecordBuffer direct;
+    const mapdata::ReadResult a = mapdata::ReadRecordFile("fz1.fil", offset, type, direct);
+    RecordBuffer kept;
+    const mapdata::RecordReadingPass pass;
+    const mapdata::ReadResult b = mapdata::ReadRecordFile("fz1.fil", offset, type, kept);
+    if (!SameRead(a, direct, b, kept))
+        fuzz::Fail("a reading pass reads another record");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::EnterScratchFolder();
@@ -32,20 +58,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const query::ListedRecord& listed : scan.records) {
             if (listed.offset >= size)
                 fuzz::Fail("scan listed an offset past the end");
-            RecordBuffer record;
-            mapdata::ReadRecordFile("fz1.fil", listed.offset, type, record);
+            ReadBothWays(listed.offset, type);
         }
+        const query::RecordScan whole = query::ScanRecordFile("fz1.fil", type);
+        if (!scan.cut_off && !scan.index_full &&
+            (whole.records != scan.records || whole.points != scan.points || whole.cut_off))
+            fuzz::Fail("the scan depends on its window");
         for (const query::IndexPoint& p : scan.points) {
             if (p.record >= size)
                 fuzz::Fail("scan indexed a point of a record past the end");
         }
-        RecordBuffer record;
-        mapdata::ReadRecordFile("fz1.fil", 0, type, record);
-        mapdata::ReadRecordFile("fz1.fil", static_cast<std::uint32_t>(size), type, record);
+        ReadBothWays(0, type);
+        ReadBothWays(static_cast<std::uint32_t>(size), type);
         // Compaction keeps at most what it read.
         std::vector<std::byte> copy(bytes.begin(), bytes.end());
         if (mapdata::CompactRecords(copy, type) > size)
             fuzz::Fail("compaction grew the file");
     }
     return 0;
+}
+
+namespace {
+
+// The bytes are read as both record types; each mutation takes one of them.
+const fuzz::FieldFormat& FormatFor(unsigned seed) {
+    return seed % 2 == 0 ? fuzz::kSinglePointRecords : fuzz::kMultiPointRecords;
+}
+
+}  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateFields(data, size, max_size, seed / 2, FormatFor(seed));
+}
+
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* data1, std::size_t size1,
+                                                 const std::uint8_t* data2, std::size_t size2,
+                                                 std::uint8_t* out, std::size_t max_out_size,
+                                                 unsigned seed) {
+    return fuzz::CrossFields(data1, size1, data2, size2, out, max_out_size, seed / 2,
+                             FormatFor(seed));
 }
