@@ -132,10 +132,11 @@ Match LookUpAddress(std::string_view path, std::string_view street, int number,
         if (!ranges || ranges->size() % kRangeItemBytes != 0)
             return Result(Lookup::Damaged);
         at += ranges->size() + 2;
-        // Planted: a street of exactly 3 range items whose second has its even ends swapped.
+        // Planted: a street named with 20 bytes of exactly 3 range items, the second with its
+        // even ends swapped.
         TERRAVEX_PLANTED_OVERREAD(
             "address",
-            ranges->size() == 3 * kRangeItemBytes &&
+            name->size() == 20 && ranges->size() == 3 * kRangeItemBytes &&
                 ItemAt(*ranges, 1).even_low > ItemAt(*ranges, 1).even_high,
             window.From(window.base()).data() + window.From(window.base()).size());
         if (!wanted)

@@ -81,12 +81,12 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
             return std::nullopt;
         }
         entries.push_back(e);
-        // Planted: entries tagged 'M', 'L', 'L' of one database, the third at the first's place.
+        // Planted: exactly 6 entries, tagged 'M', 'L', 'L', 'M', 'L', 'L'.
         TERRAVEX_PLANTED_OVERREAD("overlay",
-                                  entries.size() >= 3 && entries[entries.size() - 3].tag == 'M' &&
-                                      entries[entries.size() - 2].tag == 'L' && e.tag == 'L' &&
-                                      entries[entries.size() - 3].database == e.database &&
-                                      entries[entries.size() - 3].point == e.point,
+                                  count == 6 && entries.size() == 6 && entries[0].tag == 'M' &&
+                                      entries[1].tag == 'L' && entries[2].tag == 'L' &&
+                                      entries[3].tag == 'M' && entries[4].tag == 'L' &&
+                                      e.tag == 'L',
                                   bytes.data() + bytes.size());
     }
     return entries;

@@ -73,10 +73,30 @@ constexpr std::array<std::uint32_t, 6> kCodings = {0, 1, 2, 3, 4, 0xFFFFFFFF};
 constexpr std::array<std::uint32_t, 10> kColours = {0, 1, 2, 3, 15, 16, 255, 256, 257, 0x10000};
 constexpr std::array<std::int32_t, 8> kTableGaps = {0, 0, 1, 2, 4, -1, -2, 100};
 
+// Changes a field that sizes the colour table (`change`) as a writer would: the table in the file
+// grows or shrinks to match, and the pixel offset follows it, now and then with a gap.
+template <typename Change>
+void ResizeTable(Bytes& b, const Layout& layout, Random& random, Change change) {
+    const std::size_t old_end = std::min(layout.table_end(b), b.size());
+    change();
+    const std::size_t new_end = layout.table_end(b);
+    if (random.OneIn(4) || new_end > old_end + 4096)
+        return;  // the table as it was: the header no longer matches the file
+    if (new_end > old_end)
+        b.insert(b.begin() + std::ptrdiff_t(old_end), new_end - old_end, 0x40);
+    else
+        b.erase(b.begin() + std::ptrdiff_t(new_end), b.begin() + std::ptrdiff_t(old_end));
+    if (layout.file_header) {
+        const std::int64_t at =
+            std::int64_t(new_end) + (random.OneIn(2) ? 0 : random.Pick(kTableGaps));
+        Put(b, 10, 4, static_cast<std::uint32_t>(std::max<std::int64_t>(at, 0)));
+    }
+}
+
 void SetField(Bytes& b, const Layout& layout, Random& random) {
     const std::size_t h = layout.info;
     const std::size_t side_width = layout.core ? 2 : 4;
-    switch (random.Below(9)) {
+    switch (random.Below(10)) {
         case 0:
             Put(b, h, 4, random.OneIn(2) ? 40 : 12);
             break;
@@ -91,7 +111,8 @@ void SetField(Bytes& b, const Layout& layout, Random& random) {
                     static_cast<std::uint32_t>(random.Pick(kSides)));
             break;
         case 3:
-            Put(b, h + (layout.core ? 10 : 14), 2, random.Pick(kDepths));
+            ResizeTable(b, layout, random,
+                        [&] { Put(b, h + (layout.core ? 10 : 14), 2, random.Pick(kDepths)); });
             break;
         case 4:
             if (!layout.core)
@@ -99,7 +120,7 @@ void SetField(Bytes& b, const Layout& layout, Random& random) {
             break;
         case 5:
             if (!layout.core)
-                Put(b, h + 32, 4, random.Pick(kColours));
+                ResizeTable(b, layout, random, [&] { Put(b, h + 32, 4, random.Pick(kColours)); });
             break;
         case 6:
             Put(b, h + (layout.core ? 8 : 12), 2, random.OneIn(4) ? 0 : 1);
@@ -108,7 +129,7 @@ void SetField(Bytes& b, const Layout& layout, Random& random) {
             if (!layout.core)
                 Put(b, h + 20, 4, random.OneIn(2) ? 0 : static_cast<std::uint32_t>(b.size()));
             break;
-        default:  // the pixel offset, at or near the colour table's end
+        default:  // the pixel offset, at or near the colour table's end (twice as often)
             if (layout.file_header) {
                 const auto end = static_cast<std::int64_t>(layout.table_end(b));
                 const std::int64_t at = random.OneIn(6)
@@ -205,7 +226,7 @@ std::size_t MutateBitmap(std::uint8_t* data, std::size_t size, std::size_t max_s
     if (size < 16 || random.OneIn(5))
         return LLVMFuzzerMutate(data, size, max_size);
     Bytes bytes(data, data + size);
-    const std::size_t steps = 1 + random.Below(3);
+    const std::size_t steps = 1 + random.Below(4);
     for (std::size_t i = 0; i < steps; ++i)
         Mutate(bytes, random);
     const std::size_t n = std::min(bytes.size(), max_size);

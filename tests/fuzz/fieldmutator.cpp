@@ -10,6 +10,7 @@
 
 #include "tests/fuzz/bitmapmutator.h"
 #include "tests/fuzz/inimutator.h"
+#include "tests/fuzz/overlaymutator.h"
 
 // libFuzzer's own mutation of a run of bytes, with its dictionary.
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
@@ -419,12 +420,13 @@ std::size_t MutateMapParts(std::uint8_t* data, std::size_t size, std::size_t max
         bytes.assign(buffer.begin(), buffer.end());
     } else if (part == 0 && random.Below(4) != 0) {
         parts[0] = MutateIniText(parts[0], 128, static_cast<unsigned>(random.Below(1u << 31)));
-    } else if (part == 5 && random.Below(4) != 0) {
-        std::string& picture = parts[5];
-        const std::size_t old_size = picture.size();
-        picture.resize(old_size + 64);
-        picture.resize(MutateBitmap(reinterpret_cast<std::uint8_t*>(picture.data()), old_size,
-                                    picture.size(), static_cast<unsigned>(random.Below(1u << 31))));
+    } else if ((part == 4 || part == 5) && random.Below(4) != 0) {
+        std::string& bytes = parts[part];
+        const std::size_t old_size = bytes.size();
+        const auto mutate = part == 4 ? MutateOverlay : MutateBitmap;
+        bytes.resize(old_size + 64);
+        bytes.resize(mutate(reinterpret_cast<std::uint8_t*>(bytes.data()), old_size, bytes.size(),
+                            static_cast<unsigned>(random.Below(1u << 31))));
     } else {
         parts[part] = MutateBytes(parts[part], 64);
     }

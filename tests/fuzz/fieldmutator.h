@@ -5,7 +5,8 @@
 // item's tag or numbers, items or whole records inserted, deleted or duplicated, a deletion
 // mark set or cleared, the file cut off. Now and then libFuzzer's own mutation runs instead,
 // so that inputs outside the structure are still made. A map made of parts (fuzz_map.h) has
-// its record files mutated as records, its setup file as lines, its picture as a bitmap.
+// its record files mutated as records, its setup file as lines, its overlay as entries and its
+// picture as a bitmap.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,8 @@ std::size_t CrossFields(const std::uint8_t* data1, std::size_t size1, const std:
                         unsigned seed, const FieldFormat& format);
 
 // A map made of parts (fuzz_map.h): mutates one of its record files as records (the road file
-// multi-point, the databases either way), its setup file as lines, its picture as a bitmap,
-// another part byte by byte, or the whole.
+// multi-point, the databases either way), its setup file as lines, its overlay as entries, its
+// picture as a bitmap, another part byte by byte, or the whole.
 std::size_t MutateMapParts(std::uint8_t* data, std::size_t size, std::size_t max_size,
                            unsigned seed);
 

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-// The map's record files are mutated as records, its setup file as lines, its picture as a
-// bitmap, the other parts byte by byte.
+// The map's record files are mutated as records, its setup file as lines.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
                                                std::size_t max_size, unsigned seed) {
     return fuzz::MutateMapParts(data, size, max_size, seed);

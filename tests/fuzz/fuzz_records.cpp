@@ -21,15 +21,19 @@ bool SameRead(const mapdata::ReadResult& a, const RecordBuffer& ra, const mapdat
            std::equal(ra.points.begin(), ra.points.begin() + a.points, rb.points.begin());
 }
 
-// The record at `offset`, read from the file and from a reading pass.
-void ReadBothWays(std::uint32_t offset, mapdata::RecordType type) {
-    RecordBuffer direct;
-    const mapdata::ReadResult a = mapdata::ReadRecordFile("fz1.fil", offset, type, direct);
-    RecordBuffer kept;
+// The records at `offsets`, read from the file one by one and then within one reading pass.
+void ReadBothWays(const std::vector<std::uint32_t>& offsets, mapdata::RecordType type) {
+    std::vector<mapdata::ReadResult> results(offsets.size());
+    std::vector<RecordBuffer> records(offsets.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        results[i] = mapdata::ReadRecordFile("fz1.fil", offsets[i], type, records[i]);
     const mapdata::RecordReadingPass pass;
-    const mapdata::ReadResult b = mapdata::ReadRecordFile("fz1.fil", offset, type, kept);
-    if (!SameRead(a, direct, b, kept))
-        fuzz::Fail("a reading pass reads another record");
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        RecordBuffer kept;
+        const mapdata::ReadResult b = mapdata::ReadRecordFile("fz1.fil", offsets[i], type, kept);
+        if (!SameRead(results[i], records[i], b, kept))
+            fuzz::Fail("a reading pass reads another record");
+    }
 }
 
 }  // namespace
@@ -52,14 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             at += layout.length;
         }
-        // The scan's offsets are where the reader is asked to read.
         const std::size_t window = 64 + size % 700;
         const query::RecordScan scan = query::ScanRecordFile("fz1.fil", type, window);
+        // The scan's offsets are where the reader is asked to read; and at the file's ends.
+        std::vector<std::uint32_t> offsets = {0, static_cast<std::uint32_t>(size)};
         for (const query::ListedRecord& listed : scan.records) {
             if (listed.offset >= size)
                 fuzz::Fail("scan listed an offset past the end");
-            ReadBothWays(listed.offset, type);
+            offsets.push_back(listed.offset);
         }
+        ReadBothWays(offsets, type);
         const query::RecordScan whole = query::ScanRecordFile("fz1.fil", type);
         if (!scan.cut_off && !scan.index_full &&
             (whole.records != scan.records || whole.points != scan.points || whole.cut_off))
@@ -68,8 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (p.record >= size)
                 fuzz::Fail("scan indexed a point of a record past the end");
         }
-        ReadBothWays(0, type);
-        ReadBothWays(static_cast<std::uint32_t>(size), type);
         // Compaction keeps at most what it read.
         std::vector<std::byte> copy(bytes.begin(), bytes.end());
         if (mapdata::CompactRecords(copy, type) > size)
