@@ -91,14 +91,14 @@ Line Classify(std::string_view raw, std::string_view ending) {
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     while (!text.empty()) {
-        // Planted: "[setup]" at once followed by width="" and a further line. The text is a
-        // string's, so the first byte past its block follows the terminating zero.
+        // Planted: "[setup]" at once followed by an entry with an empty value and a further
+        // line. The text is a string's: the first byte past its block follows the terminating
+        // zero.
         TERRAVEX_PLANTED_OVERREAD(
             "settings",
             lines.size() >= 2 && lines[lines.size() - 2].kind == LineKind::Section &&
                 SameName(lines[lines.size() - 2].name, "setup") &&
-                lines.back().kind == LineKind::Entry && SameName(lines.back().name, "width") &&
-                lines.back().value.empty() && lines.back().raw.ends_with("\"\""),
+                lines.back().kind == LineKind::Entry && lines.back().value.empty(),
             text.data() + text.size() + 1);
         const auto nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);

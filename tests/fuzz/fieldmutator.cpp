@@ -178,7 +178,9 @@ void MutateItem(std::string& item, const std::vector<std::string>& items, const 
     const std::size_t k = random.Below(shape.numbers());
     const std::size_t at = shape.tag_bytes + 2 * k;
     const std::string& other = items[random.Below(items.size())];
-    switch (random.Below(shape.tag_bytes == 1 ? 6 : 5)) {
+    // A point is its tag and two numbers: the tag changes as often as each number does.
+    const bool tag = shape.tag_bytes == 1 && random.OneIn(3);
+    switch (tag ? 5 : random.Below(5)) {
         case 0:
             SetNumber(item, at, random.Pick(kNumbers));
             break;
