@@ -6,9 +6,9 @@ does) when a format or a reader changes.
 
 Left out, as they need inputs far larger than seeds should be: more points than the map-point
 table holds (18300, about 92 KB of points), an overlay of more entries than a selection holds,
-a catalogue longer than the 64 KiB that are listed, a settings file over 1 MiB, a painted
-picture too large to draw (it is drawn at a smaller zoom factor when the input's size picks
-one, which takes seconds a run)."""
+a catalogue longer than the 64 KiB that are listed, a settings file over 1 MiB; and a map too
+large to draw, which fuzz_render draws at the zoom factor the input's size picks: its mutants
+would draw pictures of up to 256 MiB, slowing every run."""
 
 import os
 import struct
@@ -298,14 +298,6 @@ def check():
                                       point(b"\x01", 1, 1) + point(b"\x7f", 2, 2)), LINES))
 
 
-def at_zoom(setup, rest, zoom):
-    """The map with blank lines after its setup file so that fuzz_render draws it at `zoom`
-    (the input's size modulo 5, plus 1)."""
-    while len(bundle(setup, *rest)) % 5 != zoom - 1:
-        setup += b"\n"
-    return bundle(setup, *rest)
-
-
 def render():
     write("render", "vector.map", bundle(SETUP, ROADS, PLACES, LINES))
     write("render", "vector-overlay.map",
@@ -321,9 +313,6 @@ def render():
                  bmp(6, 4, 8, compression=1, colours=16,
                      pixels=bytes([3, 1, 0, 3, 5, 6, 7, 0, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 1]))))
     write("render", "painted-missing.map", bundle(painted, b"", PLACES))
-    # 30010 x 30010 pixels at zoom 1: refused.
-    write("render", "too-large.map", at_zoom(SETUP.replace(b"width=200", b"width=30000")
-                                             .replace(b"height=150", b"height=30000"), [ROADS], 1))
     write("render", "no-roads.map", bundle(SETUP, b"", PLACES, LINES))
     write("render", "setup-only.map", SETUP)
     write("render", "names.map", bundle(SETUP, ROADS, PLACES, LINES + multi(b"Bus 2", points((1, 1)))))
