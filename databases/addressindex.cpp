@@ -8,6 +8,7 @@
 #include "mapdata/memory.h"
 #include "mapdata/record.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 namespace databases::address {
 
@@ -131,6 +132,13 @@ Match LookUpAddress(std::string_view path, std::string_view street, int number,
         if (!ranges || ranges->size() % kRangeItemBytes != 0)
             return Result(Lookup::Damaged);
         at += ranges->size() + 2;
+        // Planted: a street named with 20 bytes of exactly 3 range items, the second with its
+        // even ends swapped.
+        TERRAVEX_PLANTED_OVERREAD(
+            "address",
+            name->size() == 20 && ranges->size() == 3 * kRangeItemBytes &&
+                ItemAt(*ranges, 1).even_low > ItemAt(*ranges, 1).even_high,
+            window.From(window.base()).data() + window.From(window.base()).size());
         if (!wanted)
             continue;
         const std::size_t count = ranges->size() / kRangeItemBytes;

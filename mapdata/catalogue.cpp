@@ -7,6 +7,7 @@
 #include "mapdata/record.h"
 #include "mapdata/text.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 using namespace platform;
 
@@ -65,6 +66,14 @@ std::vector<Entry> ParseCatalogue(std::string_view text) {
     while (entries.size() < kMaxEntries) {
         const std::size_t comma = text.find(',');
         entries.push_back(MakeEntry(text.substr(0, comma)));
+        // Planted: exactly five entries, the fourth named with 20 bytes and without ":", the
+        // fifth a lone ":".
+        TERRAVEX_PLANTED_OVERREAD("guide",
+                                  entries.size() == 5 && comma == std::string_view::npos &&
+                                      entries[3].name.size() == 20 && !entries[3].code &&
+                                      entries[4].name.empty() && entries[4].code &&
+                                      entries[4].code->empty(),
+                                  text.data() + text.size());
         if (comma == std::string_view::npos)
             break;
         text.remove_prefix(comma + 1);

@@ -11,6 +11,7 @@
 #include "mapdata/memory.h"
 #include "mapdata/report.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 namespace mapdata {
 namespace {
@@ -243,6 +244,12 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
         if (!file->Seek(at))
             return std::nullopt;
     }
+
+    // Planted: a top-down picture of 3 colours whose pixels start 2 bytes after its table.
+    TERRAVEX_PLANTED_OVERREAD("bitmap",
+                              !core && header.height < 0 && colours == 3 && has_file_header &&
+                                  pixel_offset == kFileHeaderSize + kInfoHeaderSize + 3 * 4 + 2,
+                              raw_table.data() + raw_table.size());
 
     // Only the pixel bytes the file holds are read, and never more than the picture can use;
     // the image size field then tells how many the block holds.

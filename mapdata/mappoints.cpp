@@ -8,6 +8,7 @@
 #include "mapdata/record.h"
 #include "mapdata/report.h"
 #include "mapdata/session.h"
+#include "platform/base/plantedfault.h"
 
 namespace mapdata {
 
@@ -19,6 +20,13 @@ bool RoadScanner::Scan(std::span<const std::byte> block) {
             held_bar_ = false;
             if (block[i] == kSeparatorByte) {
                 ++i;
+                // Planted: a road named with 21 bytes, past a name's capacity, of exactly 3 whole
+                // points.
+                TERRAVEX_PLANTED_OVERREAD("roads",
+                                          in_point_list_ && points_.size() - record_first_ == 3 &&
+                                              point_bytes_ == 0 &&
+                                              base_ + i - record_ == 21 + 2 + 3 * kPointBytes + 2,
+                                          block.data() + n);
                 if (!Separator(base_ + i))
                     return false;
                 continue;

@@ -6,6 +6,7 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 namespace mapdata::overlay {
 namespace {
@@ -80,6 +81,13 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
             return std::nullopt;
         }
         entries.push_back(e);
+        // Planted: exactly 6 entries, tagged 'M', 'L', 'L', 'M', 'L', 'L'.
+        TERRAVEX_PLANTED_OVERREAD("overlay",
+                                  count == 6 && entries.size() == 6 && entries[0].tag == 'M' &&
+                                      entries[1].tag == 'L' && entries[2].tag == 'L' &&
+                                      entries[3].tag == 'M' && entries[4].tag == 'L' &&
+                                      e.tag == 'L',
+                                  bytes.data() + bytes.size());
     }
     return entries;
 }

@@ -8,6 +8,7 @@
 
 #include "mapdata/memory.h"
 #include "mapdata/text.h"
+#include "platform/base/plantedfault.h"
 
 namespace mapdata {
 
@@ -82,6 +83,12 @@ RecordLayout SplitRecord(std::span<const std::byte> bytes, RecordType type) {
         } else {
             layout.point_list = bytes.subspan(field_start, separator - field_start);
             layout.length = separator + 2;
+            // Planted: text 3 of exactly 7 bytes before a point list of exactly 2 points.
+            TERRAVEX_PLANTED_OVERREAD("records",
+                                      layout.texts[3].size() == 7 && layout.point_count() == 2 &&
+                                          layout.point_list.size() == 2 * kPointBytes &&
+                                          PointAt(layout.point_list, 1).tag == kLineTag,
+                                      bytes.data() + bytes.size());
             return layout;
         }
     }

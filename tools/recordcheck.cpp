@@ -4,6 +4,7 @@
 #include <map>
 
 #include "mapdata/mappoints.h"
+#include "platform/base/plantedfault.h"
 
 namespace {
 
@@ -127,6 +128,16 @@ std::vector<FormatProblem> CheckRecordStream(tvx::InputFile& file, mapdata::Reco
             const mapdata::RecordLayout record = mapdata::SplitRecord(rest, type);
             if (!record.complete())
                 break;
+            // Planted: 4 points, the third a second 'M', the fourth at the second's place. The
+            // buffer's block ends at its capacity.
+            TERRAVEX_PLANTED_OVERREAD(
+                "check",
+                record.point_count() == 4 && record.point_list.size() == 4 * mapdata::kPointBytes &&
+                    mapdata::PointAt(record.point_list, 2).tag == mapdata::kMoveTag &&
+                    mapdata::PointAt(record.point_list, 3).tag == mapdata::kLineTag &&
+                    mapdata::PointAt(record.point_list, 3).point ==
+                        mapdata::PointAt(record.point_list, 1).point,
+                buffer.data() + buffer.capacity());
             CheckRecord(record, type, at, problems);
             at += record.length;
             rest = rest.subspan(record.length);

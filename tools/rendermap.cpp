@@ -14,6 +14,7 @@
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 #include "platform/dc.h"
 
 namespace tvx {
@@ -85,6 +86,14 @@ bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::strin
         if (!layout.complete())
             break;
         const auto offset = static_cast<std::uint32_t>(bytes.bytes.size() - rest.size());
+        // Planted: a place (single-point record) of exactly 2 points, both at one place.
+        TERRAVEX_PLANTED_OVERREAD("render",
+                                  type == mapdata::RecordType::SinglePoint &&
+                                      rest.front() != mapdata::kDeletionMark &&
+                                      layout.point_list.size() == 2 * mapdata::kPointBytes &&
+                                      mapdata::PointAt(layout.point_list, 0).point ==
+                                          mapdata::PointAt(layout.point_list, 1).point,
+                                  bytes.bytes.data() + bytes.bytes.size());
         if (rest.front() != mapdata::kDeletionMark) {
             const std::size_t count = std::min(layout.point_count(), std::size_t{kMaxRecordPoints});
             for (std::size_t i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/base/file.h"
+#include "platform/base/plantedfault.h"
 
 namespace platform {
 
@@ -90,6 +91,15 @@ Line Classify(std::string_view raw, std::string_view ending) {
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     while (!text.empty()) {
+        // Planted: "[setup]" at once followed by an entry with an empty value and a further
+        // line. The text is a string's: the first byte past its block follows the terminating
+        // zero.
+        TERRAVEX_PLANTED_OVERREAD(
+            "settings",
+            lines.size() >= 2 && lines[lines.size() - 2].kind == LineKind::Section &&
+                SameName(lines[lines.size() - 2].name, "setup") &&
+                lines.back().kind == LineKind::Entry && lines.back().value.empty(),
+            text.data() + text.size() + 1);
         const auto nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
         std::string_view ending;

@@ -5,6 +5,7 @@
 
 #include "mapdata/catalogue.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/guidemutator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::EnterScratchFolder();
@@ -35,4 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (room && !(after->back() == mapdata::catalogue::Entry{"Fuzzland", "fzz"}))
         fuzz::Fail("the appended entry is not the last one");
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateGuide(data, size, max_size, seed);
 }

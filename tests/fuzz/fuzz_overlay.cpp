@@ -5,6 +5,7 @@
 
 #include "mapdata/overlayfile.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/overlaymutator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::EnterScratchFolder();
@@ -28,4 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Fail("the entries take more bytes than the file has");
     }
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateOverlay(data, size, max_size, seed);
 }

@@ -6,6 +6,7 @@
 
 #include "mapdata/overlayfile.h"
 #include "platform/application.h"
+#include "tests/fuzz/fieldmutator.h"
 #include "tests/fuzz/fuzz_map.h"
 #include "tools/rendermap.h"
 
@@ -31,4 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request.overlay)
         tvx::RenderMap(request, error);
     return 0;
+}
+
+// The map's record files are mutated as records, its setup file as lines, its overlay as
+// entries, its picture as a bitmap.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateMapParts(data, size, max_size, seed);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mapdata/mappoints.h"
+#include "tests/fuzz/fieldmutator.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,4 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Fail("a point of a record past the end");
     }
     return 0;
+}
+
+// The road file is a file of multi-point records.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateFields(data, size, max_size, seed, fuzz::kMultiPointRecords);
+}
+
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* data1, std::size_t size1,
+                                                 const std::uint8_t* data2, std::size_t size2,
+                                                 std::uint8_t* out, std::size_t max_out_size,
+                                                 unsigned seed) {
+    return fuzz::CrossFields(data1, size1, data2, size2, out, max_out_size, seed,
+                             fuzz::kMultiPointRecords);
 }

@@ -1,11 +1,13 @@
-// Settings files: read every section and key, then write a key back (a new one and an
-// existing one) and check that the value written reads back and every other entry stays.
+// Settings files: read every section and key (as text and as a number, through a snapshot and
+// directly, which must agree), then write a key back (a new one and an existing one) and check
+// that the value written reads back and every other entry stays.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/base/profile.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/inimutator.h"
 
 namespace {
 
@@ -48,7 +50,13 @@ void WriteAndCheck(const std::string& path, const std::string& section, const st
     for (const Seen& s : before) {
         if (snapshot.String(s.section, s.key, "\x01") != s.value)
             fuzz::Fail("the snapshot reads another value");
+        if (snapshot.Int(s.section, s.key, -7) != platform::ProfileIntFromText(s.value, -7))
+            fuzz::Fail("the snapshot reads another number");
     }
+    if (!before.empty() &&
+        platform::GetPrivateProfileInt(before.front().section, before.front().key, -7, path) !=
+            platform::ProfileIntFromText(before.front().value, -7))
+        fuzz::Fail("a number read directly differs from its text");
     if (!platform::WritePrivateProfileString(section, key, value, path))
         return;
     if (platform::GetPrivateProfileString(section, key, "\x01", path) != value)
@@ -80,4 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::GetPrivateProfileInt("terravex", "code", 7, path);
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned seed) {
+    return fuzz::MutateIniLines(data, size, max_size, seed);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the seed corpora of the fuzz targets from the sample maps in data/: whole small files,
-# the first bytes of larger ones, and small pictures cut from the title picture. Kept small
+# the first bytes of larger ones, and small pictures cut from the title picture; then the
+# seeds of make-branch-seeds.py, made to take each reader through its branches. Kept small
 # (a few kilobytes a target); run again only when the formats change.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -59,5 +60,8 @@ printf '' >"$out/render/empty"
 map "$out/render/painted.ini" "$out/render/empty" "$out/render/empty" "$out/render/empty" \
   "$out/render/empty" "$out/bitmap/title-8.bmp" >"$out/render/painted.map"
 rm "$out/render/painted.ini" "$out/render/empty"
+
+# The small seeds that take each reader through its branches.
+python3 "$root/tests/fuzz/make-branch-seeds.py"
 
 du -sh "$out"
