@@ -162,6 +162,12 @@ TEST_F(MapUpdate, ARoadOfPiecesIsStoredInItsPieces) {
     pt::TypeText(again, kNameBox, "s");
     Press(again, kPlace);
     ClickMap({250, 90});
+    // Drawn at once in the roads' colour, piece by piece: the step between them stays white.
+    const Rgb roads = mapdata::Session().databases[0].color;
+    const Surface& map = pt::WindowSurface(program_.main_window());
+    EXPECT_EQ(PixelAt(map, 60, 60), roads);
+    EXPECT_EQ(PixelAt(map, 225, 90), roads);
+    EXPECT_EQ(PixelAt(map, 120, 60), (Rgb{255, 255, 255}));
     Press(again, kUpdate);
     auto extended = kRingPoints;
     extended.push_back({'L', {250, 90}});
