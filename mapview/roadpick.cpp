@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace mapview {
 
@@ -31,6 +30,27 @@ WorldPoint NearestOnSegment(WorldPoint a, WorldPoint b, WorldPoint p) {
             static_cast<std::int16_t>(std::lround(a.y + t * dy))};
 }
 
+// True when the segment from `a` to `b` passes through `box`.
+bool SegmentCrossesBox(WorldPoint a, WorldPoint b, const Box& box) {
+    if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right ||
+        std::max(a.y, b.y) < box.top || std::min(a.y, b.y) > box.bottom)
+        return false;
+    // Within the bounds on both axes, the segment meets the box unless all four corners lie
+    // strictly on one side of its line.
+    const std::int64_t dx = b.x - a.x;
+    const std::int64_t dy = b.y - a.y;
+    const auto cross = [&](std::int64_t x, std::int64_t y) {
+        return dx * (y - a.y) - dy * (x - a.x);
+    };
+    const std::int64_t corners[] = {cross(box.left, box.top), cross(box.right, box.top),
+                                    cross(box.left, box.bottom), cross(box.right, box.bottom)};
+    const bool above =
+        std::all_of(std::begin(corners), std::end(corners), [](std::int64_t c) { return c > 0; });
+    const bool below =
+        std::all_of(std::begin(corners), std::end(corners), [](std::int64_t c) { return c < 0; });
+    return !above && !below;
+}
+
 // Adds the road of `record` unless it is the road found last; true once two are found.
 bool Take(RoadHits& hits, std::uint32_t record, WorldPoint at) {
     if (hits.count > 0 && hits.roads[hits.count - 1].record == record)
@@ -47,25 +67,7 @@ bool InClickSquare(WorldPoint p, WorldPoint click, int half) {
 }
 
 bool SegmentCrossesClickSquare(WorldPoint a, WorldPoint b, WorldPoint click, int half) {
-    const Box box = ClickBox(click, half);
-    if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right ||
-        std::max(a.y, b.y) < box.top || std::min(a.y, b.y) > box.bottom)
-        return false;
-    // Within the bounds on both axes, the segment meets the box unless all four corners lie
-    // strictly on one side of its line.
-    const std::int64_t dx = b.x - a.x;
-    const std::int64_t dy = b.y - a.y;
-    const auto side = [&](std::int64_t x, std::int64_t y) {
-        const std::int64_t cross = dx * (y - a.y) - dy * (x - a.x);
-        return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
-    };
-    const int sides[] = {side(box.left, box.top), side(box.right, box.top),
-                         side(box.left, box.bottom), side(box.right, box.bottom)};
-    const bool all_above =
-        std::all_of(std::begin(sides), std::end(sides), [](int s) { return s > 0; });
-    const bool all_below =
-        std::all_of(std::begin(sides), std::end(sides), [](int s) { return s < 0; });
-    return !all_above && !all_below;
+    return SegmentCrossesBox(a, b, ClickBox(click, half));
 }
 
 RoadHits RoadsUnderClick(std::span<const MapPoint> table, WorldPoint click, int half) {
@@ -76,12 +78,13 @@ RoadHits RoadsUnderClick(std::span<const MapPoint> table, WorldPoint click, int 
     }
     if (hits.count > 0)
         return hits;
+    const Box box = ClickBox(click, half);
     for (std::size_t i = 1; i < table.size(); ++i) {
         const MapPoint& to = table[i];
         if (to.tag != 'L')
             continue;
         const WorldPoint from = table[i - 1].point;
-        if (SegmentCrossesClickSquare(from, to.point, click, half) &&
+        if (SegmentCrossesBox(from, to.point, box) &&
             Take(hits, to.record, NearestOnSegment(from, to.point, click)))
             return hits;
     }
