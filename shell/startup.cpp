@@ -21,6 +21,7 @@
 #include "platform/window.h"
 #include "printing/printstate.h"
 #include "shell/mainwindow.h"
+#include "shell/startingmap.h"
 #include "shell/titlewindow.h"
 #include "shell/windows.h"
 #include "toolwindows/miniview.h"
@@ -57,8 +58,9 @@ std::string MapCodeFromSetting(std::string_view value) {
 HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses())
         return 0;
-    mapdata::Session().code =
-        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode));
+    // A folder whose only map is in its catalogue (one that tvx made) opens that map.
+    mapdata::Session().code = StartingMapCode(
+        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode)));
     InstallMapWindowHooks();
     mapview::QuitAfterFirstPaint(std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr);
 
