@@ -14,3 +14,9 @@ wait_until 30 display_named
 display=$(tr -d '\n' < "$dir/display")
 [ -n "$display" ] || { echo "FAIL: Xvfb did not start: $(cat "$dir/log")"; exit 1; }
 DISPLAY=":$display" "$@"
+status=$?
+# A run that failed because its server went away says so, with what the server said.
+if [ "$status" -ne 0 ] && ! kill -0 "$server" 2> /dev/null; then
+  echo "the X server :$display ended during the run: $(cat "$dir/log")"
+fi
+exit "$status"
