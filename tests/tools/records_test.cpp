@@ -273,4 +273,20 @@ TEST(ToolReporter, FatalErrorsGoToStderrAndFailTheCommand) {
     EXPECT_EQ(err.str(), "tvx: Cant Open Roads\n");
 }
 
+// tvx render's own reporter while it draws: its errors name the command and fail it alone, and
+// the program's reporter takes the reports again once it ends.
+TEST(ToolReporter, AReporterOfACommandGivesWayToTheOneBefore) {
+    std::ostringstream err;
+    tvx::ToolReporter program(err);
+    {
+        tvx::ToolReporter command(err, "tvx render");
+        mapdata::FatalError(0, "Problem...Please Reselect");
+        EXPECT_TRUE(command.failed());
+    }
+    EXPECT_FALSE(program.failed());
+    mapdata::FatalError(0, "Cant Open Roads");
+    EXPECT_TRUE(program.failed());
+    EXPECT_EQ(err.str(), "tvx render: Problem...Please Reselect\ntvx: Cant Open Roads\n");
+}
+
 }  // namespace

@@ -11,12 +11,12 @@
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/overlayfile.h"
-#include "mapdata/report.h"
 #include "platform/textengine.h"
 #include "tools/commands.h"
 #include "tools/common/inputfile.h"
 #include "tools/common/mapcommit.h"
 #include "tools/common/mapdir.h"
+#include "tools/common/reporter.h"
 #include "tools/render/pngwrite.h"
 #include "tools/render/rendermap.h"
 
@@ -160,30 +160,6 @@ bool ParseRenderArgs(Args args, RenderArgs& parsed, std::string& error) {
     return true;
 }
 
-// Fatal errors of the shared readers while the map is drawn: shown on `err`, and the command
-// fails. The reporter before it comes back afterwards.
-class RenderReporter final : public mapdata::Reporter {
-public:
-    explicit RenderReporter(std::ostream& err) : err_(err), previous_(mapdata::CurrentReporter()) {
-        mapdata::SetReporter(this);
-    }
-    ~RenderReporter() override { mapdata::SetReporter(&previous_); }
-    RenderReporter(const RenderReporter&) = delete;
-    RenderReporter& operator=(const RenderReporter&) = delete;
-
-    void Fatal(platform::HWND, std::string_view text) override {
-        err_ << "tvx render: " << text << '\n';
-        failed_ = true;
-    }
-    void Status(int, std::string_view) override {}
-    bool failed() const { return failed_; }
-
-private:
-    std::ostream& err_;
-    mapdata::Reporter& previous_;
-    bool failed_ = false;
-};
-
 // The map's files are named without a directory, so the map is read from inside DIR.
 class WorkingDirectory {
 public:
@@ -258,7 +234,8 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
         err << "tvx render: " << error << '\n';
         return 1;
     }
-    render::RenderReporter reporter(err);
+    // Fatal errors of the shared readers while the map is drawn fail the command.
+    ToolReporter reporter(err, "tvx render");
     const std::optional<render::RenderResult> result = render::RenderMap(parsed.request, error);
     if (!result) {
         err << "tvx render: " << error << '\n';

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/gis/import/simplify.h"
+
 namespace tvx::gis::import {
 
 namespace {
@@ -19,29 +21,13 @@ struct Pixel {
 // (Liang-Barsky); the middle of what is left lies in the pixel unless all of it runs along the
 // far edges.
 bool Crosses(double ax, double ay, double bx, double by, Pixel c) {
+    const Box square{double(c.x), double(c.y), double(c.x + 1), double(c.y + 1)};
     double t0 = 0;
     double t1 = 1;
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax - c.x, c.x + 1 - ax, ay - c.y, c.y + 1 - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            t0 = std::max(t0, r);
-        } else {
-            t1 = std::min(t1, r);
-        }
-        if (t0 > t1)
-            return false;
-    }
+    if (!ClipSegment({ax, ay}, {bx, by}, square, t0, t1))
+        return false;
     const double t = (t0 + t1) / 2;
-    return std::floor(ax + t * dx) == c.x && std::floor(ay + t * dy) == c.y;
+    return std::floor(ax + t * (bx - ax)) == c.x && std::floor(ay + t * (by - ay)) == c.y;
 }
 
 // The road window's hit test for a click on pixel `c` at zoom `zoom`.

@@ -23,7 +23,24 @@ double SegmentDistance(XY p, XY a, XY b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// Liang-Barsky: the part of segment a-b inside the box as parameters t0 <= t1, or false.
+XY Lerp(XY a, XY b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+double Gap(XY a, XY b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::int16_t RoundCoordinate(double v) {
+    if (!std::isfinite(v))
+        return 0;
+    const double r = std::round(v);
+    return static_cast<std::int16_t>(std::clamp(r, double{std::numeric_limits<std::int16_t>::min()},
+                                                double{std::numeric_limits<std::int16_t>::max()}));
+}
+
+}  // namespace
+
 bool ClipSegment(XY a, XY b, const Box& box, double& t0, double& t1) {
     t0 = 0;
     t1 = 1;
@@ -48,24 +65,6 @@ bool ClipSegment(XY a, XY b, const Box& box, double& t0, double& t1) {
     }
     return true;
 }
-
-XY Lerp(XY a, XY b, double t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
-double Gap(XY a, XY b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-std::int16_t RoundCoordinate(double v) {
-    if (!std::isfinite(v))
-        return 0;
-    const double r = std::round(v);
-    return static_cast<std::int16_t>(std::clamp(r, double{std::numeric_limits<std::int16_t>::min()},
-                                                double{std::numeric_limits<std::int16_t>::max()}));
-}
-
-}  // namespace
 
 Polyline SimplifyLine(std::span<const XY> line, double tolerance) {
     if (line.size() <= 2 || tolerance <= 0)

@@ -19,6 +19,10 @@ Polyline SimplifyLine(std::span<const XY> line, double tolerance);
 // The pieces of `line` that lie inside `box`, cut at its edges.
 std::vector<Polyline> ClipLine(std::span<const XY> line, const Box& box);
 
+// The part of segment a-b inside the box, edges included (Liang-Barsky): the parameters
+// t0 <= t1 of its ends (a + t (b - a)); false when none of it is inside.
+bool ClipSegment(XY a, XY b, const Box& box, double& t0, double& t1);
+
 // Rounds to world units and drops a point equal to the one before it.
 std::vector<WorldPoint> RoundLine(std::span<const XY> line);
 
