@@ -5,6 +5,7 @@
 #include "databases/databasestate.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/text.h"
@@ -81,6 +82,7 @@ HWND StartProgram(int show_state) {
 
 void ResetProgramState() {
     mapdata::Session() = mapdata::MapSession{};
+    mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::MapPoints() = mapdata::MapPointTable{};
     mapdata::Selection() = mapdata::QuerySelection{};
     mapview::View() = mapview::MapView{};

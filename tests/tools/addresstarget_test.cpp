@@ -22,11 +22,11 @@
 #include "mapdata/record.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/gis/importlayer.h"
-#include "tools/gis/indexbuild.h"
-#include "tools/gis/ogrsource.h"
-#include "tools/gis/projection.h"
-#include "tools/recordin.h"
+#include "tools/common/recordin.h"
+#include "tools/gis/common/ogrsource.h"
+#include "tools/gis/common/projection.h"
+#include "tools/gis/import/importlayer.h"
+#include "tools/gis/index/indexbuild.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr double kBesideStreet = 4 * 1.41422;
 struct House {
     std::string number;  // as the source has it
     std::string street;
-    tvx::XY lonlat;
+    tvx::gis::XY lonlat;
 };
 
 // Every point and area of the OpenStreetMap file with a house number and a street.
@@ -47,12 +47,12 @@ std::vector<House> HousesOf(const std::string& osm) {
     std::vector<House> houses;
     const std::string fields[] = {"addr:housenumber", "addr:street"};
     for (const char* layer : {"points", "multipolygons"}) {
-        tvx::SourceRequest request;
+        tvx::gis::SourceRequest request;
         request.path = osm;
         request.layer = layer;
         std::ostringstream progress;
         std::string error;
-        const auto data = tvx::ReadSource(request, fields, progress, error);
+        const auto data = tvx::gis::ReadSource(request, fields, progress, error);
         EXPECT_TRUE(data) << error;
         if (!data)
             continue;
@@ -64,8 +64,8 @@ std::vector<House> HousesOf(const std::string& osm) {
     return houses;
 }
 
-std::vector<tvx::RangeItem> ItemsOf(const std::string& index, const std::string& name) {
-    std::vector<tvx::RangeItem> items;
+std::vector<tvx::gis::index::RangeItem> ItemsOf(const std::string& index, const std::string& name) {
+    std::vector<tvx::gis::index::RangeItem> items;
     const auto at = index.find(name + "||");
     if (at == std::string::npos)
         return items;
@@ -109,7 +109,7 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
                 const std::string& town) {
     Figures f;
     std::string error;
-    const auto projection = tvx::LoadProjection((dir / (code + ".ini")).string(), error);
+    const auto projection = tvx::gis::LoadProjection((dir / (code + ".ini")).string(), error);
     EXPECT_TRUE(projection) << error;
     const auto roads = tvx::ReadRecordFileWhole((dir / (code + "0.fil")).string(),
                                                 mapdata::RecordType::MultiPoint, error);
@@ -126,15 +126,15 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
             std::from_chars(h.number.data(), h.number.data() + h.number.size(), number);
         if (ec != std::errc() || end == h.number.data())
             continue;
-        const std::string name = tvx::NameFit(h.street, tvx::kNameBytes);
+        const std::string name = tvx::NameFit(h.street, tvx::gis::import::kNameBytes);
         // The first road record of the name: the one the index describes.
         const auto road = std::find_if(roads->begin(), roads->end(),
                                        [&](const tvx::OutRecord& r) { return r.name == name; });
         if (road == roads->end())
             continue;  // a street the map does not draw
         ++f.houses;
-        const tvx::XY house = projection->second.ToWorld(*projection->first.Forward(h.lonlat));
-        const auto on = tvx::NearestOnRoad(*road, house, road->points.size());
+        const tvx::gis::XY house = projection->second.ToWorld(*projection->first.Forward(h.lonlat));
+        const auto on = tvx::gis::index::NearestOnRoad(*road, house, road->points.size());
         EXPECT_TRUE(on);
         if (!on)
             continue;
@@ -155,7 +155,7 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
             program.push_back(metres(placed));
             // Beside its street: the side offset of 3 units on each axis and the cut of each
             // coordinate to whole units.
-            const auto street = tvx::NearestOnRoad(*road, {double(placed.x), double(placed.y)});
+            const auto street = tvx::gis::index::NearestOnRoad(*road, {double(placed.x), double(placed.y)});
             EXPECT_TRUE(street && street->distance <= kBesideStreet)
                 << town << ": " << h.number << " " << h.street << " is placed "
                 << (street ? street->distance : -1) << " units from its street";
@@ -165,7 +165,7 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
             ADD_FAILURE() << town << ": Find Address does not find " << h.number << " " << h.street;
         }
         WorldPoint at{};
-        if (tvx::PlaceNumber(read, ItemsOf(index, name), number, at)) {
+        if (tvx::gis::index::PlaceNumber(read, ItemsOf(index, name), number, at)) {
             by_tvx.push_back(metres(at));
         } else {
             ADD_FAILURE() << town << ": tvx does not place " << h.number << " " << h.street;
@@ -200,13 +200,14 @@ TEST(AddressTarget, AGermanTownMadeAsTheReadmeSaysFindsEveryHouse) {
     const std::string osm =
         (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
     const auto import =
-        RunTool(RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
-                            "100 feet", "--scale", "100", "--proj",
-                            "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads", osm,
-                            "--layer", "lines", "--where",
-                            "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"});
+        RunTool(tvx::RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
+                                 "100 feet", "--scale", "100", "--proj",
+                                 "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads",
+                                 osm, "--layer", "lines", "--where",
+                                 "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"});
     ASSERT_EQ(import.status, 0) << import.err;
-    const auto index = RunTool(RunIndex, {"gt", "--dir", dir.path().string(), "--numbers", osm});
+    const auto index =
+        RunTool(tvx::RunIndex, {"gt", "--dir", dir.path().string(), "--numbers", osm});
     ASSERT_EQ(index.status, 0) << index.err;
     std::cout << import.out << index.out;
     ExpectTarget(Measure(dir.path(), "gt", osm, "town"));

@@ -90,7 +90,7 @@ TEST(PickClicks, EveryDrawnSegmentOfAGermanTownMadeAsTheReadmeSaysNamesItsRoad) 
     const std::string osm =
         (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
     const auto import =
-        RunTool(RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
+        RunTool(tvx::RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
                             "100 feet", "--scale", "100", "--proj",
                             "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads", osm,
                             "--layer", "lines", "--where",
