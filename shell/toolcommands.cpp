@@ -65,6 +65,7 @@ void ToggleMiniView(HWND hwnd) {
         DestroyShown(Main().mini_view, cmd::kMiniView);
         return;
     }
+    FitThumbnailToClient(ClientSize(hwnd));
     CreateMiniView(hwnd, ClientSize(hwnd));
     Check(cmd::kMiniView, true);
 }
