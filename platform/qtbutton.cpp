@@ -1,7 +1,10 @@
 // Buttons: push buttons, the default push button and radio buttons.
 #include <QAbstractButton>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <vector>
 
@@ -19,6 +22,29 @@ protected:
     void nextCheckState() override { setChecked(true); }
 };
 
+// The style draws a focused push button as it draws the default one: the button with the
+// focus gets the style's focus frame inside it too, so that the focus shows on the default
+// button as well.
+class FocusFramePushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionButton button;
+        initStyleOption(&button);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
+        option.backgroundColor = palette().color(QPalette::Button);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 class ButtonControl final : public Control {
 public:
     ButtonControl(HWND hwnd, ControlKind kind, UINT style, QWidget* parent, std::string_view text)
@@ -28,7 +54,7 @@ public:
             radio->setAutoExclusive(false);
             button_ = radio;
         } else {
-            auto* push = new QPushButton(ToQString(text), parent);
+            auto* push = new FocusFramePushButton(ToQString(text), parent);
             push->setAutoDefault(false);
             push->setDefault(kind == ControlKind::DefPushButton);
             button_ = push;
@@ -50,6 +76,13 @@ public:
         button_->setText(ToQString(text));
         SetCaption(text);
     }
+    // A push button with the focus is the one Enter presses: it shows as the default, and the
+    // template's default button shows plain meanwhile, as the desktop's dialogs do.
+    void FocusGained() override {
+        Control::FocusGained();
+        ShowDefaultButton(true);
+    }
+    void FocusLost() override { ShowDefaultButton(false); }
     void KeyUp(WPARAM vk) override {
         if (vk == VK_SPACE && button_->isEnabled())
             button_->click();
@@ -67,6 +100,9 @@ public:
     }
     // Checks this button and clears the other radio buttons of its group.
     void ClearOthersOfGroup();
+    // Gives the default look to this push button while it has the focus, else to the
+    // template's default button.
+    void ShowDefaultButton(bool focused);
 
 private:
     QAbstractButton* button_ = nullptr;
@@ -93,6 +129,20 @@ void ButtonControl::ClearOthersOfGroup() {
             c->Handle(BM_SETCHECK, 0, 0);
     }
     button_->setChecked(true);
+}
+
+void ButtonControl::ShowDefaultButton(bool focused) {
+    if (kind() == ControlKind::RadioButton)
+        return;
+    const WindowEntry* d = FindWindow(GetParent(hwnd()));
+    if (!d)
+        return;
+    for (HWND child : d->children) {
+        Control* c = ControlOf(child);
+        auto* push = c ? qobject_cast<QPushButton*>(c->widget()) : nullptr;
+        if (push)
+            push->setDefault(focused ? child == hwnd() : c->kind() == ControlKind::DefPushButton);
+    }
 }
 
 }  // namespace
