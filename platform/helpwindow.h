@@ -1,12 +1,15 @@
 #pragma once
 // The help viewer's window: the help file in a browser under Back, Forward and Index buttons.
 // Esc and Ctrl+W close it, Alt+Left and Alt+Right (and the Back and Forward keys) move
-// through the pages visited, links within the file and to the files beside it are followed,
+// through the places visited, each at the section and scroll position left, Alt+Home goes to
+// the index as the Index button does, links within the
+// file and to the files beside it are followed,
 // and its size is kept in WIN.INI, section "Help", for the next time it opens.
 
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QWidget>
+
+#include "platform/helpbrowser.h"
 
 namespace platform {
 
@@ -14,9 +17,9 @@ class HelpWindow final : public QWidget {
 public:
     HelpWindow();
 
-    // Shows the file at its start.
-    void Open(const QString& file);
-    QTextBrowser& browser() { return *browser_; }
+    // Shows the file (a canonical path; `page` its bytes, read and checked) at its start.
+    void Open(const QString& file, const QByteArray& page);
+    HelpBrowser& browser() { return *browser_; }
     QToolButton& back() { return *back_; }
     QToolButton& forward() { return *forward_; }
     QToolButton& index() { return *index_; }
@@ -30,7 +33,7 @@ private:
     void ShowTitle();
     void KeepSize() const;
 
-    QTextBrowser* browser_;
+    HelpBrowser* browser_;
     QToolButton* back_;
     QToolButton* forward_;
     QToolButton* index_;

@@ -113,6 +113,10 @@ bool HelpViewerClickLink(std::string_view text);
 bool HelpViewerPressButton(std::string_view text);
 Size HelpViewerSize();
 void ResizeHelpViewer(Size size);
+// How far down the page shown is scrolled, in pixels; -1 when the viewer is not open.
+int HelpViewerScroll();
+// Scrolls the page shown to `pixels` down, as the user's scroll bar does.
+void ScrollHelpViewer(int pixels);
 // Destroys the viewer without closing it as the user would.
 void CloseHelpViewer();
 
