@@ -95,6 +95,10 @@ FrameWidget* FrameOf(HWND hwnd);
 void PaintWindowTree(QPainter& painter, HWND hwnd, QPoint origin);
 // The window's client picture with its children composed.
 Surface ComposePicture(HWND hwnd);
+// The same at `ratio` device pixels a program pixel, as a dense screen shows it: the picture
+// is `ratio` times as wide and high, and texts are drawn again at its resolution (with
+// `sharp_texts`; else it is the program's picture blown up).
+Surface ComposePictureAt(HWND hwnd, double ratio, bool sharp_texts);
 // Qt's key for a virtual key code (0 when none), and back.
 int QtKeyOf(WPARAM vk);
 WPARAM VirtualKeyOf(int qt_key);
