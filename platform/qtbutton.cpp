@@ -61,6 +61,8 @@ public:
         }
         button_->setGeometry(Geometry());
         SetCaption(text);
+        text_ = ToQString(text);
+        Fit();
         QObject::connect(button_, &QAbstractButton::clicked, button_, [this] {
             if (this->kind() == ControlKind::RadioButton)
                 ClearOthersOfGroup();
@@ -73,8 +75,13 @@ public:
     QAbstractButton* button() { return button_; }
 
     void SetText(std::string_view text) override {
-        button_->setText(ToQString(text));
+        text_ = ToQString(text);
         SetCaption(text);
+        Fit();
+    }
+    void Place() override {
+        Control::Place();
+        Fit();
     }
     // A push button with the focus is the one Enter presses: it shows as the default, and the
     // template's default button shows plain meanwhile, as the desktop's dialogs do.
@@ -105,7 +112,12 @@ public:
     void ShowDefaultButton(bool focused);
 
 private:
+    // A text too wide for its button (a database's name of wide letters beside the next
+    // column) ends in "..." within the button, and shows whole as the tip.
+    void Fit();
+
     QAbstractButton* button_ = nullptr;
+    QString text_;  // the whole text, as the program set it
 };
 
 void ButtonControl::ClearOthersOfGroup() {
@@ -129,6 +141,22 @@ void ButtonControl::ClearOthersOfGroup() {
             c->Handle(BM_SETCHECK, 0, 0);
     }
     button_->setChecked(true);
+}
+
+void ButtonControl::Fit() {
+    button_->setText(text_);
+    button_->setToolTip(QString());
+    const QFontMetrics metrics = button_->fontMetrics();
+    // What the button needs beside its text: a radio button its indicator and the spacing, a
+    // push button the few pixels of its frame (its size hint has a least width instead).
+    const int beside = kind() == ControlKind::RadioButton
+                           ? button_->sizeHint().width() - metrics.horizontalAdvance(text_)
+                           : 6;
+    const int room = button_->width() - beside;
+    if (room <= 0 || metrics.horizontalAdvance(text_) <= room)
+        return;
+    button_->setText(metrics.elidedText(text_, Qt::ElideRight, room));
+    button_->setToolTip(text_);
 }
 
 void ButtonControl::ShowDefaultButton(bool focused) {
