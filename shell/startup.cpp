@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "resources/resources.h"
 #include "shell/state.h"
 #include "shell/windows.h"
 
@@ -62,9 +63,12 @@ HWND StartProgram(int show_state) {
         return 0;
     App().main_window = main_window;
     ShowWindow(main_window, show_state);
-    // The open update dialog takes its keyboard messages before the loop translates them.
+    // The main window's accelerators (F1, Ctrl+Q) work wherever its keyboard focus is, in
+    // the open update dialog too; that dialog then takes its keyboard messages before the
+    // loop translates them.
     SetMessageFilter([](const MSG& msg) {
-        return App().update_dialog != 0 && IsDialogMessage(App().update_dialog, msg);
+        return TranslateAccelerator(App().main_window, MainAccelerators(), msg) ||
+               (App().update_dialog != 0 && IsDialogMessage(App().update_dialog, msg));
     });
     return main_window;
 }
