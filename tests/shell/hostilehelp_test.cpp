@@ -198,6 +198,33 @@ TEST_F(HostileHelp, AGuideNestedDeeperThanAnyGuideNeedsIsRefused) {
     EXPECT_FALSE(pt::HelpViewerOpen());
 }
 
+// A page the guide links to is read the same way: one nested too deep, or outside the guide's
+// folder, shows in the viewer as a line saying why, and the way back still works.
+TEST_F(HostileHelp, ALinkedPageIsReadAsTheGuideIs) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "<div><table>";
+    h_.WriteFile("deep.hlp", deep);
+    WriteGuide("<p><a href=\"deep.hlp\">Deep page</a> <a href=\"/etc/hostname\">Outside</a></p>");
+    EXPECT_EQ(HelpMessage(), "");
+    const struct {
+        const char* link;
+        const char* shown;
+    } cases[] = {
+        {"Deep page",
+         "nests its elements more than 64 deep, deeper than any guide needs, so it is "
+         "not shown."},
+        {"Outside", "lies outside the guide's folder, so it is not shown."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(pt::HelpViewerClickLink(c.link));
+        EXPECT_NE(pt::HelpViewerText().find(c.shown), std::string::npos) << pt::HelpViewerText();
+        ASSERT_TRUE(pt::HelpViewerPressButton("Back"));
+        EXPECT_EQ(pt::HelpViewerText().find("Index"), 0u);
+    }
+}
+
 TEST_F(HostileHelp, SeveralRefusedPicturesGiveOneMessage) {
     WriteGuide("<p><img src=\"/dev/zero\"><img src=\"/dev/random\"><img src=\"../x.png\"></p>");
     EXPECT_EQ(HelpMessage(),
