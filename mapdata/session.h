@@ -30,7 +30,9 @@ struct MapSession {
     bool loaded = false;       // a full load has read the map setup
     std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
     std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
-    platform::Size reference_client;  // the main window's client size at the last full load
+    // The main window's client size the thumbnail was drawn for: at the last full load, or
+    // when the mini view was made again after a resize.
+    platform::Size reference_client;
 };
 
 // The session of the map shown; one for the program (and for tvx's map at a time).
