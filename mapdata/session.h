@@ -24,9 +24,11 @@ struct MapSession {
     platform::Size extent{11, 11};          // world units (vector) or map bitmap pixels at the zoom
     int color_count = 4;                    // the painted picture's colours; 4 for a vector map
     DatabaseTable databases{};
-    int current_database = 1;         // 1 to 24: the database the ribbon shows and the editors use
-    bool loaded = false;              // a full load has read the map setup
-    platform::Size reference_client;  // the main window's client size at the last full load
+    int current_database = 1;  // 1 to 24: the database the ribbon shows and the editors use
+    bool loaded = false;       // a full load has read the map setup
+    // The main window's client size the thumbnail was drawn for: at the last full load, or
+    // when the mini view was made again after a resize.
+    platform::Size reference_client;
 };
 
 // The session of the map shown; one for the program (and for tvx's map at a time).

@@ -262,6 +262,12 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void ShowKeyboardFocus(HWND dialog) {
+    // Qt sets this itself only for a Tab it handles; the layer moves the focus itself.
+    if (DialogWidget* widget = DialogWidgetOf(dialog))
+        widget->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 DialogWidget* DialogWidgetOf(HWND dialog) {
     WindowEntry* e = FindWindow(dialog);
     auto* host = e ? dynamic_cast<DialogHost*>(e->host.get()) : nullptr;

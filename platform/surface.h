@@ -23,6 +23,7 @@ struct SharpText {
     Point baseline;  // where the text's baseline starts
     Rect clip;       // the clip box it was drawn with
     Rect box;        // the pixels it may have changed, within the clip box and the surface
+    Rect fill;       // its opaque background, drawn before `under` was taken; empty for none
     std::vector<std::uint32_t> under;  // the box before the glyphs, row by row
     std::vector<std::uint32_t> shown;  // the box after them
 };

@@ -101,6 +101,14 @@ void ReadMapSetup(HWND hwnd) {
     SendRibbon(note::kRedrawDatabase);
 }
 
+void FitThumbnailToClient(Size client) {
+    mapdata::MapSession& s = mapdata::Session();
+    if (!s.loaded || !mapdata::Pictures().thumbnail || client == s.reference_client)
+        return;
+    s.reference_client = client;
+    MakeThumbnail(client);
+}
+
 void LoadMapSession(HWND hwnd, bool full) {
     mapdata::WaitCursor wait;
     const Rect client = GetClientRect(hwnd);

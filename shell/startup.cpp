@@ -21,6 +21,7 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
+#include "resources/resources.h"
 #include "shell/mainwindow.h"
 #include "shell/startingmap.h"
 #include "shell/titlewindow.h"
@@ -72,10 +73,14 @@ HWND StartProgram(int show_state) {
         return 0;
     mapview::Windows().main_window = main_window;
     ShowWindow(main_window, show_state);
-    // The open update dialog takes its keyboard messages before the loop translates them.
+    // The main window's accelerators (F1, Ctrl+Q) work wherever its keyboard focus is, in
+    // the open update dialog too; that dialog then takes its keyboard messages before the
+    // loop translates them.
     SetMessageFilter([](const MSG& msg) {
-        return mapview::Windows().update_dialog != 0 &&
-               IsDialogMessage(mapview::Windows().update_dialog, msg);
+        return TranslateAccelerator(mapview::Windows().main_window, resources::MainAccelerators(),
+                                    msg) ||
+               (mapview::Windows().update_dialog != 0 &&
+                IsDialogMessage(mapview::Windows().update_dialog, msg));
     });
     return main_window;
 }

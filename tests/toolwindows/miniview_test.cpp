@@ -335,6 +335,42 @@ TEST_F(MiniView, ANewMapAfterAResizeRescalesTheRectangleButNotTheWindow) {
     EXPECT_EQ(At(110, 10), GetSysColor(SysColor::Window));  // right of the smaller thumbnail
 }
 
+// Made anew after the main window was resized, the mini view shows the whole map: the
+// thumbnail is drawn again for the new client size, where a corner of the one the map was
+// loaded with would show in a smaller window (and a part of a larger one stay empty).
+TEST_F(MiniView, MadeAgainAfterAResizeItShowsTheWholeMap) {
+    const struct {
+        Size client;
+        Size thumbnail;
+        int rx;
+        int ry;
+        Rect rect;
+    } cases[] = {
+        // 100 / 1660 x 400 = 24.1 and 120 / 1351 x 360 = 31.98.
+        {{400, 360}, {100, 120}, 16, 11, {0, 0, 24, 31}},
+        // 250 / 1660 x 1000 = 150.6 and 240 / 1351 x 720 = 127.9.
+        {{1000, 720}, {250, 240}, 6, 5, {0, 0, 150, 127}},
+    };
+    BootKnownMap();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client.width);
+        const Rect frame = GetWindowRect(main_);
+        const Rect now = GetClientRect(main_);
+        MoveWindow(main_, frame.left, frame.top, frame.Width() + c.client.width - now.Width(),
+                   frame.Height() + c.client.height - now.Height());
+        Settle();
+        ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, c.client.width, c.client.height}));
+        ASSERT_TRUE(Choose(cmd::kMiniView));
+        ASSERT_TRUE(Choose(cmd::kMiniView));
+        ASSERT_NE(mini(), 0u);
+        EXPECT_EQ(mapdata::Pictures().thumbnail->size(), c.thumbnail);
+        EXPECT_EQ(GetClientRect(mini()), (Rect{0, 0, c.thumbnail.width, c.thumbnail.height}));
+        EXPECT_EQ(toolwindows::Mini().rx, c.rx);
+        EXPECT_EQ(toolwindows::Mini().ry, c.ry);
+        ExpectRectangleAt(c.rect);
+    }
+}
+
 TEST_F(MiniView, OnAPaintedMapAtZoomTwoTheRectangleIsTheVisibleHalf) {
     Surface picture(1600, 1200, Rgb{230, 240, 220});
     for (int y = 0; y < 1200; ++y) {
