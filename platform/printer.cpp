@@ -24,6 +24,7 @@
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/base/testhooks.h"
+#include "platform/printsystem.h"
 
 namespace platform {
 
@@ -278,12 +279,20 @@ protected:
         return printer_.get();
     }
     void Cancel() override { printer_->abort(); }
-    bool Finish(bool) override {
-        if (printer_->printerState() != QPrinter::Error)
-            return true;
-        SetFailure("The printer " + printer_->printerName().toStdString() +
-                   " did not take the page");
-        return false;
+    bool Finish(bool complete) override {
+        const std::string printer = printer_->printerName().toStdString();
+        if (printer_->printerState() == QPrinter::Error) {
+            SetFailure("The printer " + printer + " did not take the page");
+            return false;
+        }
+        // A finished page has just been handed to the printing system: it may have refused it.
+        if (complete) {
+            if (const std::optional<std::string> refusal = detail::LastPrintRequestRefusal()) {
+                SetFailure("The printer " + printer + " did not take the page: " + *refusal);
+                return false;
+            }
+        }
+        return true;
     }
 
 private:

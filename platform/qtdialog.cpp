@@ -211,6 +211,11 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWidget::PostKey(QKeyEvent* event, bool press) {
+    // A key handed to a control's widget that the widget leaves (Shift alone, a function key)
+    // comes up to the dialog: it was the dialog's already, so posting it again would hand it
+    // to the control again, without end.
+    if (ForwardingKey())
+        return;
     const bool back_tab = event->key() == Qt::Key_Backtab ||
                           (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
     const WPARAM vk = back_tab ? VK_TAB : VirtualKeyOf(event->key());

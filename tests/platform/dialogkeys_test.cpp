@@ -174,6 +174,31 @@ TEST_F(EditKeys, AltLetterInAModelessDialogOpensTheOwnersMenu) {
     SetMessageFilter(nullptr);
 }
 
+// A key the edit box has no use for (a modifier alone, a function key) comes back from its
+// widget to the dialog; it is taken once, not posted again without end.
+TEST_F(EditKeys, AKeyTheEditBoxLeavesIsTakenOnce) {
+    const HWND owner = MakeOwner();
+    const HWND dialog = CreateDialog("KEYDLG", owner, KeyDlgProc);
+    ASSERT_NE(dialog, HWND{0});
+    SetMessageFilter([dialog](const MSG& msg) { return IsDialogMessage(dialog, msg); });
+    testing::TypeText(dialog, kField, "ab");
+    testing::PumpUntilIdle();
+    const Stroke strokes[] = {{VK_SHIFT, KF_SHIFT}, {VK_CONTROL, KF_CONTROL}, {VK_F1 + 4}};
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(s.vk);
+        testing::DialogChord(dialog, s.vk, s.modifiers);
+        // The press and the release, and nothing after them.
+        const testing::PumpResult pumped = testing::PumpUntilIdle(1000);
+        EXPECT_LE(pumped.dispatched, 4);
+        MSG left{};
+        EXPECT_FALSE(PeekMessage(left)) << "message " << left.message << " still waits";
+    }
+    testing::DialogKey(dialog, 'C', "c");
+    testing::PumpUntilIdle();
+    EXPECT_EQ(GetDlgItemText(dialog, kField), "abc");
+    SetMessageFilter(nullptr);
+}
+
 TEST_F(EditKeys, ModalDialogTakesNoAltLetterForItsOwnersMenu) {
     const HWND owner = MakeOwner();
     std::string menu = "unset";
