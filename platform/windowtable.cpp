@@ -135,6 +135,17 @@ void ReportFrameMoved(HWND hwnd, Point frame_position) {
 }
 
 bool HandleLayerMessage(const MSG& msg) {
+    if (msg.message == kWindowActivatedMessage) {
+        // The keys the screen sends the window are for its controls: the focus goes into it
+        // (a dialog gives it to its control) unless it is there already.
+        const WindowEntry* e = FindWindow(msg.hwnd);
+        const HWND focus = GetFocus();
+        if (e && !e->IsChild() && !e->destroying && IsWindowVisible(msg.hwnd) &&
+            IsWindowEnabled(msg.hwnd) && !(focus && TopLevelOf(focus) == msg.hwnd)) {
+            SetFocus(msg.hwnd);
+        }
+        return true;
+    }
     if (msg.message == kCaptionDragMessage) {
         const Rect r = GetWindowRect(msg.hwnd);
         const Point p = PointFromParam(msg.lParam);

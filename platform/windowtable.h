@@ -125,6 +125,9 @@ inline constexpr UINT kFrameResizedMessage = 0xF001;  // lParam MakeLong(width, 
 inline constexpr UINT kFrameMovedMessage = 0xF002;    // lParam MakeLong(x, y)
 // A child dragged by its caption strip: lParam its new place, MakeLong(x, y).
 inline constexpr UINT kCaptionDragMessage = 0xF003;
+// The screen sends a top-level window keys while the focus is outside it (the window is the
+// active one again after a menu closed with Esc): the focus goes into it.
+inline constexpr UINT kWindowActivatedMessage = 0xF004;
 bool HandleLayerMessage(const MSG& msg);
 
 // The queue (queue.cpp): drops messages for a destroyed window; empties for a reset.

@@ -199,6 +199,34 @@ TEST_F(EditKeys, AKeyTheEditBoxLeavesIsTakenOnce) {
     SetMessageFilter(nullptr);
 }
 
+TEST_F(EditKeys, EscapeFromTheOwnersMenuGivesTheKeysBackToTheDialog) {
+    const HWND owner = MakeOwner();
+    const HWND dialog = CreateDialog("KEYDLG", owner, KeyDlgProc);
+    ASSERT_NE(dialog, HWND{0});
+    SetMessageFilter([dialog](const MSG& msg) { return IsDialogMessage(dialog, msg); });
+    testing::TypeText(dialog, kField, "ab");
+    testing::PumpUntilIdle();
+    testing::DialogChord(dialog, 'E', KF_ALT, "e");
+    testing::PumpUntilIdle();
+    ASSERT_EQ(testing::ActiveMenuTitle(owner), "&Edit");
+    ASSERT_EQ(GetFocus(), owner);
+    // Esc closes the open menu, and then leaves the menu bar.
+    for (int i = 0; i < 2 && !testing::ActiveMenuTitle(owner).empty(); ++i) {
+        testing::EscapeFromMenu(owner);
+        testing::PumpUntilIdle();
+    }
+    ASSERT_EQ(testing::ActiveMenuTitle(owner), "");
+    // Typing goes on where it was, and the arrows move in the text.
+    testing::DialogKey(dialog, 'C', "c");
+    testing::DialogKey(dialog, VK_LEFT);
+    testing::DialogKey(dialog, VK_LEFT);
+    testing::DialogKey(dialog, 'D', "d");
+    testing::PumpUntilIdle();
+    EXPECT_EQ(GetDlgItemText(dialog, kField), "adbc");
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kField));
+    SetMessageFilter(nullptr);
+}
+
 TEST_F(EditKeys, ModalDialogTakesNoAltLetterForItsOwnersMenu) {
     const HWND owner = MakeOwner();
     std::string menu = "unset";

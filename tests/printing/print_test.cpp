@@ -354,6 +354,40 @@ constexpr UINT kAgain = WM_USER + 7;
 constexpr WPARAM kMostRounds = 1000000;
 WPARAM restless_rounds = 0;
 
+// The Print Map dialog takes the keys on the screen while it is shown; when the job ends, the
+// main window has them again, as after every dialog (Alt+F then opens its File menu).
+TEST_F(PrintTest, TheMainWindowHasTheKeysAgainWhenTheJobEnds) {
+    Boot(kPdfPrinter);
+    ASSERT_EQ(pt::ActiveWindowOnScreen(), main_);
+    struct Case {
+        const char* what;
+        const char* win_ini;
+        int abort_at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"printed", "[windows]\ndevice=Terravex PDF,pdf,map.pdf\n", 0, true},
+        {"aborted", "[windows]\ndevice=Terravex PDF,pdf,map.pdf\n", 2, true},
+        {"unwritable", "[windows]\ndevice=Terravex PDF,pdf,/no/such/dir/map.pdf\n", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h_.WriteWinIni(c.win_ini);
+        std::string active_during;
+        pt::SetPrinterBandHook([&](int band) {
+            active_during = GetWindowText(pt::ActiveWindowOnScreen());
+            if (band == c.abort_at)
+                PostMessage(pt::FindWindowByCaption("Print Map"), WM_COMMAND, 1, 0);
+        });
+        ASSERT_TRUE(Choose(cmd::kPrintMap));
+        if (c.drawn) {
+            EXPECT_EQ(active_during, "Print Map");
+        }
+        EXPECT_EQ(pt::ActiveWindowOnScreen(), main_);
+        EXPECT_EQ(GetFocus(), main_);
+    }
+}
+
 LRESULT RestlessWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kAgain)
         return DefWindowProc(hwnd, message, wParam, lParam);
