@@ -127,9 +127,7 @@ bool DestroyWindow(HWND hwnd) {
     if ((had_focus || was_shown) && owner && IsWindowEnabled(owner) && IsWindowVisible(owner)) {
         if (t.focus == 0)
             SetFocus(owner);
-        // The screen gives the keys to the window that holds the focus.
-        if (WindowEntry* top = FindWindow(detail::TopLevelOf(t.focus)); top && top->host)
-            top->host->TakeFocus();
+        detail::GiveKeysToFocusWindow();
     }
     return true;
 }

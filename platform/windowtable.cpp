@@ -69,6 +69,13 @@ HWND TopLevelOf(HWND hwnd) {
     return e ? e->handle : 0;
 }
 
+void GiveKeysToFocusWindow() {
+    const HWND top = TopLevelOf(TheTables().focus);
+    WindowEntry* e = FindWindow(top);
+    if (e && e->host && !e->destroying && IsWindowVisible(top))
+        e->host->TakeFocus();
+}
+
 Rect ChildClientRect(const WindowEntry& child) {
     Rect r = child.rect;
     if (child.HasCaption()) {

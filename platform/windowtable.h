@@ -90,6 +90,10 @@ WindowEntry* FindWindow(HWND hwnd);
 std::vector<HWND> AllWindows();
 // The top-level window that holds `hwnd` (itself when it is one), or 0.
 HWND TopLevelOf(HWND hwnd);
+// The screen gives the keys to the shown top-level window that holds the focus: after a
+// window that had them there went (a dialog, a message box), as the desktop activates the
+// window the user was in.
+void GiveKeysToFocusWindow();
 // The client rectangle of a child in its parent's client coordinates.
 Rect ChildClientRect(const WindowEntry& child);
 // The frame parts of a top-level window: the insets from its rectangle to its client area.
