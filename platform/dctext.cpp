@@ -145,6 +145,11 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         p.color = text_color_;
     }
     const QPoint baseline(at.x, at.y + fm.ascent());
+    if (PageTexts* kept = surface_->KeptTexts()) {
+        const Rect clip = region_ ? Intersect(clip_, region_->Bounds()) : clip_;
+        kept->Keep({std::string(text), font_, text_color_, {baseline.x(), baseline.y()}, clip});
+        return;
+    }
     if (!p.sharp || region_) {
         p.painter.drawText(baseline, qtext);
         return;

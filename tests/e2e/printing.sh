@@ -68,6 +68,8 @@ for variant in database:shift map:ctrl; do
   close_update "$kind"
 done
 pdfinfo "$pdf" > /dev/null 2>&1 || fail "out.pdf is not a PDF"
+pdftotext "$pdf" - 2> /dev/null | grep -qF "Terravex -United States" ||
+  fail "the title is not text of out.pdf"
 
 # Abort in the middle of a job, after Shift in Update DataBase. The job is quicker than any
 # click, so the program is stopped as soon as its progress dialog shows and Abort clicked

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/file.h"
@@ -460,6 +464,72 @@ TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
         red_rows += run >= 149 ? 1 : 0;
     }
     EXPECT_EQ(red_rows, 2);
+}
+
+// What a poppler tool prints for the file (its words, the file, then the words after it);
+// empty when the tool cannot be run.
+std::string PopplerSays(std::string_view tool, const std::string& file,
+                        std::string_view after = "") {
+    std::string out;
+    const std::string command =
+        std::string(tool) + " \"" + file + "\" " + std::string(after) + " 2>/dev/null";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    std::array<char, 512> chunk{};
+    while (std::fgets(chunk.data(), int(chunk.size()), pipe.get()))
+        out += chunk.data();
+    return out;
+}
+
+// The rows of a poppler listing below its dashed rule.
+std::vector<std::string> ListedRows(const std::string& listing) {
+    std::vector<std::string> rows;
+    std::istringstream lines(listing);
+    bool below = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (below && !line.empty())
+            rows.push_back(line);
+        below = below || line.starts_with("---");
+    }
+    return rows;
+}
+
+// The title, the legend's and the scale's texts are text of the document, in an embedded
+// font, over lossless pictures of the bands: sharp at any zoom and found by a search.
+TEST_F(PrintTest, ThePdfHoldsItsTextsAsTextOverLosslessPictures) {
+    Boot(kPdfPrinter);
+    ASSERT_TRUE(Choose(cmd::kShowScale));
+    ASSERT_TRUE(Choose(cmd::kShowLegend));
+    ASSERT_TRUE(Choose(cmd::kPrintMap));
+    ASSERT_TRUE(PdfWritten());
+    const std::string pdf = h_.Path("map.pdf");
+    const std::string text = PopplerSays("pdftotext -layout", pdf, "-");
+    ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils, scripts/setup.sh) gave nothing";
+    for (const char* expected :
+         {"Terravex -Testland", "Map Legend", "Sites", "Trails", "Wells", "Map Scale", "miles"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
+    }
+    // Each text once, although the page was drawn once for each of its four bands.
+    EXPECT_EQ(text.find("Map Legend"), text.rfind("Map Legend"));
+
+    const std::vector<std::string> fonts = ListedRows(PopplerSays("pdffonts", pdf));
+    ASSERT_FALSE(fonts.empty());
+    for (const std::string& font : fonts)
+        EXPECT_NE(font.find(" yes "), std::string::npos) << "a font not embedded: " << font;
+
+    const std::vector<std::string> images = ListedRows(PopplerSays("pdfimages -list", pdf));
+    EXPECT_EQ(images.size(), 4u);  // one for each band
+    for (const std::string& image : images) {
+        std::istringstream fields(image);
+        std::vector<std::string> field(9);
+        for (std::string& f : field)
+            fields >> f;
+        EXPECT_EQ(field[8], "image") << "not a lossless picture: " << image;
+    }
+
+    // The glyphs are not in the page's pixels as well: the title's place is white.
+    EXPECT_EQ(CountPixels(Page(), Rgb{0, 0, 0}, {0, 0, 2480, 100}), 0);
 }
 
 TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
