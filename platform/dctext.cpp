@@ -146,6 +146,12 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         p.color = text_color_;
     }
     const QPoint baseline(at.x, at.y + fm.ascent());
+    if (PageTexts* kept = surface_->KeptTexts()) {
+        const Rect page_clip = region_ ? Intersect(clip_, region_->Bounds()) : clip_;
+        kept->Keep(
+            {std::string(text), font_, text_color_, {baseline.x(), baseline.y()}, page_clip});
+        return;
+    }
     // A clip region of one rectangle clips as the clip box does (the ribbon's boxes): such a
     // text is drawn sharp too.
     Rect clip = clip_;

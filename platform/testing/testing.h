@@ -95,6 +95,14 @@ void CloseFrame(HWND hwnd);
 // The first live window with that caption, or 0.
 HWND FindWindowByCaption(std::string_view caption);
 
+// The top-level window (a frame or a dialog) that the screen gives the keys, or 0.
+HWND ActiveWindowOnScreen();
+// What a click on a top-level window's caption does: the screen makes it the active window.
+void ActivateOnScreen(HWND hwnd);
+// Esc pressed while the window's menu bar is in use, as the user presses it: it closes the
+// open menu, or else leaves the bar.
+void EscapeFromMenu(HWND hwnd);
+
 // A menu item as the window's menu bar shows it.
 struct MenuItemState {
     std::string text;
