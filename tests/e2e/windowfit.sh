@@ -48,11 +48,18 @@ screen_shot() { import -window root "$1" 2>/dev/null; }
 # client below it is a third of the main window's client high (the window less its menu bar
 # and scroll bar, 20 and 17 of the program's pixels).
 mini_view_area() {
-  convert "$1" -fill black +opaque '#308CC6' txt:- 2>/dev/null | grep -i '#308CC6' |
-    awk -F'[,:]' -v window=$2 '{ n[$2]++; if (!($2 in l)) l[$2] = $1; r[$2] = $1 }
-      END { for (y in n) if (n[y] > 100 && (top == "" || y + 0 < top + 0)) top = y
-            if (top != "") printf "%dx%d+%d+%d\n", r[top] - l[top] + 2,
-                                  int((window / 2 - 37) / 3) * 2, l[top] - 1, top - 1 + 40 }'
+  local width height top row
+  read -r width height <<< "$(identify -format '%w %h' "$1")"
+  # The caption colour as white on black, each row averaged into one pixel: a row's grey level
+  # times the width is its count of caption pixels. Only the one row found is read pixel by pixel.
+  top=$(convert "$1" -fill black +opaque '#308CC6' -fill white -opaque '#308CC6' \
+    -colorspace gray -scale "1x${height}!" -depth 16 txt:- 2>/dev/null |
+    awk -F'[,:() ]+' -v width="$width" 'NR > 1 && $5 / 65535 * width > 100 { print $2; exit }')
+  [ -n "$top" ] || return 0
+  row=$(convert "$1" -crop "${width}x1+0+${top}" +repage -fill black +opaque '#308CC6' txt:- 2>/dev/null |
+    awk -F'[,:]' 'tolower($0) ~ /#308cc6/ { if (l == "") l = $1; r = $1 } END { print l, r }')
+  read -r l r <<< "$row"
+  printf '%dx%d+%d+%d\n' $((r - l + 2)) $(((($2 / 2 - 37) / 3) * 2)) $((l - 1)) $((top - 1 + 40))
 }
 
 # The mini view's map on the screenshot $1 of the main window $2 high, as 12 x 9 cells, each
