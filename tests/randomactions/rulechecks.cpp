@@ -11,7 +11,7 @@
 #include "platform/testing/testing.h"
 #include "resources/commandids.h"
 #include "tests/randomactions/actionsupport.h"
-#include "tools/recordcheck.h"
+#include "tools/check/recordcheck.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -47,9 +47,10 @@ std::string ActionRun::CheckFiles(const Snapshot& before, const Snapshot& after,
         const std::string map = OwnerOf(name);
         const int db = std::atoi(name.substr(map.size(), name.size() - map.size() - 4).c_str());
         const auto* data = reinterpret_cast<const std::byte*>(bytes.data());
-        auto problems = CheckRecordBytes(std::span(data, bytes.size()), TypeOf(map, db));
+        auto problems =
+            tvx::check::CheckRecordBytes(std::span(data, bytes.size()), TypeOf(map, db));
         if (db == 0) {
-            for (FormatProblem& p : CheckRoadPoints(h_.Path(name)))
+            for (tvx::check::FormatProblem& p : tvx::check::CheckRoadPoints(h_.Path(name)))
                 problems.push_back(std::move(p));
         }
         if (!problems.empty())
