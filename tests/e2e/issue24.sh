@@ -4,9 +4,9 @@
 # dialog (1), a type change under an update dialog (2), a double-click on an empty spot (3), an
 # overlay loaded after a compaction (4), the focus after Alt+letter and Esc (5), "<All>" typed
 # for a line database (6), Query pressed at once and a typed name beside a clicked one (7), a
-# dialog moved over the ribbon (8), the empty catalogue entry (9). TERRAVEX_REPLAY_SKIP names
-# the items whose fix is another branch's work still to merge: they are run, and a failure
-# counts as a skip (status 77).
+# dialog moved over the ribbon (8), the empty catalogue entry (9). TERRAVEX_TVX names the tvx
+# that reads the files back; TERRAVEX_REPLAY_ITEMS, when set, names the items to run (all nine
+# else).
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/replay.sh"
@@ -115,6 +115,9 @@ replay_3() {
   alive || { echo "the program ended"; return 1; }
 }
 
+# The Select Overlay dialog and a message box above it: both bear the same caption.
+overlay_box_shown() { [ "$(windows_named '^Select Overlay$')" -ge 2 ]; }
+
 # 4. On usc, every city saved as an overlay; Spokane deleted and an item entered, Quit (the file
 # is compacted); the overlay then loads the items that still name their records and says so.
 replay_4() {
@@ -141,9 +144,7 @@ replay_4() {
   s=$(dialog 'Select Overlay') || { echo "Select Overlay did not open"; return 1; }
   type_in "$s" 'SAVE'
   xdotool key Return
-  # The dialog and its message box bear the same caption.
-  wait_until 10 test "$(windows_named '^Select Overlay$')" -ge 2 ||
-    { echo "no message about the items left out"; return 1; }
+  wait_until 20 overlay_box_shown || { echo "no message about the items left out"; return 1; }
   import -window root "$out/e2e-replay-overlay-left-out.png" 2> /dev/null
   xdotool key Return
   wait_gone '^Select Overlay$' 10 || { echo "Select Overlay stayed"; return 1; }
@@ -180,8 +181,9 @@ replay_6() {
   points=$(points_in "$run/oak2.fil")
   menu alt+d s || return 1
   d=$(dialog 'DataBase Selections') || { echo "DataBase Selections did not open"; return 1; }
-  click_control "$d" 273 155 8 22 84 12     # database 2
-  click_control "$d" 273 155 111 132 50 14  # Accept
+  # The radio button takes a click on its mark and its text only: the left of database 2.
+  click_control "$d" 345 155 8 22 30 12     # database 2
+  click_control "$d" 345 155 147 132 50 14  # Accept
   wait_gone '^DataBase Selections$' 10 || { echo "DataBase Selections stayed"; return 1; }
   query_all 'Query Bus Routes' || return 1
   save_overlay || return 1
@@ -247,6 +249,27 @@ replay_8() {
   alive || { echo "the program ended"; return 1; }
 }
 
+# The Change Map dialog has no caption, as the menus: it is the nameless window of the
+# program's of its template's shape (160 x 128 dialog units), give or take a tenth.
+guide_shaped() {
+  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  for w in $(nameless_windows "$pid"); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ $((WIDTH * 128 * 10)) -gt $((HEIGHT * 160 * 9)) ] && [ $((WIDTH * 128 * 10)) -lt $((HEIGHT * 160 * 11)) ] &&
+      echo "$w" && return 0
+  done
+  return 1
+}
+wait_guide() {
+  local i
+  for ((i = 0; i < $1 * 10; i++)); do
+    guide_shaped && return 0
+    sleep 0.1
+  done
+  return 1
+}
+guide_gone() { ! nameless_windows "$pid" | grep -qx "$1"; }
+
 # 9. An empty catalogue: Change Map, a double-click on its one empty entry loads the current map
 # anew without a message.
 replay_9() {
@@ -254,28 +277,32 @@ replay_9() {
   : > "$run/guide.ini"
   local g X Y WIDTH HEIGHT SCREEN WINDOW
   menu alt+f c || return 1
-  wait_no_menu "$pid" 10 || { echo "the File menu stayed"; return 1; }
-  wait_until 10 test -n "$(nameless_windows "$pid")" || { echo "Change Map did not open"; return 1; }
-  g=$(nameless_windows "$pid" | head -n 1)
+  g=$(wait_guide 10) || { echo "Change Map did not open"; return 1; }
   wait_painted "$g" 10 || { echo "Change Map shows no picture"; return 1; }
   # The list of the simple combo box (20, 28, 120 x 74 dialog units): its first entry lies
   # below the edit field at its top.
   eval "$(xdotool getwindowgeometry --shell "$g")"
   xdotool mousemove $((X + 80 * WIDTH / 160)) $((Y + 28 * HEIGHT / 128 + 30)) click --repeat 2 --delay 80 1
-  wait_until 10 test -z "$(nameless_windows "$pid")" || { echo "the dialog stayed open"; return 1; }
+  wait_until 10 guide_gone "$g" || { echo "the dialog stayed open"; return 1; }
   window_gone '^Change Map$' || { echo "a message box came"; return 1; }
   wait_window '^Terravex United States$' 10 > /dev/null || { echo "the map changed"; return 1; }
   alive || { echo "the program ended"; return 1; }
 }
 
 [ -x "$tvx" ] || fail "TERRAVEX_TVX names no tvx"
-replay 1 "Print Map after Shift in an update dialog"
-replay 2 "a type change under an update dialog"
-replay 3 "a double-click on an empty spot"
-replay 4 "an overlay loaded after a compaction"
-replay 5 "the focus after Alt+C and Esc in an update dialog"
-replay 6 "<All> typed for a line database"
-replay 7 "Query at once, and a typed name beside a clicked one"
-replay 8 "a dialog moved over the ribbon"
-replay 9 "the empty catalogue entry"
+items=${TERRAVEX_REPLAY_ITEMS:-1 2 3 4 5 6 7 8 9}
+for item in $items; do
+  case $item in
+    1) replay 1 "Print Map after Shift in an update dialog" ;;
+    2) replay 2 "a type change under an update dialog" ;;
+    3) replay 3 "a double-click on an empty spot" ;;
+    4) replay 4 "an overlay loaded after a compaction" ;;
+    5) replay 5 "the focus after Alt+C and Esc in an update dialog" ;;
+    6) replay 6 "<All> typed for a line database" ;;
+    7) replay 7 "Query at once, and a typed name beside a clicked one" ;;
+    8) replay 8 "a dialog moved over the ribbon" ;;
+    9) replay 9 "the empty catalogue entry" ;;
+    *) fail "no replay $item" ;;
+  esac
+done
 finish

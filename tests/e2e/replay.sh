@@ -2,10 +2,6 @@
 # maps, the map's client area on the screen, menus, map clicks at world points and dialog
 # controls. Source it after lib.sh.
 
-# The replays that still fail on this branch because their fix is another branch's work are
-# named here and reported as skipped (status 77) when they fail; remove a name once its work
-# is merged, and its replay counts again.
-skipped=" ${TERRAVEX_REPLAY_SKIP-} "
 results=""
 
 # Starts the program in a new working directory made of the samples, with WIN.INI lines $2...
@@ -86,7 +82,7 @@ settled_size() {
 }
 
 # Runs replay $1 (the function replay_$1, which fails with the reason as its last line),
-# described by $2, and notes its outcome.
+# described by $2, and notes its outcome; a failure shows all the replay said.
 replay() {
   local item=$1 what=$2 reason
   if "replay_$item" > "$work/replay$item.log" 2>&1; then
@@ -95,24 +91,19 @@ replay() {
   else
     reason=$(tail -n 1 "$work/replay$item.log")
     import -window root "$out/e2e-replay-item$item.png" 2> /dev/null
-    if [[ "$skipped" == *" $item "* ]]; then
-      echo "item $item ($what): SKIPPED, its fix is not merged on this branch: $reason"
-      results+="skip "
-    else
-      echo "FAIL item $item ($what): $reason"
-      results+="fail "
-    fi
+    echo "FAIL item $item ($what): $reason"
+    sed 's/^/    /' "$work/replay$item.log"
+    results+="fail "
   fi
   [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null && wait "$pid" 2> /dev/null
   pid=
   return 0
 }
 
-# The status of the whole run: 1 for a failure, 77 when replays were skipped, else 0.
+# The status of the whole run: 1 when a replay failed or none ran, else 0.
 finish() {
   case "$results" in
-    *fail*) exit 1 ;;
-    *skip*) exit 77 ;;
+    *fail* | "") exit 1 ;;
     *) exit 0 ;;
   esac
 }
