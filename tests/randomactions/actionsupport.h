@@ -21,13 +21,6 @@ namespace randomactions {
 // Longest code first, so that a file goes to the longest code it begins with.
 extern const std::vector<std::string> kCodes;
 
-// Held back until the print work of issue 24 (item 1) is merged: on this branch a key that the
-// focused control of an update dialog leaves (Shift, Ctrl or Alt alone; Ctrl+A or a letter on a
-// button) goes round the message queue for good, so the next pump, and every print, never
-// ends. Only the keys the dialog itself takes (Tab, Enter, Esc, Alt with a letter) are pressed
-// until then. The integrator sets this to true once that work is in.
-inline constexpr bool kKeysLeftByControls = false;
-
 // WIN.INI of the run: the PDF driver writes into the working directory.
 inline constexpr std::string_view kWinIni = "[windows]\ndevice=Terravex PDF,pdf,map.pdf\n";
 inline constexpr std::string_view kPdf = "map.pdf";

@@ -4,7 +4,6 @@
 #include "platform/message.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/testing.h"
-#include "tests/randomactions/actionsupport.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -65,10 +64,6 @@ void ActionRun::DoDialogKeys(const Action& x) {
     const std::uint32_t presses = 1 + x.b % 3;
     for (std::uint32_t i = 0; i < presses && Dialog(); ++i) {
         const Key& k = kKeys[(x.a + i * 5) % std::size(kKeys)];
-        const bool dialog_takes = k.vk == VK_TAB || k.vk == VK_RETURN || k.vk == VK_ESCAPE ||
-                                  (k.modifiers & KF_ALT && k.vk != VK_MENU);
-        if (!dialog_takes && !kKeysLeftByControls)
-            continue;
         pt::DialogChord(Dialog(), k.vk, k.modifiers, k.text);
         ++stats_.keys;
         Settle();

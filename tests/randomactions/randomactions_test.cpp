@@ -165,8 +165,8 @@ TEST(RandomActions, NoSequenceBreaksTheProgramOrItsFiles) {
                   << stats.type_changes << " type changes (" << stats.type_refusals << " refused), "
                   << stats.overlays_saved << " overlays saved, " << stats.overlays_loaded
                   << " loaded (" << stats.items_left_out << " items left out), " << stats.prints
-                  << " prints (" << stats.prints_aborted << " aborted), " << stats.keys << " keys, "
-                  << stats.boxes << " message boxes, " << stats.greyed
+                  << " prints written, " << stats.prints_aborted << " aborted, " << stats.keys
+                  << " keys, " << stats.boxes << " message boxes, " << stats.greyed
                   << " greyed menu items not chosen\n"
                   << std::flush;
         if (failure.empty())
