@@ -1,5 +1,5 @@
 #pragma once
-// What the parts of an action run share: the maps the run plays on, the keys it holds back,
+// What the parts of an action run share: the maps the run plays on, the settings it starts with,
 // and small helpers for dialogs and for the texts the record writer keeps.
 
 #include <cstdint>
