@@ -92,7 +92,8 @@ replay_2() {
 }
 
 # 3. On usc, Oakland (which links to oak) clicked, then a double-click on an empty spot, with and
-# without an update dialog holding Oakland: no map opens.
+# without an update dialog holding Oakland: no map opens. Oakland is at world (69, 766); at zoom
+# 2 the point (69, 768) hits it and not Berkeley at (70, 762), which comes first in the file.
 replay_3() {
   start 'Terravex United States' CommDlg=0 MiniWnd=0 || return 1
   query_all 'Query Cities' || return 1
@@ -100,9 +101,9 @@ replay_3() {
   for with_dialog in no yes; do
     if [ $with_dialog = yes ]; then
       u=$(open_update 'Update Cities') || return 1
-      load_item 69 766 2 "$u" || { echo "a click on Oakland loaded nothing"; return 1; }
+      load_item 69 768 2 "$u" || { echo "a click on Oakland loaded nothing"; return 1; }
     else
-      click_world 69 766 2
+      click_world 69 768 2
     fi
     # A double-click must not take the click before it for its first press.
     sleep 0.6
