@@ -332,6 +332,17 @@ void ActionRun::Do(const Action& x) {
     }
 }
 
+namespace {
+
+// True for the actions that press the left button on the map (Delete's own click is followed
+// by Delete itself).
+bool PressesOnTheMap(Kind kind) {
+    return kind == Kind::Click || kind == Kind::DoubleClick || kind == Kind::Place ||
+           kind == Kind::Range || kind == Kind::AreaCopy;
+}
+
+}  // namespace
+
 // Plays one action and checks the rules after it.
 std::string ActionRun::Step(const Action& x) {
     const Snapshot before = Files();
@@ -364,10 +375,11 @@ std::string ActionRun::Step(const Action& x) {
     stats_.dialog_opened += !dialog_before && Dialog() ? 1 : 0;
     stats_.dialog_closed += dialog_before && !Dialog() ? 1 : 0;
     stats_.boxes += static_cast<int>(pt::MessageBoxesShown().size());
-    if (Dialog() && dialog_map_ && dialog_before &&
-        (x.kind == Kind::Click || x.kind == Kind::DoubleClick) && holding() &&
+    if (Dialog() && dialog_map_ && dialog_before && PressesOnTheMap(x.kind) && holding() &&
         (!holding_before || name_box() != name_before)) {
-        // The click loaded an item for change, which may be changed or deleted from now on.
+        // A press on the map loaded an item for change, which may be changed or deleted from
+        // now on: a click, or a press of Place, Set Range or the area copy whose mode was not
+        // on (its button or menu item greyed) and so picked the item under it.
         const std::string loaded = name_box();
         ++stats_.loaded;
         loaded_name_ = loaded;
