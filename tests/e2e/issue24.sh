@@ -225,22 +225,31 @@ replay_7() {
 }
 
 # 8. The Query dialog moved over part of the ribbon's zoom box and back: the box is drawn anew
-# whole, the same as after the dialog covered all of it.
+# whole, the same as after the dialog covered all of it. The pointer shows its coordinates in
+# the box, then leaves the program's windows, so that only the repaints draw the box; each
+# move waits until the dialog is seen over the box, so that moving back uncovers it.
 replay_8() {
   start 'Terravex United States' MiniWnd=0 || return 1
   local q X Y WIDTH HEIGHT SCREEN WINDOW home_x home_y
   box() { import -window root -crop 101x15+$((cx + 249))+$((cy + 15)) +repage "$1" 2> /dev/null; }
+  # Moves the dialog with its left edge at $1 over the ribbon and back; $2 names the picture
+  # of the box afterwards.
+  over_and_back() {
+    settled_picture "$work/uncovered.png" box 10 || { echo "the ribbon did not settle"; return 1; }
+    xdotool windowmove --sync "$q" "$1" $((cy + 5))
+    changed_picture "$work/uncovered.png" "$work/covered.png" box 10 ||
+      { echo "the dialog was not seen over the box"; return 1; }
+    xdotool windowmove --sync "$q" "$home_x" "$home_y"
+    changed_picture "$work/covered.png" "$2" box 10 || { echo "the box was not drawn again"; return 1; }
+  }
   xdotool mousemove $((cx + 190)) $((cy + 140))
   menu alt+c Return || return 1
   q=$(dialog 'Query Cities') || { echo "Query Cities did not open"; return 1; }
+  xdotool mousemove 1275 1019
   eval "$(xdotool getwindowgeometry --shell "$q")"
   home_x=$X home_y=$Y
-  xdotool windowmove --sync "$q" $((cx + 300 - WIDTH)) $((cy + 5))   # over the box's left half
-  xdotool windowmove --sync "$q" "$home_x" "$home_y"
-  settled_picture "$work/partly.png" box 10 || { echo "the ribbon did not settle"; return 1; }
-  xdotool windowmove --sync "$q" $((cx + 200)) $((cy + 5))            # over all of it
-  xdotool windowmove --sync "$q" "$home_x" "$home_y"
-  settled_picture "$work/wholly.png" box 10 || { echo "the ribbon did not settle"; return 1; }
+  over_and_back $((cx + 300 - WIDTH)) "$work/partly.png" || return 1   # over the box's left half
+  over_and_back $((cx + 200)) "$work/wholly.png" || return 1           # over all of it
   cp "$work/partly.png" "$out/e2e-replay-zoombox-partly.png"
   cp "$work/wholly.png" "$out/e2e-replay-zoombox-wholly.png"
   same_picture "$work/partly.png" "$work/wholly.png" ||
