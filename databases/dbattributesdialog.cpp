@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "databases/databasestate.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/selection.h"
@@ -126,11 +127,18 @@ void ForgetSelectedItems(int database) {
         InvalidateRect(mapview::Windows().main_window);
 }
 
-// A confirmed type change erases the database: its record file is made anew, empty.
+// A confirmed type change erases the database: its record file is made anew, empty. While an
+// update dialog edits the database, its loaded item and the records it wrote live in that file,
+// and the dialog writes records of the old type: the type stays, and the user is told why.
 void ConfirmTypeChange(HWND dialog) {
     DatabaseInfo& db = CurrentInfo();
     if (g_work.type == db.type)
         return;
+    if (State().edited_database == CurrentDatabase()) {
+        MessageBox(dialog, "Quit the Update dialog before changing the Type of its DataBase",
+                   "DataBase Type Change", MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
     const int answer = MessageBox(dialog, "Changing the Type will Erase Existing Data",
                                   "DataBase Type Change", MB_ICONEXCLAMATION | MB_OKCANCEL);
     if (answer != IDOK)
