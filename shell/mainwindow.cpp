@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -78,9 +79,7 @@ void MakeTools(HWND hwnd, HMENU menu) {
         EnableMenuItem(menu, cmd::kPrintMap, MF_GRAYED);
         EnableMenuItem(menu, cmd::kPrintSetup, MF_GRAYED);
     }
-    if (!FileExists(mapdata::IndexFileName(mapdata::Session().code))) {
-        EnableMenuItem(menu, cmd::kFindAddress, MF_GRAYED);
-    }
+    ApplyMapAccess(menu);
     SetMenu(hwnd, menu);
     if (Title().window)
         DestroyWindow(Title().window);
@@ -96,7 +95,7 @@ void CloseMapWindow(HWND) {
     mapdata::Session().map_bitmap.reset();
     mapdata::Session().thumbnail.reset();
     mapdata::Selection() = mapdata::QuerySelection{};
-    DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
+    mapdata::RemoveOwnScratchFile();
     PostQuitMessage(0);
 }
 

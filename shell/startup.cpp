@@ -5,6 +5,7 @@
 #include "databases/databasestate.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/text.h"
@@ -15,12 +16,16 @@
 #include "mapview/pointer.h"
 #include "mapview/roadwindow.h"
 #include "mapview/view.h"
+#include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
+#include "resources/commandids.h"
 #include "shell/mainwindow.h"
+#include "shell/mapsession.h"
+#include "shell/mapswitch.h"
 #include "shell/titlewindow.h"
 #include "shell/windows.h"
 #include "toolwindows/miniview.h"
@@ -57,6 +62,9 @@ std::string MapCodeFromSetting(std::string_view value) {
 HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses())
         return 0;
+    // What rewrites killed before their rename left in the folder of maps (a New Map, a
+    // compaction): only files whose writer is gone.
+    platform::RemoveRewriteLeftovers(".");
     mapdata::Session().code =
         MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode));
     InstallMapWindowHooks();
@@ -69,8 +77,14 @@ HWND StartProgram(int show_state) {
         return 0;
     mapview::Windows().main_window = main_window;
     ShowWindow(main_window, show_state);
+    // The program's own loop takes a message only when no dialog's loop runs: a map whose
+    // files were changed under the program is reloaded there, before the message is handled.
     // The open update dialog takes its keyboard messages before the loop translates them.
     SetMessageFilter([](const MSG& msg) {
+        if (mapdata::MapFilesChanged() && mapview::Windows().main_window)
+            ReloadChangedMap(mapview::Windows().main_window);
+        if (msg.message == WM_COMMAND && msg.wParam == WPARAM(note::kMapFilesChanged))
+            return true;
         return mapview::Windows().update_dialog != 0 &&
                IsDialogMessage(mapview::Windows().update_dialog, msg);
     });
@@ -78,6 +92,8 @@ HWND StartProgram(int show_state) {
 }
 
 void ResetProgramState() {
+    ReleaseMapHold();
+    mapdata::StopWatchingMapFiles();
     mapdata::Session() = mapdata::MapSession{};
     mapdata::MapPoints() = mapdata::MapPointTable{};
     mapdata::Selection() = mapdata::QuerySelection{};
