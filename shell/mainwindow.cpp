@@ -4,6 +4,7 @@
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/mapwatch.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -92,8 +93,7 @@ void InstallMapWindowHooks() {
 }
 
 void CloseMapWindow(HWND) {
-    mapdata::Session().map_bitmap.reset();
-    mapdata::Session().thumbnail.reset();
+    mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::Selection() = mapdata::QuerySelection{};
     mapdata::RemoveOwnScratchFile();
     PostQuitMessage(0);

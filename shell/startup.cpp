@@ -6,6 +6,7 @@
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
 #include "mapdata/mapwatch.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/text.h"
@@ -23,9 +24,11 @@
 #include "platform/window.h"
 #include "printing/printstate.h"
 #include "resources/commandids.h"
+#include "resources/resources.h"
 #include "shell/mainwindow.h"
 #include "shell/mapsession.h"
 #include "shell/mapswitch.h"
+#include "shell/startingmap.h"
 #include "shell/titlewindow.h"
 #include "shell/windows.h"
 #include "toolwindows/miniview.h"
@@ -65,8 +68,9 @@ HWND StartProgram(int show_state) {
     // What rewrites killed before their rename left in the folder of maps (a New Map, a
     // compaction): only files whose writer is gone.
     platform::RemoveRewriteLeftovers(".");
-    mapdata::Session().code =
-        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode));
+    // A folder whose only map is in its catalogue (one that tvx made) opens that map.
+    mapdata::Session().code = StartingMapCode(
+        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode)));
     InstallMapWindowHooks();
     mapview::QuitAfterFirstPaint(std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr);
 
@@ -79,14 +83,18 @@ HWND StartProgram(int show_state) {
     ShowWindow(main_window, show_state);
     // The program's own loop takes a message only when no dialog's loop runs: a map whose
     // files were changed under the program is reloaded there, before the message is handled.
-    // The open update dialog takes its keyboard messages before the loop translates them.
+    // The main window's accelerators (F1, Ctrl+Q) work wherever its keyboard focus is, in
+    // the open update dialog too; that dialog then takes its keyboard messages before the
+    // loop translates them.
     SetMessageFilter([](const MSG& msg) {
         if (mapdata::MapFilesChanged() && mapview::Windows().main_window)
             ReloadChangedMap(mapview::Windows().main_window);
         if (msg.message == WM_COMMAND && msg.wParam == WPARAM(note::kMapFilesChanged))
             return true;
-        return mapview::Windows().update_dialog != 0 &&
-               IsDialogMessage(mapview::Windows().update_dialog, msg);
+        return TranslateAccelerator(mapview::Windows().main_window, resources::MainAccelerators(),
+                                    msg) ||
+               (mapview::Windows().update_dialog != 0 &&
+                IsDialogMessage(mapview::Windows().update_dialog, msg));
     });
     return main_window;
 }
@@ -95,6 +103,7 @@ void ResetProgramState() {
     ReleaseMapHold();
     mapdata::StopWatchingMapFiles();
     mapdata::Session() = mapdata::MapSession{};
+    mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::MapPoints() = mapdata::MapPointTable{};
     mapdata::Selection() = mapdata::QuerySelection{};
     mapview::View() = mapview::MapView{};
