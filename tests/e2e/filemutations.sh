@@ -8,7 +8,8 @@
 # After each change at most one message box comes, the program never crashes nor hangs, it
 # never writes into the file that was replaced (its bytes are compared afterwards), and it
 # either goes on or ends after one fatal box (it is then started again for the next change).
-# Boxes are answered with Enter and shot into $out.
+# Boxes are answered with Enter and shot into $out. TERRAVEX_MUTATED names the files to change
+# (all of them when it is unset), so that the suite runs one file a run, side by side.
 set -u
 . "$(dirname "$0")/lib.sh"
 maps="$work/maps"
@@ -41,13 +42,14 @@ alternative() {
 start() {
   (cd "$maps" && exec "$program" 2>> "$errors") &
   pid=$!
+  started=$(started_at "$pid")
   main=$(wait_window '^Terravex West Oakland' 30) || fail "start: the main window did not appear"
   wait_painted "$main" 20 || fail "start: the main window shows no picture"
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  wx=$X wy=$Y
+  wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
   # The client area starts below the menu bar: the first row that is neither menu face nor
   # its bottom line.
-  import -window root "$work/screen.png" 2> /dev/null || fail "no screenshot"
+  shoot -window root "$work/screen.png" || fail "no screenshot"
   top=$wy
   while [ "$top" -lt $((wy + 60)) ]; do
     colour=$(convert "$work/screen.png" -crop 1x1+$((wx + 4))+"$top" txt:- | tail -n 1 |
@@ -56,9 +58,32 @@ start() {
   done
 }
 
-alive() { kill -0 "$pid" 2> /dev/null; }
+# The program is known by its process and the moment that process started: on a busy machine
+# the number of a program that ended soon names another process.
+started_at() { awk '{print $22}' "/proc/$1/stat" 2> /dev/null; }
+# The map's part of the main window: below the menu bar and the ribbon, inside the scroll bars.
+map_area() {
+  snap "$1.window" &&
+    convert "png:$1.window" -crop "$((ww - 30))x$((wh - (top - wy) - 80))+4+$((top - wy + 40))" \
+      +repage "png:$1"
+}
+alive() {
+  [ -n "${pid:-}" ] && [ "$(started_at "$pid")" = "$started" ] &&
+    [ "$(awk '{print $3}' "/proc/$pid/stat" 2> /dev/null)" != Z ]
+}
+gone() { ! alive; }
+# Forgets the program once it has ended, so that nothing is sent to a process that took its
+# number (lib.sh kills $pid at the end).
+ended() {
+  wait_until "$1" gone || return 1
+  wait "$pid" 2> /dev/null
+  pid=""
+}
+stop() { alive && kill "$pid"; ended 10; }
 focus() { xdotool windowactivate --sync "$1" 2> /dev/null; xdotool windowfocus --sync "$1" 2> /dev/null; }
-snap() { import -window "$main" "$1" 2> /dev/null; }
+# A screenshot of a window that has just gone may never come back: each is given 10 s.
+shoot() { timeout 10 import "$@" 2> /dev/null; }
+snap() { shoot -window "$main" "png:$1"; }
 
 # The program's message boxes shown now, one "WINDOW CAPTION" a line. The print job's own
 # dialog shares its caption with the print failure's box; it is known by its size.
@@ -91,7 +116,7 @@ answer_boxes() {
     w=${line%% *}
     name=${line#* }
     shown=$((shown + 1))
-    import -window root "$out/e2e-filemutations-${change// /-}-box$shown.png" 2> /dev/null
+    shoot -window root "$out/e2e-filemutations-${change// /-}-box$shown.png"
     echo "  box $shown after $step: $name"
     [ "$name" = 'Terravex Fatal Error' ] && fatal=$((fatal + 1))
     focus "$w"
@@ -185,22 +210,45 @@ print_map() {
   done
   answer_boxes
 }
+# Change Map lists the catalogue's names in order: US Painted Map, United States, West Oakland.
+# A catalogue changed under the program may list other names: then any map will do.
 switch_to() {
-  local downs=$1 caption=$2 g
+  local downs=$1 caption=$2 i
   menu alt+f c
-  g=$(wait_nameless "$pid" 10 "$guide_size") || { answer_boxes; return 1; }
-  focus "$g"
+  chooser=$(wait_nameless "$pid" 10 "$guide_size") || { answer_boxes; return 1; }
+  focus "$chooser"
   for ((i = 0; i < downs; i++)); do xdotool key Down; done
   xdotool key Return
-  wait_window "$caption" 10 > /dev/null
+  # Change Map goes once the map is chosen; it stays, after a message, when it refused a name.
+  wait_until 10 chosen
   answer_boxes
+  alive || return 0
+  if window_visible "$chooser"; then
+    [ "$shown" -eq 0 ] && fail "$step: Change Map stayed open without a message"
+    focus "$chooser"
+    xdotool key Escape
+    wait_until 10 window_gone_id "$chooser" || fail "$step: Change Map stayed open after Escape"
+    return 0
+  fi
+  # A catalogue or a setup file changed under the program may name the map otherwise.
+  case "$file" in guide.ini | oak.ini) return 0 ;; esac
+  wait_window "$caption" 10 > /dev/null || [ "$shown" -gt 0 ] ||
+    fail "$step: the map shown is not the one chosen ($caption)"
 }
+chosen() { window_gone_id "$chooser" || [ -n "$(boxes)" ]; }
 switch_maps() {
   step="$change: switch to usc"
   switch_to 1 '^Terravex United States' || answer_boxes
   alive || return
   step="$change: switch back to oak"
   switch_to 3 '^Terravex West Oakland' || answer_boxes
+}
+
+# The program still takes input: its File menu opens, and Escape closes it.
+responds() {
+  step="$change: responds"
+  menu alt+f Escape
+  wait_no_menu "$pid" 10 || fail "$step: the File menu stayed open"
 }
 
 # The bytes left in $maps/$1 are those the change put there ("" for none).
@@ -230,7 +278,7 @@ xdotool key Escape
 wait_until 10 window_gone_id "$f" || fail "setup: Find Address stayed open"
 
 changes=0
-for file in oak.ini oak0.fil oak1.fil oak2.fil oak.idx oak25.fil title.bmp guide.ini win.ini; do
+for file in ${TERRAVEX_MUTATED:-oak.ini oak0.fil oak1.fil oak2.fil oak.idx oak25.fil title.bmp guide.ini win.ini}; do
   for how in remove truncate replace rewrite; do
     change="$file $how"
     alive || start
@@ -249,9 +297,28 @@ for file in oak.ini oak0.fil oak1.fil oak2.fil oak.idx oak25.fil title.bmp guide
       rewrite) alternative "$file" > "$work/alternative"; cat "$work/alternative" > "$maps/$file" ;;
     esac
     [ -n "$expected" ] && cp "$maps/$file" "$expected"
+    # A road file replaced by another map's: the click has the map reloaded, and the new roads
+    # are drawn. A title picture is read only at the start: the same click changes nothing of
+    # the map (so that the click alone draws nothing there).
+    case "$change" in
+      'oak0.fil replace' | 'title.bmp replace')
+        settled_picture "$work/before.png" map_area 10 || fail "$change: the map did not settle" ;;
+    esac
     click_road
+    case "$change" in
+      'oak0.fil replace' | 'title.bmp replace')
+        settled_picture "$work/after.png" map_area 10 || fail "$change: the map did not settle"
+        cp "$work/after.png" "$out/e2e-filemutations-${change// /-}-after-click.png"
+        if [ "$file" = oak0.fil ]; then
+          same_picture "$work/before.png" "$work/after.png" &&
+            fail "$change: the map was not reloaded at the click (the old roads are drawn)"
+        else
+          same_picture "$work/before.png" "$work/after.png" ||
+            fail "$change: the click changed the map's picture"
+        fi ;;
+    esac
     alive && expect_untouched "$file" "after the click"
-    for action in scroll zoom query find_address print_map switch_maps; do
+    for action in scroll zoom query find_address print_map switch_maps responds; do
       alive || break
       "$action"
     done
@@ -259,7 +326,7 @@ for file in oak.ini oak0.fil oak1.fil oak2.fil oak.idx oak25.fil title.bmp guide
     [ "$file" != oak25.fil ] && expect_untouched "$file" "after every action"
     [ "$shown" -le 1 ] || fail "$change: $shown message boxes (see $out/e2e-filemutations-*)"
     if [ "$fatal" -gt 0 ]; then
-      wait_exit "$pid" 10 || fail "$change: the program went on after its fatal box"
+      ended 10 || fail "$change: the program went on after its fatal box"
       echo "  $change: ended after one fatal box"
     elif ! alive; then
       fail "$change: the program ended without a fatal box"
@@ -267,13 +334,17 @@ for file in oak.ini oak0.fil oak1.fil oak2.fil oak.idx oak25.fil title.bmp guide
     grep -qE 'AddressSanitizer|runtime error|LeakSanitizer' "$errors" &&
       fail "$change: the sanitizers reported: $(head -c 2000 "$errors")"
     # The file as it was, for the next change (the program reloads it at its next read).
-    cp "$pristine/$file" "$maps/$file.incoming" && mv "$maps/$file.incoming" "$maps/$file"
-    [ "$file" = oak25.fil ] && rm -f "$maps/oak25.fil"
+    if [ "$file" = oak25.fil ]; then
+      rm -f "$maps/oak25.fil"
+    else
+      cp "$pristine/$file" "$maps/$file.incoming" && mv "$maps/$file.incoming" "$maps/$file"
+    fi
+    # A program left on another map is started again on oak.
     if alive && [ -z "$(xdotool search --onlyvisible --name '^Terravex West Oakland' 2> /dev/null)" ]; then
-      kill "$pid"; wait_exit "$pid" 10
+      stop
     fi
     changes=$((changes + 1))
   done
 done
-alive && { kill "$pid"; wait_exit "$pid" 10; }
+stop
 echo "e2e filemutations: passed ($changes changes)"
