@@ -215,8 +215,17 @@ bool CommitPending(const std::string& dir, std::string_view code) {
 
 bool FinishPendingCommitBeforeOpening(const std::string& dir, std::string_view code,
                                       std::chrono::milliseconds wait, std::string& error) {
-    if (!CommitPending(dir, code))
+    if (!CommitPending(dir, code)) {
+        bool staged = false;
+        for (const auto& name : platform::ListFolder(dir))
+            staged = staged || name.starts_with(StagingPrefix(code));
+        // A run that holds the folder is writing them now.
+        if (staged) {
+            if (const platform::FolderLock lock(dir.empty() ? "." : dir); lock.held())
+                RemoveStaleStaging(dir, code);
+        }
         return true;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
         platform::FolderLock lock(dir.empty() ? "." : dir);

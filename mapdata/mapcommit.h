@@ -35,7 +35,9 @@ bool FinishPendingCommit(const std::string& dir, std::string_view code, std::str
 bool CommitPending(const std::string& dir, std::string_view code);
 
 // What Terravex does before it opens map `code` in `dir`: finishes a journal that a killed run
-// left, waiting at most `wait` for a run that holds the folder's lock (it commits in moments).
+// left, waiting at most `wait` for a run that holds the folder's lock (it commits in moments),
+// and removes the new files of killed runs that never got as far as their journal when no run
+// holds the folder now (the old map is whole then: what cannot be removed stays, unsaid).
 // True when no journal is left; false with `error` set when one is.
 bool FinishPendingCommitBeforeOpening(const std::string& dir, std::string_view code,
                                       std::chrono::milliseconds wait, std::string& error);

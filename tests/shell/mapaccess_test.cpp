@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,31 @@ TEST_F(MapAccess, AReplacementAKilledImportLeftIsFinishedBeforeTheMapOpens) {
         EXPECT_FALSE(fs::exists(h.dir() / staging));
         ASSERT_EQ(mapdata::MapPoints().points.size(), 2u);
         EXPECT_EQ(mapdata::MapPoints().points[1].point, (WorldPoint{200, 120}));
+    }
+}
+
+// The new files of imports killed before they wrote their journal: the old map is whole and is
+// opened as it is, and their private folders go, unless a tvx holds the folder (it is writing
+// them now).
+TEST_F(MapAccess, NewFilesOfAnImportKilledBeforeItsJournalAreRemoved) {
+    for (const bool tvx_runs : {false, true}) {
+        SCOPED_TRACE(tvx_runs);
+        ProgramHarness h;
+        programmaps::WriteMaps(h);
+        h.WriteWinIni("");
+        const std::string roads = h.ReadFile("usc0.fil");
+        fs::create_directory(h.dir() / ".usc.tvx-Ab12Cd");
+        h.WriteFile(".usc.tvx-Ab12Cd/usc0.fil", testbytes::Road("New Road", {{30, 30}}));
+        std::optional<platform::FolderLock> held;
+        if (tvx_runs)
+            held.emplace(h.dir().string());
+        ASSERT_NE(h.Boot(), 0u);
+        for (int i = 0; i < 5 && h.Pump().dispatched > 0; ++i) {
+        }
+        EXPECT_TRUE(pt::MessageBoxesShown().empty());
+        EXPECT_FALSE(mapdata::Session().read_only);
+        EXPECT_EQ(h.ReadFile("usc0.fil"), roads);
+        EXPECT_EQ(fs::exists(h.dir() / ".usc.tvx-Ab12Cd" / "usc0.fil"), tvx_runs);
     }
 }
 
