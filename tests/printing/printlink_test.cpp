@@ -41,8 +41,8 @@ TEST_F(PrintLink, AnOutputFileLinkedOutOfTheFolderIsNotWrittenThrough) {
     const auto& boxes = pt::MessageBoxesShown();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0].caption, "Print Map");
-    EXPECT_EQ(boxes[0].text, "Cannot write " + h_.Path("map.pdf") +
-                                 ": it is a link that leads out of its folder");
+    EXPECT_EQ(boxes[0].text,
+              "Cannot write " + h_.Path("map.pdf") + ": it is a link that leads out of its folder");
     EXPECT_EQ(Slurp(victim), "precious");
     EXPECT_TRUE(fs::is_symlink(h_.dir() / "map.pdf"));
     EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), {}), 1);
