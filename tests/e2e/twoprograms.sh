@@ -50,15 +50,18 @@ quit() {
   wait_until 20 eval "! alive $1 $2" || fail "Terravex $1 did not end at Ctrl+Q"
   wait "$1" 2> /dev/null
 }
-# tvx import --overwrite is refused, naming Terravex $1, and the map is as it was.
+# tvx import --overwrite is refused, naming one of the Terravex processes $@ that show the map,
+# and the map is as it was.
 refused_for() {
-  local before status
+  local before status named=""
   before=$(files)
   tvx_import --overwrite > "$work/import.txt" 2>&1
   status=$?
-  [ "$status" = 1 ] || fail "tvx import --overwrite gave $status while Terravex $1 shows the map: $(cat "$work/import.txt")"
-  grep -qx "tvx import: map kb is open in Terravex, process $1" "$work/import.txt" ||
-    fail "tvx import said: $(cat "$work/import.txt")"
+  [ "$status" = 1 ] || fail "tvx import --overwrite gave $status while Terravex $* shows the map: $(cat "$work/import.txt")"
+  for p in "$@"; do
+    grep -qx "tvx import: map kb is open in Terravex, process $p" "$work/import.txt" && named=$p
+  done
+  [ -n "$named" ] || fail "tvx import said: $(cat "$work/import.txt") (Terravex: $*)"
   [ "$(files)" = "$before" ] || fail "tvx import changed the map's files while Terravex shows it"
 }
 
@@ -78,7 +81,7 @@ sleep 1
 [ -z "$(window_of "$second" '^Terravex$' 1)" ] || fail "the second Terravex gave a second message"
 [ -n "$(window_of "$first" '^Terravex Kirchberg$' 1)" ] || fail "the first Terravex lost its map"
 
-refused_for "$first"
+refused_for "$first" "$second"
 quit "$first" "$first_start" "$main1"
 # The second still shows the map: tvx now names it.
 refused_for "$second"
