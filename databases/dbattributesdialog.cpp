@@ -7,6 +7,7 @@
 #include "databases/databasestate.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
@@ -144,6 +145,7 @@ void ConfirmTypeChange(HWND dialog) {
     if (answer != IDOK)
         return;
     File::Create(mapdata::RecordFileName(mapdata::Session().code, CurrentDatabase()));
+    mapdata::RememberRecordFile(CurrentDatabase());
     db.type = g_work.type;
     ForgetSelectedItems(CurrentDatabase());
 }
@@ -169,6 +171,12 @@ void RebuildLegend() {
 }
 
 void StoreAttributes(HWND dialog) {
+    // Nothing is erased or changed in a setup file that may not be written (a link out of the
+    // folder, one changed under the program), nor in a map shown read-only.
+    if (!mapdata::MayWriteSetupFile()) {
+        EndDialog(dialog, IDCANCEL);
+        return;
+    }
     ConfirmTypeChange(dialog);
     const std::string name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
     const std::string path = mapdata::SetupFilePath();
@@ -178,6 +186,7 @@ void StoreAttributes(HWND dialog) {
     db.symbol = g_work.symbol;
     db.color = WorkingColor();
     WriteAttributes(path);
+    mapdata::RememberSetupFile();
     if (mapview::Windows().ribbon)
         SendMessage(mapview::Windows().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
     RebuildLegend();

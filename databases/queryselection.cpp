@@ -1,6 +1,7 @@
 #include "databases/queryselection.h"
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/memory.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
@@ -49,8 +50,7 @@ void WipeQuerySelection() {
     if (!mapdata::Selection().exists)
         return;
     ReleaseQuerySelection();
-    if (mapdata::IsValidMapCode(mapdata::Session().code, kMapCodeCapacity))
-        platform::DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
+    mapdata::RemoveOwnScratchFile();
 }
 
 }  // namespace databases::query
