@@ -31,6 +31,10 @@ bool ShowHelp(HWND, std::string_view path) {
     if (QFile probe(name); !probe.open(QIODevice::ReadOnly))
         return false;
     detail::HelpViewer& viewer = detail::TheHelpViewer();
+    // A closed viewer is made anew (its size comes back from WIN.INI): Qt keeps a little for
+    // every time a window is activated (its focus tracking) until the window goes.
+    if (viewer.window && !viewer.window->isVisible())
+        viewer.window.reset();
     if (!viewer.window)
         viewer.window = std::make_unique<HelpWindow>();
     const QFileInfo info(name);

@@ -10,6 +10,7 @@
 #include "platform/qtframe.h"
 #include "platform/queue.h"
 #include "platform/windowtable.h"
+#include "platform/xlibrecords.h"
 
 namespace platform {
 namespace detail {
@@ -137,7 +138,10 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     EnsureApplication();
     if (detail::TestHooks* hooks = detail::Hooks())
         return hooks->MessageBox(owner, text, caption, flags, ShowBox);
-    return ShowBox(owner, text, caption, flags);
+    const int answer = ShowBox(owner, text, caption, flags);
+    // The box has gone; libX11 still holds records of its title.
+    detail::ReleaseXlibRecords();
+    return answer;
 }
 
 }  // namespace platform

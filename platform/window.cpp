@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/queue.h"
 #include "platform/windowtable.h"
+#include "platform/xlibrecords.h"
 
 namespace platform {
 
@@ -123,6 +124,8 @@ bool DestroyWindow(HWND hwnd) {
         detail::NotifyPictureChanged(parent);
     if (had_focus && t.focus == 0 && owner && IsWindowEnabled(owner) && IsWindowVisible(owner))
         SetFocus(owner);
+    if (!child)
+        detail::ReleaseXlibRecords();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/testing/testing.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -309,6 +310,13 @@ void CoverAndUncover(HWND hwnd, Rect client_area) {
     QCoreApplication::processEvents();
     cover.hide();
     QCoreApplication::processEvents();
+}
+
+void StartPaintingWorkers() {
+    QImage picture(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0);
+    [[maybe_unused]] const QImage scaled =
+        picture.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace platform::testing

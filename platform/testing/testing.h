@@ -91,6 +91,12 @@ void CoverAndUncover(HWND hwnd, Rect client_area);
 void ResizeFrame(HWND hwnd, Size frame_inside);
 void CloseFrame(HWND hwnd);
 
+// Qt's painting does large fills and scalings on worker threads that it starts when it finds
+// none free, and keeps for a while; each holds some memory of its own. This starts them all
+// (a smooth scaling of a large picture asks for every one at once), so that a measurement of
+// the program's memory does not see them come one by one.
+void StartPaintingWorkers();
+
 // The first live window with that caption, or 0.
 HWND FindWindowByCaption(std::string_view caption);
 
