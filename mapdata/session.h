@@ -2,14 +2,12 @@
 // The map session: what the files of the map shown say, held while it is shown. The shell
 // builds it when a map is opened (the setup file through ReadSetupFile below, the roads into
 // the map-point table); every part of the program reads it, and the dialogs that change the
-// map's setup write their part back.
+// map's setup write their part back. The pictures made from the map are mapdata/pictures.h's.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "mapdata/types.h"
-#include "platform/surface.h"
 #include "platform/types.h"
 
 namespace mapdata {
@@ -28,9 +26,9 @@ struct MapSession {
     DatabaseTable databases{};
     int current_database = 1;  // 1 to 24: the database the ribbon shows and the editors use
     bool loaded = false;       // a full load has read the map setup
-    std::optional<platform::Surface> map_bitmap;  // a painted map's picture at the zoom factor
-    std::optional<platform::Surface> thumbnail;   // the whole map for the mini view
-    platform::Size reference_client;  // the main window's client size at the last full load
+    // The main window's client size the thumbnail was drawn for: at the last full load, or
+    // when the mini view was made again after a resize.
+    platform::Size reference_client;
 };
 
 // The session of the map shown; one for the program (and for tvx's map at a time).

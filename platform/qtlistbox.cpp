@@ -1,7 +1,10 @@
 // List boxes: single or multiple selection, optionally sorted, filled from a directory too.
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 #include "platform/dirlist.h"
@@ -11,11 +14,31 @@
 namespace platform::detail {
 namespace {
 
+// The style shows a list's focus on its current entry: a list with the focus and no current
+// entry (an empty one) gets the style's focus frame around its inside.
+class FocusFrameList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QListWidget::paintEvent(event);
+        if (!hasFocus() || currentItem())
+            return;
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = viewport()->rect();
+        option.backgroundColor = palette().color(QPalette::Base);
+        QPainter painter(viewport());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 class ListBoxControl final : public Control, public EntryList {
 public:
     ListBoxControl(HWND hwnd, UINT style, QWidget* parent)
         : Control(hwnd, ControlKind::ListBox, style),
-          EntryList(new QListWidget(parent), (style & LBS_SORT) != 0),
+          EntryList(new FocusFrameList(parent), (style & LBS_SORT) != 0),
           multiple_((style & LBS_MULTIPLESEL) != 0) {
         list_->setGeometry(Geometry());
         list_->setSelectionMode(multiple_ ? QAbstractItemView::MultiSelection

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "databases/queryselection.h"
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/pictures.h"
 #include "mapdata/report.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -38,7 +39,7 @@ void SendRibbon(int id) {
 void ForgetPreviousMap() {
     databases::query::WipeQuerySelection();
     mapview::Labels().entries.clear();
-    mapdata::Session().thumbnail.reset();
+    mapdata::Pictures().thumbnail.reset();
 }
 
 void SetZoomFromSetup(HWND hwnd) {
@@ -68,15 +69,15 @@ bool PreparePaintedMap(HWND hwnd) {
     mapdata::StretchBitmap(dc, 0, 0, bitmap.width(), bitmap.height(), &*picture, 0, 0,
                            picture->width(), picture->height(), RasterOp::SrcCopy);
     mapdata::Session().extent = bitmap.size();
-    mapdata::Session().map_bitmap = std::move(bitmap);
+    mapdata::Pictures().map_bitmap = std::move(bitmap);
     return true;
 }
 
 void MakeThumbnail(Size client) {
     Surface thumbnail(std::max(1, client.width / 4), std::max(1, client.height / 3));
     DrawingContext dc(thumbnail);
-    if (mapdata::Session().painted && mapdata::Session().map_bitmap) {
-        const Surface& map = *mapdata::Session().map_bitmap;
+    if (mapdata::Session().painted && mapdata::Pictures().map_bitmap) {
+        const Surface& map = *mapdata::Pictures().map_bitmap;
         dc.StretchBlt(0, 0, thumbnail.width(), thumbnail.height(), map, 0, 0, map.width(),
                       map.height(), RasterOp::SrcCopy);
     } else {
@@ -85,7 +86,7 @@ void MakeThumbnail(Size client) {
                            session, mapdata::MapPoints(), thumbnail.size(),
                            mapdata::kRoadsThumbnail);
     }
-    mapdata::Session().thumbnail = std::move(thumbnail);
+    mapdata::Pictures().thumbnail = std::move(thumbnail);
 }
 
 }  // namespace
@@ -100,13 +101,21 @@ void ReadMapSetup(HWND hwnd) {
     SendRibbon(note::kRedrawDatabase);
 }
 
+void FitThumbnailToClient(Size client) {
+    mapdata::MapSession& s = mapdata::Session();
+    if (!s.loaded || !mapdata::Pictures().thumbnail || client == s.reference_client)
+        return;
+    s.reference_client = client;
+    MakeThumbnail(client);
+}
+
 void LoadMapSession(HWND hwnd, bool full) {
     mapdata::WaitCursor wait;
     const Rect client = GetClientRect(hwnd);
     // The window shows the new picture from its top-left corner, at the zoom factor set.
     mapview::MapView& view = mapview::View();
     view = mapview::MapView{.zoom = view.zoom};
-    mapdata::Session().map_bitmap.reset();
+    mapdata::Pictures().map_bitmap.reset();
     if (full) {
         ForgetPreviousMap();
         SetZoomFromSetup(hwnd);
