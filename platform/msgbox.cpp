@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/base/testhooks.h"
+#include "platform/heaptrim.h"
 #include "platform/msgboxanswers.h"
 #include "platform/qtframe.h"
 #include "platform/queue.h"
@@ -142,8 +143,9 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     if (detail::TestHooks* hooks = detail::Hooks())
         return hooks->MessageBox(owner, text, caption, flags, ShowBox);
     const int answer = ShowBox(owner, text, caption, flags);
-    // The box has gone; libX11 still holds records of its title.
+    // The box has gone; libX11 still holds records of its title, the heap the pages it took.
     detail::ReleaseXlibRecords();
+    detail::ReturnFreeHeapPages();
     return answer;
 }
 

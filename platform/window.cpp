@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/cursor.h"
+#include "platform/heaptrim.h"
 #include "platform/menu.h"
 #include "platform/menutable.h"
 #include "platform/names.h"
@@ -130,8 +131,10 @@ bool DestroyWindow(HWND hwnd) {
             SetFocus(owner);
         detail::GiveKeysToFocusWindow();
     }
-    if (!child)
+    if (!child) {
         detail::ReleaseXlibRecords();
+        detail::ReturnFreeHeapPages();
+    }
     return true;
 }
 

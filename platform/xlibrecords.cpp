@@ -1,8 +1,8 @@
 // Qt sets each window's title through Xlib as well as through XCB (WM_NAME in the locale's
 // encoding). libX11 keeps a record of every request sent through its connection until it next
 // waits for a reply, and since Qt reads the events through XCB, Xlib never waits for one: the
-// records of every dialog's and message box's titles stayed until the program ended, some 150
-// bytes for each opening. A round trip when a window goes lets them go.
+// records of every dialog's and message box's titles stayed until the program ended, some 600
+// bytes for each opening of Query DataBase. A round trip when a window goes lets them go.
 #include "platform/xlibrecords.h"
 
 #include <QGuiApplication>

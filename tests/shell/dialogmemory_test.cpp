@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "mapview/handles.h"
@@ -63,10 +63,10 @@ std::int64_t Threads() {
 }
 
 constexpr int kWarmUp = 10;
-const int kRounds = std::getenv("ROUNDS") ? std::atoi(std::getenv("ROUNDS")) : 200;
-// What the heap may grow by over the openings: less than 200 bytes an opening, and what each
-// worker thread that came meanwhile holds.
-constexpr std::int64_t kTolerance = 32 * 1024;
+constexpr int kRounds = 200;
+// What the heap may grow by over the openings: less than 40 bytes an opening (nothing in the
+// sanitizer build, whose count is exact), and what each worker thread that came meanwhile holds.
+constexpr std::int64_t kTolerance = 8 * 1024;
 constexpr std::int64_t kPerThread = 16 * 1024;
 
 // A map with 2000 places, 200 roads, a map catalogue and the PDF printer.
@@ -146,6 +146,11 @@ struct Opening {
     std::function<void(MapProgram&)> open_and_close;
 };
 
+// The test's name says which dialog failed.
+void PrintTo(const Opening& opening, std::ostream* out) {
+    *out << opening.name;
+}
+
 const Opening kOpenings[] = {
     {"SelectDatabase",
      [](MapProgram& p) { ModalDialog(p, cmd::kSelectDatabase, dbselect_ids::kAccept); }},
@@ -201,8 +206,6 @@ TEST_P(DialogMemory, OpeningAndClosingItLeavesTheHeapAsItWas) {
     }
     const std::int64_t grown = HeapInUse() - heap;
     const std::int64_t new_threads = std::max<std::int64_t>(0, Threads() - threads);
-    std::printf("GROWN %lld threads %lld -> +%lld\n", (long long)grown, (long long)threads,
-                (long long)new_threads);
     EXPECT_LE(grown, kTolerance + kPerThread * new_threads)
         << grown << " bytes more after " << kRounds << " openings (" << new_threads
         << " new threads)";
