@@ -1,4 +1,4 @@
-// A dialog that lists a database of 18300 places takes some 8 MB of small blocks and frees
+// A dialog that lists a database of 18300 places takes some 9 MB of small blocks and frees
 // them when it closes; glibc keeps them for its next requests, and the blocks that live on
 // between them (a window's, a cache's) keep the heap from shrinking at its top. Trimming when a
 // window goes gives back every free page, wherever it lies, so the resident size comes back to
