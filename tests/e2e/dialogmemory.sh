@@ -13,6 +13,13 @@ tvx=$(dirname "$program")/tools/tvx
 cp "$data/title.bmp" "$work/"
 printf '[Terravex]\ncode=ub\nMiniWnd=0\n' > "$work/win.ini"
 
+# In the sanitizer build gdb reads the live heap: a machine that forbids tracing cannot run it,
+# and the run says so and counts as skipped (77).
+if ldd "$program" | grep -q libasan && ! strace -f -qq -o /dev/null true 2> /dev/null; then
+  echo "e2e dialogmemory: skipped: this machine does not let gdb attach to a process"
+  exit 77
+fi
+
 (cd "$work" && exec "$program") &
 pid=$!
 main=$(wait_window '^Terravex US Counties$' 60) || fail "the main window did not appear"

@@ -7,7 +7,10 @@ set -u
 . "$(dirname "$0")/lib.sh"
 tvx="$(dirname "$program")/tools/tvx"
 osm="$data/../tests/fixtures/osm/town-10.068-48.135.osm"
-command -v strace > /dev/null || { echo "e2e killedimport: skipped (no strace)"; exit 0; }
+command -v strace > /dev/null || fail "strace is missing (scripts/setup.sh installs it)"
+# A machine that forbids tracing cannot run this; the run says so and counts as skipped (77).
+strace -f -qq -o /dev/null true 2> /dev/null ||
+  { echo "e2e killedimport: skipped: this machine does not let strace trace a process"; exit 77; }
 printf '[Terravex]\ncode=kb\n' > "$work/win.ini"
 
 # The old map and the new one: another name, the roads placed otherwise, a database of streets. import_into FOLDER old|new [COMMAND...] runs the import under COMMAND.
