@@ -105,7 +105,9 @@ void LoadMapSession(HWND hwnd, bool full) {
     const Rect client = GetClientRect(hwnd);
     // The window shows the new picture from its top-left corner, at the zoom factor set.
     mapview::MapView& view = mapview::View();
-    view = mapview::MapView{.zoom = view.zoom};
+    const int zoom = view.zoom;
+    view = mapview::MapView{};
+    view.zoom = zoom;
     mapdata::Session().map_bitmap.reset();
     if (full) {
         ForgetPreviousMap();
