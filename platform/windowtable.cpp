@@ -124,7 +124,12 @@ void UpdateClientSize(HWND hwnd) {
     }
     const WPARAM kind = e->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
     SendMessage(hwnd, WM_SIZE, kind, MakeLong(size.width, size.height));
-    NotifyPictureChanged(hwnd);
+    // A window with a host of its own shows its new size with the paint that follows.
+    if (const WindowEntry* resized = FindWindow(hwnd); resized && resized->host) {
+        NotifyPicturePainted(hwnd, {0, 0, size.width, size.height});
+    } else {
+        NotifyPictureChanged(hwnd);
+    }
 }
 
 void ReportFrameResized(HWND hwnd, Size frame_size) {

@@ -94,6 +94,7 @@ void InstallMapWindowHooks() {
 
 void CloseMapWindow(HWND) {
     mapdata::Session().map_bitmap.reset();
+    mapdata::Session().painted_pictures = {};
     mapdata::Session().thumbnail.reset();
     mapdata::Selection() = mapdata::QuerySelection{};
     DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));

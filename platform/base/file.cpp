@@ -273,6 +273,17 @@ bool FileExists(std::string_view path) {
     return ::stat(Terminated(path).c_str(), &st) == 0;
 }
 
+std::optional<FileStamp> StampOf(std::string_view path) {
+    struct stat st {};
+    if (::stat(Terminated(path).c_str(), &st) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec& t) {
+        return std::int64_t{t.tv_sec} * 1'000'000'000 + std::int64_t{t.tv_nsec};
+    };
+    return FileStamp{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
+                     ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 bool DeleteFile(std::string_view path) {
     return ::unlink(Terminated(path).c_str()) == 0;
 }

@@ -61,6 +61,19 @@ private:
 bool FileExists(std::string_view path);
 bool DeleteFile(std::string_view path);
 
+// What tells one version of a file from another: a file replaced, rewritten or touched has
+// another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;  // the last modification, in nanoseconds
+    std::int64_t changed_ns = 0;   // the last change of the file or its attributes
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the file at `path` (followed through links); empty when there is none.
+std::optional<FileStamp> StampOf(std::string_view path);
+
 // Whether a rewrite of `path` may go ahead: nothing is there yet, or a regular file the user may
 // write (a read-only file is refused even to the superuser).
 bool MayRewrite(std::string_view path);
