@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "mapdata/bmpwrite.h"
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "mapdata/draw.h"
 #include "mapdata/mappoints.h"
 #include "mapdata/session.h"

@@ -1,8 +1,6 @@
 #include "catalogue/newmapfiles.h"
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
@@ -49,13 +47,6 @@ std::optional<std::string> MapSharingRecordFiles(std::string_view code) {
     return std::nullopt;
 }
 
-std::string SetupFilePathFor(std::string_view code) {
-    const std::string name = mapdata::SetupFileName(code);
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    return error ? name : (here / name).string();
-}
-
 bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted) {
     // One rewrite of the whole file: a kill or a full disk leaves no setup file, never one
     // without its width, height or scale that the next New Map would keep.
@@ -68,7 +59,7 @@ bool WriteNewMapSetup(std::string_view code, std::string_view name, bool painted
         {"height", "1341"},
         {"width", "1650"},
     }};
-    return WritePrivateProfileSection("setup", keys, SetupFilePathFor(code));
+    return WritePrivateProfileSection("setup", keys, mapdata::SetupFilePath(code));
 }
 
 bool CreateDefaultRoadFile(std::string_view code) {

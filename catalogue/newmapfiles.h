@@ -15,9 +15,6 @@ namespace catalogue {
 // files of `code`; nullopt when there is none.
 std::optional<std::string> MapSharingRecordFiles(std::string_view code);
 
-// The path of the setup file of map `code` in the working directory ("<dir>/<code>.ini").
-std::string SetupFilePathFor(std::string_view code);
-
 // Writes the [setup] section of a new map: name, unit "<none>", bitmap 1 for a painted map
 // (else 0), Zoom 1, scale 1, height 1341, width 1650, in that order, written whole in one
 // rewrite. False when it could not be written; the file is then as it was.

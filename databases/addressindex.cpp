@@ -102,8 +102,9 @@ Match Result(Lookup lookup) {
 }  // namespace
 
 bool HoldsNumber(const RangeItem& item, int number) {
-    return (item.even_low <= number && number <= item.even_high) ||
-           (item.odd_low <= number && number <= item.odd_high);
+    if (number % 2 == 0)
+        return item.even_low <= number && number <= item.even_high;
+    return item.odd_low <= number && number <= item.odd_high;
 }
 
 Match LookUpAddress(std::string_view path, std::string_view street, int number,

@@ -26,11 +26,13 @@ struct RangeItem {
     friend bool operator==(const RangeItem&, const RangeItem&) = default;
 };
 
-// True when `number` lies in either range of the item.
+// True when `number` lies in the item's range of its own parity. A number inside the other
+// parity's range only is not on this segment: placed by its own parity's ends, it would land
+// off the segment, beyond one of its points.
 bool HoldsNumber(const RangeItem& item, int number);
 
 enum class Lookup {
-    Found,     // the street's first record holds the number
+    Found,     // the street's first record holds the number in a range of its parity
     NotFound,  // no record has the street's name, or its first one lacks the number
     Missing,   // the index cannot be opened
     NoMemory,  // no memory for the read window

@@ -1,10 +1,13 @@
 #include "databases/addresssearch.h"
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "databases/addressindex.h"
 #include "databases/addressplace.h"
+#include "databases/queryscan.h"
 #include "databases/queryselection.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/recordops.h"
@@ -37,6 +40,28 @@ bool AddToSelection(WorldPoint point, std::uint32_t record) {
     return false;
 }
 
+// The offset of the first road record named `name` in the road file of map `code`: the index's
+// ranges were made for that record's segments. `chosen` (a record of that name) when the scan
+// does not meet it first; nullopt when there is no memory for the scan.
+std::optional<std::uint32_t> FirstRoadNamed(const std::string& code, std::string_view name,
+                                            std::uint32_t chosen) {
+    const query::RecordScan scan =
+        query::ScanRecordFile(mapdata::RecordFileName(code, 0), mapdata::RecordType::MultiPoint);
+    switch (scan.error) {
+        case query::ScanError::None:
+        case query::ScanError::Open:
+            break;
+        case query::ScanError::WindowMemory:
+        case query::ScanError::IndexMemory:
+            return std::nullopt;
+    }
+    for (const query::ListedRecord& listed : scan.records) {
+        if (listed.name == name)
+            return listed.offset;
+    }
+    return chosen;
+}
+
 }  // namespace
 
 SearchOutcome SearchAddress(int number, std::uint32_t road) {
@@ -49,9 +74,19 @@ SearchOutcome SearchAddress(int number, std::uint32_t road) {
     // No points: either the read failed, which was reported as fatal, or the road has no
     // segment to place a number on.
     RecordBuffer record;
-    const int points = mapdata::ReadRecord(0, road, record);
+    int points = mapdata::ReadRecord(0, road, record);
     if (points == 0)
         return SearchOutcome::Stopped;
+    // Of several roads of one name, the street box may have chosen any; the number is looked
+    // up on the first, the one the index describes.
+    const std::optional<std::uint32_t> first = FirstRoadNamed(code, record.name, road);
+    if (!first)
+        return SearchOutcome::NoIndex;
+    if (*first != road) {
+        points = mapdata::ReadRecord(0, *first, record);
+        if (points == 0)
+            return SearchOutcome::Stopped;
+    }
     const Match match = LookUpAddress(index, record.name, number);
     switch (match.result) {
         case Lookup::Found:

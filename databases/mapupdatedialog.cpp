@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +39,21 @@ constexpr int kNoPoint = 999;
 constexpr int kAddLine = 0;
 constexpr int kChangeLine = 1;
 
+// A point of the working list. A road of pieces apart keeps its pieces: a loaded point that
+// started a piece starts one when the line is stored again.
+struct LinePoint {
+    WorldPoint at;
+    bool starts_piece = false;
+};
+
 // The dialog's own state while it exists; there is only ever one.
 struct LineEditor {
-    int database = 0;                // the edited database, fixed when the dialog opens
-    std::vector<WorldPoint> points;  // the working point list, as the list box shows it
-    int selected = kNoPoint;         // the entry chosen for "Del (x,y)"
-    int mode = kAddLine;             // what "Update" does
-    std::uint32_t line_offset = 0;   // record offset of the loaded line; 0 when none
-    bool modified = false;           // the file changed: compact it on "Exit"
+    int database = 0;               // the edited database, fixed when the dialog opens
+    std::vector<LinePoint> points;  // the working point list, as the list box shows it
+    int selected = kNoPoint;        // the entry chosen for "Del (x,y)"
+    int mode = kAddLine;            // what "Update" does
+    std::uint32_t line_offset = 0;  // record offset of the loaded line; 0 when none
+    bool modified = false;          // the file changed: compact it on "Exit"
 };
 LineEditor g_edit;
 
@@ -90,8 +98,8 @@ void AddListEntry(HWND dialog, WorldPoint p) {
 // point is chosen for "Del (x,y)" either: an index chosen before may lie past the new list.
 void RefillList(HWND dialog) {
     SendDlgItemMessage(dialog, kPointList, LB_RESETCONTENT);
-    for (WorldPoint p : g_edit.points)
-        AddListEntry(dialog, p);
+    for (const LinePoint& p : g_edit.points)
+        AddListEntry(dialog, p.at);
     g_edit.selected = kNoPoint;
     EnableButton(dialog, kDeletePoint, false);
 }
@@ -137,8 +145,8 @@ void StartPlacing() {
     mapdata::SetStatusLines("Place Active", "Click on Location");
 }
 
-// Draws the working list on the map as a polyline in the edited database's colour. It stays
-// until the map is next painted.
+// Draws the working list on the map in the edited database's colour, a polyline for each of
+// its pieces. It stays until the map is next painted.
 void DrawWorkingLine() {
     const HWND map = mapview::Windows().main_window;
     if (!map || g_edit.points.size() < 2)
@@ -146,12 +154,20 @@ void DrawWorkingLine() {
     const int z = mapview::View().zoom;
     std::vector<Point> screen;
     screen.reserve(g_edit.points.size());
-    for (WorldPoint p : g_edit.points)
-        screen.push_back({p.x / z - mapview::View().scroll_x, p.y / z - mapview::View().scroll_y});
+    for (const LinePoint& p : g_edit.points) {
+        screen.push_back(
+            {p.at.x / z - mapview::View().scroll_x, p.at.y / z - mapview::View().scroll_y});
+    }
     const Rgb color = mapdata::Session().databases[static_cast<std::size_t>(g_edit.database)].color;
     WindowContext context = GetDC(map);
     context.dc().SelectPen(SolidPen(color, 1));
-    context.dc().Polyline(screen);
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= screen.size(); ++i) {
+        if (i == screen.size() || g_edit.points[i].starts_piece) {
+            context.dc().Polyline(std::span(screen).subspan(first, i - first));
+            first = i;
+        }
+    }
     ReleaseDC(context);
 }
 
@@ -160,7 +176,7 @@ void OnPlacingClick(HWND dialog, Point at) {
     const WorldPoint p{static_cast<std::int16_t>((at.x + mapview::View().scroll_x) * z),
                        static_cast<std::int16_t>((at.y + mapview::View().scroll_y) * z)};
     if (g_edit.points.size() < std::size_t{kMaxRecordPoints}) {
-        g_edit.points.push_back(p);
+        g_edit.points.push_back({p, false});
         AddListEntry(dialog, p);
     }
     DrawWorkingLine();
@@ -170,6 +186,10 @@ void OnDeletePoint(HWND dialog) {
     const auto index = static_cast<std::size_t>(g_edit.selected);
     if (g_edit.selected == kNoPoint || index >= g_edit.points.size())
         return;
+    // The piece that the point started goes on from the next point, not joined to the piece
+    // before it.
+    if (index + 1 < g_edit.points.size() && (index == 0 || g_edit.points[index].starts_piece))
+        g_edit.points[index + 1].starts_piece = true;
     g_edit.points.erase(g_edit.points.begin() + static_cast<std::ptrdiff_t>(index));
     g_edit.modified = true;
     mapdata::SetStatusLines("Point Deleted");
@@ -186,8 +206,8 @@ void OnLineClicked(HWND dialog, note::Pick pick) {
     RecordBuffer record;
     const int count = mapdata::ReadRecord(g_edit.database, g_edit.line_offset, record);
     const auto kept = static_cast<std::size_t>(std::clamp(count, 0, kMaxReadPoints));
-    g_edit.points.assign(record.points.begin(),
-                         record.points.begin() + static_cast<std::ptrdiff_t>(kept));
+    for (std::size_t i = 0; i < kept; ++i)
+        g_edit.points.push_back({record.points[i], record.piece_starts[i]});
     SetDlgItemText(dialog, kNameBox, record.name);
     g_edit.mode = kChangeLine;
     RefillList(dialog);
@@ -200,7 +220,10 @@ void OnUpdate(HWND dialog) {
     record.name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
     record.texts = {};
     record.map_code.clear();
-    std::copy(g_edit.points.begin(), g_edit.points.end(), record.points.begin());
+    for (std::size_t i = 0; i < g_edit.points.size(); ++i) {
+        record.points[i] = g_edit.points[i].at;
+        record.piece_starts[i] = g_edit.points[i].starts_piece;
+    }
     mapdata::WriteRecord(g_edit.database, g_edit.line_offset, g_edit.mode,
                          static_cast<int>(g_edit.points.size()), record);
     g_edit.mode = kAddLine;

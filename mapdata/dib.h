@@ -4,7 +4,8 @@
 // layout: a 40-byte information header, the colour table (blue, green, red, 0 per entry) and
 // the pixel data as in the file. The block is sized from the picture's width, height and depth,
 // never from a size the file states, and holds only the pixel bytes the file has: the header's
-// image size is the count it holds, and the drawing code reads missing bytes as zero.
+// image size is the count it holds, and the drawing code reads missing bytes as zero. Drawing a
+// loaded picture is mapdata/dibdraw.h's.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dc.h"
-#include "platform/drawobjects.h"
-#include "platform/pixelsource.h"
-#include "platform/surface.h"
 #include "platform/types.h"
 
 namespace mapdata {
@@ -91,36 +88,6 @@ struct Palette {
 // The palette for drawing the picture: its colour table, or for a 24-bit picture without one
 // the fixed palette of eight reds, eight greens and four blues; none for other pictures.
 std::optional<Palette> MakeBitmapPalette(const Dib& dib);
-
-// The picture as a surface, top row first. None for a coding this layer does not draw, and
-// for pictures whose surface would exceed the image bound.
-std::optional<platform::Surface> DecodeBitmap(const Dib& dib);
-
-// The picture's rows decoded one at a time, for drawing it without a surface of its size. A
-// coding this layer does not draw has no rows (Drawable() is false).
-class DibPixels final : public platform::PixelSource {
-public:
-    explicit DibPixels(const Dib& dib);
-    bool Drawable() const { return drawable_; }
-    int width() const override;
-    int height() const override;
-    void ReadRow(int y, std::span<std::uint32_t> out) const override;
-
-private:
-    const Dib& dib_;
-    bool drawable_ = false;
-    std::optional<platform::Surface> decoded_;  // run-length coded pictures, decoded whole
-};
-
-// Draws width x height pixels of the picture, from picture pixel (sx, sy) (top row 0), at
-// (x, y). Without a picture (nullptr) the rectangle is filled with the raster operation.
-void BlitBitmap(platform::DrawingContext& dc, int x, int y, int width, int height, const Dib* dib,
-                int sx, int sy, platform::RasterOp op);
-
-// Stretches the source rectangle of the picture onto the destination rectangle by the nearest
-// pixel. Without a picture the destination rectangle is filled with the raster operation.
-void StretchBitmap(platform::DrawingContext& dc, int x, int y, int width, int height,
-                   const Dib* dib, int sx, int sy, int swidth, int sheight, platform::RasterOp op);
 
 namespace testing {
 // Test seam: pretend the system has this many bytes free (nullopt: ask the system).

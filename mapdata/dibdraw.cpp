@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 
 namespace mapdata {
 namespace {

@@ -1,5 +1,8 @@
 #include "mapdata/mapfiles.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace mapdata {
 
 bool IsValidMapCode(std::string_view code, std::size_t max_len) {
@@ -21,6 +24,13 @@ std::string RecordFileName(std::string_view code, int db) {
 
 std::string SetupFileName(std::string_view code) {
     return std::string(code) + ".ini";
+}
+
+std::string SetupFilePath(std::string_view code) {
+    const std::string name = SetupFileName(code);
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? name : (here / name).string();
 }
 
 std::string PaintedMapFileName(std::string_view code) {

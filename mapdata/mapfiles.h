@@ -17,6 +17,9 @@ bool IsValidMapCode(std::string_view code, std::size_t max_len);
 std::string RecordFileName(std::string_view code, int db);
 // The map setup file "<code>.ini".
 std::string SetupFileName(std::string_view code);
+// The path of that file in the working directory ("<dir>/<code>.ini"). A working directory that
+// has been removed has no path: the bare name then, which finds nothing, as it should.
+std::string SetupFilePath(std::string_view code);
 // The painted picture of the whole map "<code>map.bmp".
 std::string PaintedMapFileName(std::string_view code);
 // The address index "<code>.idx".

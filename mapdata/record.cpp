@@ -115,8 +115,13 @@ int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
     }
     const std::size_t limit = static_cast<std::size_t>(std::clamp(max_points, 0, kMaxRecordPoints));
     const std::size_t count = std::min(layout.point_count(), limit);
-    for (std::size_t i = 0; i < count; ++i)
-        out.points[i] = PointAt(layout.point_list, i).point;
+    out.piece_starts.fill(false);
+    for (std::size_t i = 0; i < count; ++i) {
+        const StoredPoint stored = PointAt(layout.point_list, i);
+        out.points[i] = stored.point;
+        // The drawing moves at any tag but 'L'.
+        out.piece_starts[i] = i > 0 && stored.tag != kLineTag;
+    }
     return static_cast<int>(count);
 }
 
@@ -135,7 +140,7 @@ void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points
     }
     const std::size_t count = std::min(points.size(), std::size_t{kMaxRecordPoints});
     for (std::size_t i = 0; i < count; ++i) {
-        out.push_back(i == 0 ? kMoveTag : kLineTag);
+        out.push_back(i == 0 || record.piece_starts[i] ? kMoveTag : kLineTag);
         AppendCoordinate(out, points[i].x);
         AppendCoordinate(out, points[i].y);
     }

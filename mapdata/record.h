@@ -78,16 +78,18 @@ inline StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t in
     return {p[0], WorldPoint{coordinate(p + 1), coordinate(p + 3)}};
 }
 
-// Fills the text fields of `out` and up to `max_points` entries of its point list from a split
-// record; texts are "" for a multi-point record. Returns the number of points stored.
+// Fills the text fields of `out` and up to `max_points` entries of its point list, with the
+// points that start a piece, from a split record; texts are "" for a multi-point record.
+// Returns the number of points stored.
 int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
                  int max_points = kMaxReadPoints);
 
 // Appends the bytes of one record to `out`: the fields of `record` cut to their capacities (an
 // empty field written as " ", a "|" or zero byte in a text as a blank, and so is a "!" that
 // begins the name, which would read as the deletion mark), then at most 200 of
-// `points`, the first tagged 'M' and the others 'L', and the final separator. A coordinate
-// above 31743 is written as 31743: larger ones could hold a byte pair "||".
+// `points`, the first tagged 'M', a later one 'M' where `record.piece_starts` marks it (the
+// start of a piece) and the others 'L', and the final separator. A coordinate above 31743 is
+// written as 31743: larger ones could hold a byte pair "||".
 void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,
                   std::vector<std::byte>& out);
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/text.h"
@@ -57,15 +55,6 @@ void ReadDatabaseTable(const ProfileSnapshot& setup, MapSession& session) {
     session.databases[0].type = 1;  // the road file is always a line database
 }
 
-std::string SetupPathOf(std::string_view code) {
-    const std::string name = SetupFileName(code);
-    // A working directory that has been removed has no path; the bare name then finds nothing,
-    // as it should.
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    return error ? name : (here / name).string();
-}
-
 }  // namespace
 
 MapSession& Session() {
@@ -74,7 +63,7 @@ MapSession& Session() {
 }
 
 std::string SetupFilePath() {
-    return SetupPathOf(Session().code);
+    return SetupFilePath(Session().code);
 }
 
 const std::string& DatabaseName(int n) {
@@ -83,7 +72,7 @@ const std::string& DatabaseName(int n) {
 
 void ReadSetupFile(MapSession& s) {
     // The setup file is read once for the whole table.
-    const ProfileSnapshot setup(SetupPathOf(s.code));
+    const ProfileSnapshot setup(SetupFilePath(s.code));
     s.unit_name = ReadSetupText(setup, "setup", "unit", "*Undefined*");
     s.map_name = ReadSetupText(setup, "setup", "name", "default");
     s.scale = ReadSetupShort(setup, "setup", "scale", 1);

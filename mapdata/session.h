@@ -2,33 +2,17 @@
 // The map session: what the files of the map shown say, held while it is shown. The shell
 // builds it when a map is opened (the setup file through ReadSetupFile below, the roads into
 // the map-point table); every part of the program reads it, and the dialogs that change the
-// map's setup write their part back.
+// map's setup write their part back. The pictures made from the map are mapdata/pictures.h's.
 
-#include <array>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "mapdata/types.h"
-#include "platform/base/file.h"
-#include "platform/surface.h"
 #include "platform/types.h"
 
 namespace mapdata {
 
 inline constexpr std::string_view kDefaultMapCode = "usc";
-
-class Dib;  // mapdata/dib.h
-
-// A painted map's picture file as it was read, and the pictures made of it for the zoom
-// factors shown since (index zoom - 1): a zoom change shows the picture it made before while
-// the file stays the same, instead of reading and converting the file again.
-struct PaintedPictures {
-    std::optional<platform::FileStamp> stamp;  // the file when it was read
-    std::shared_ptr<const Dib> file;
-    std::array<std::shared_ptr<const platform::Surface>, 5> at_zoom;
-};
 
 struct MapSession {
     std::string code{kDefaultMapCode};      // prefixes every file of the map (3 bytes at most)
@@ -42,11 +26,9 @@ struct MapSession {
     DatabaseTable databases{};
     int current_database = 1;  // 1 to 24: the database the ribbon shows and the editors use
     bool loaded = false;       // a full load has read the map setup
-    // A painted map's picture at the zoom factor, one of painted_pictures.
-    std::shared_ptr<const platform::Surface> map_bitmap;
-    PaintedPictures painted_pictures;
-    std::optional<platform::Surface> thumbnail;  // the whole map for the mini view
-    platform::Size reference_client;  // the main window's client size at the last full load
+    // The main window's client size the thumbnail was drawn for: at the last full load, or
+    // when the mini view was made again after a resize.
+    platform::Size reference_client;
 };
 
 // The session of the map shown; one for the program (and for tvx's map at a time).

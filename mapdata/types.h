@@ -34,6 +34,10 @@ struct RecordBuffer {
     std::array<std::string, 3> texts;  // texts 1 to 3, at most 19 bytes each; "" for multi-point
     std::string map_code;              // the linked map code, at most 5 bytes
     std::array<WorldPoint, kMaxRecordPoints> points{};  // entries past the count keep old values
+    // Set for a later point that starts a piece of its own (stored with a move tag, not 'L'):
+    // a road of pieces apart is one record. The first point always starts one. ReadRecord
+    // sets every entry, false past the count.
+    std::array<bool, kMaxRecordPoints> piece_starts{};
 };
 
 // One entry of the map-point table: a road point with the offset of its road's record.

@@ -5,6 +5,7 @@
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -106,9 +107,9 @@ void OnPaint(HWND hwnd) {
     const mapdata::MapSession& s = mapdata::Session();
     const mapdata::DrawingView view = ScreenView();
     if (s.painted) {
-        if (s.map_bitmap) {
-            dc.BitBlt(0, 0, s.map_bitmap->width(), s.map_bitmap->height(), *s.map_bitmap,
-                      view.scroll_x, view.scroll_y, RasterOp::SrcCopy);
+        if (const auto& picture = mapdata::Pictures().map_bitmap) {
+            dc.BitBlt(0, 0, picture->width(), picture->height(), *picture, view.scroll_x,
+                      view.scroll_y, RasterOp::SrcCopy);
         }
     } else {
         const Size zoomed{s.extent.width / view.divisor_x, s.extent.height / view.divisor_y};

@@ -13,6 +13,7 @@
 #include "mapdata/types.h"
 #include "mapview/handles.h"
 #include "mapview/labels.h"
+#include "mapview/roadpick.h"
 #include "mapview/view.h"
 #include "platform/paint.h"
 #include "platform/queue.h"
@@ -67,12 +68,12 @@ struct PickedRoads {
 
 enum class Walk { Go, Done, Failed };
 
-// Handles one map point of a road not met before under the click.
-Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, PickedRoads& picked) {
+// Handles one road under the click, the first or the second.
+Walk TakeRoad(HWND map_window, const RoadHit& hit, WorldPoint click, PickedRoads& picked) {
     RecordBuffer record;
     if (Windows().ribbon || Options().click_labels) {
         // A road of the table always has a point, so no points means the read failed.
-        if (mapdata::ReadRecord(0, mp.record, record) == 0)
+        if (mapdata::ReadRecord(0, hit.record, record) == 0)
             return Walk::Failed;
         const std::string& name = record.name;
         if (!picked.found) {
@@ -82,13 +83,13 @@ Walk TakeRoadPoint(HWND map_window, const MapPoint& mp, WorldPoint click, Picked
         }
     }
     if (Options().click_labels) {
-        AddLabel(mp.point, record.name);
+        AddLabel(hit.at, record.name);
         DrawLabels(map_window, picked.found ? kSecondLabelAdded : kFirstLabelAdded);
     }
     bool done = false;
     if (Windows().update_dialog && !picked.found) {
         SendMessage(Windows().update_dialog, WM_COMMAND, note::kRecordPicked,
-                    note::MakePickParam({0, mp.record}));
+                    note::MakePickParam({0, hit.record}));
         done = true;
     }
     if (!picked.found)
@@ -108,22 +109,15 @@ WorldPoint ClickToWorld(Point click) {
 // The road or roads under a click on the main window, their names and the distance measured.
 void PickRoad(HWND hwnd, Point click) {
     const WorldPoint p = ClickToWorld(click);
-    const int h = 2 * View().zoom;
     const mapdata::MapPointTable& table = mapdata::MapPoints();
     if (!table.loaded)
         return;
     const HWND map_window = GetParent(hwnd);
+    // Found before anything is sent: the update dialog may reload the table.
+    const RoadHits hits = RoadsUnderClick(table.points, p, 2 * View().zoom);
     PickedRoads picked;
-    std::optional<std::uint32_t> last_road;
-    // The walk ends at the table's end when fewer than two roads lie under the click.
-    for (std::size_t i = 0; i < table.points.size(); ++i) {
-        const MapPoint mp = table.points[i];  // a copy: the update dialog may reload the table
-        const bool inside = p.x - h <= mp.point.x && mp.point.x < p.x + h &&
-                            p.y - h <= mp.point.y && mp.point.y < p.y + h;
-        if (!inside || last_road == mp.record)
-            continue;
-        last_road = mp.record;
-        const Walk walk = TakeRoadPoint(map_window, mp, p, picked);
+    for (const RoadHit& hit : hits.found()) {
+        const Walk walk = TakeRoad(map_window, hit, p, picked);
         if (walk == Walk::Failed)
             return;
         if (walk == Walk::Done)

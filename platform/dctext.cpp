@@ -152,17 +152,31 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
     if (OutOfReach(clip_, at, text.size(), p.widest, p.height))
         return;
     const QString qtext = ToQString(text);
+    Rect fill;
     if (bk_mode_ == BkMode::Opaque) {
-        FillRect(
-            Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()},
-            SolidBrush(bk_color_));
+        fill =
+            Rect{at.x, at.y, at.x + fm.horizontalAdvance(qtext), at.y + fm.ascent() + fm.descent()};
+        FillRect(fill, SolidBrush(bk_color_));
     }
     if (!p.color || !(*p.color == text_color_)) {
         p.painter.setPen(QColor(text_color_.r, text_color_.g, text_color_.b));
         p.color = text_color_;
     }
     const QPoint baseline(at.x, at.y + fm.ascent());
-    if (!p.sharp || region_) {
+    if (PageTexts* kept = surface_->KeptTexts()) {
+        const Rect page_clip = region_ ? Intersect(clip_, region_->Bounds()) : clip_;
+        kept->Keep(
+            {std::string(text), font_, text_color_, {baseline.x(), baseline.y()}, page_clip});
+        return;
+    }
+    // A clip region of one rectangle clips as the clip box does (the ribbon's boxes): such a
+    // text is drawn sharp too.
+    Rect clip = clip_;
+    const bool one_rectangle =
+        !region_ || (region_->parts().size() == 1 && !region_->parts()[0].elliptic);
+    if (region_ && one_rectangle)
+        clip = Intersect(clip, region_->parts()[0].box);
+    if (!p.sharp || !one_rectangle) {
         p.painter.drawText(baseline, qtext);
         return;
     }
@@ -171,10 +185,11 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
                           .adjusted(-1, -1, 1, 1)
                           .united(QRect(at.x, at.y, fm.horizontalAdvance(qtext), fm.height()));
     const Rect box =
-        Intersect(Intersect(Rect{ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1}, clip_),
+        Intersect(Intersect(Rect{ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1}, clip),
                   Rect{0, 0, surface_->width(), surface_->height()});
     SharpText sharp{
-        std::string(text), font_, text_color_, {baseline.x(), baseline.y()}, clip_, box, {}, {}};
+        std::string(text),    font_, text_color_, {baseline.x(), baseline.y()}, clip, box,
+        Intersect(fill, box), {},    {}};
     sharp.under = BoxPixels(*surface_, box);
     p.painter.drawText(baseline, qtext);
     if (box.IsEmpty())

@@ -363,6 +363,7 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         return vk == '\t' || vk == '\r' || vk == 0x1B;
     switch (vk) {
         case VK_TAB: {
+            detail::ShowKeyboardFocus(dialog);
             const bool back = (msg.lParam & KF_SHIFT) != 0;
             detail::FocusByKeyboard(GetNextDlgTabItem(dialog, focus == dialog ? 0 : focus, back));
             return true;
@@ -382,6 +383,7 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
         case VK_DOWN:
             if (detail::ControlWantsArrows(focus) || focus == dialog)
                 return false;
+            detail::ShowKeyboardFocus(dialog);
             detail::MoveInGroup(dialog, focus, vk == VK_RIGHT || vk == VK_DOWN);
             return true;
         default:

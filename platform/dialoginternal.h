@@ -45,6 +45,10 @@ std::unique_ptr<WindowHost> CreateControlHost(HWND control);
 std::unique_ptr<WindowHost> CreateDialogHost(HWND dialog);
 // Pixels per 4 dialog units across and per 8 down, from the dialog font.
 Size DialogFontBaseUnits();
+// The user moves the focus in the dialog with the keyboard: from now on its controls show
+// the focus as the desktop's style draws a focus the keyboard moved (a mouse click alone
+// shows none, as on the desktop).
+void ShowKeyboardFocus(HWND dialog);
 // True for a dialog run by DialogBox, false for a modeless one (and any other window).
 bool IsModalDialog(HWND dialog);
 

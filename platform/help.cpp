@@ -1,13 +1,12 @@
 #include "platform/help.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTextBrowser>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
+#include "platform/helpsource.h"
 #include "platform/helpwindow.h"
 
 namespace platform {
@@ -21,26 +20,40 @@ HelpViewer& TheHelpViewer() {
 
 }  // namespace detail
 
-bool ShowHelp(HWND, std::string_view path) {
+HelpOpened ShowHelp(HWND, std::string_view path) {
     std::error_code error;
     const std::filesystem::path file(path);
-    if (!std::filesystem::is_regular_file(file, error))
-        return false;
+    // canonical only looks the path up; it opens nothing, so a named pipe cannot hold it.
+    const std::filesystem::path real = std::filesystem::canonical(file, error);
+    const std::string shown_name = file.filename().string();
+    if (error)
+        return {};
+    const help::FileRead page = help::ReadHelpPage(real.string());
+    if (page.missing)
+        return {};
+    if (!page.problem.empty())
+        return {false,
+                "The help file " + shown_name + " " + page.problem + ", so it is not shown."};
     EnsureApplication();
-    const QString name = QString::fromStdString(file.string());
-    if (QFile probe(name); !probe.open(QIODevice::ReadOnly))
-        return false;
     detail::HelpViewer& viewer = detail::TheHelpViewer();
     if (!viewer.window)
         viewer.window = std::make_unique<HelpWindow>();
-    const QFileInfo info(name);
-    viewer.window->browser().setSearchPaths({info.absolutePath()});
-    viewer.window->Open(info.absoluteFilePath());
-    viewer.source = info.absoluteFilePath().toStdString();
+    const QString name = QString::fromStdString(real.string());
+    viewer.window->Open(name, QByteArray::fromStdString(page.bytes));
+    viewer.source = real.string();
     viewer.window->show();
     viewer.window->raise();
     viewer.window->activateWindow();
-    return true;
+    const std::vector<std::string> problems = viewer.window->browser().TakeProblems();
+    if (problems.empty())
+        return {true, {}};
+    std::string problem = problems.front();
+    if (problems.size() > 1) {
+        // Appended piece by piece: GCC 12 misreads a literal added to a temporary string.
+        problem.append(" ").append(std::to_string(problems.size() - 1));
+        problem.append(" more of its pictures are not shown either.");
+    }
+    return {true, problem};
 }
 
 }  // namespace platform

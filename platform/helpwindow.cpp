@@ -35,10 +35,11 @@ int KeptLength(std::string_view key, int fallback) {
 }  // namespace
 
 HelpWindow::HelpWindow()
-    : browser_(new QTextBrowser(this)),
+    : browser_(new HelpBrowser(this)),
       back_(Button(QStringLiteral("Back"), QStringLiteral("Back (Alt+Left)"), this)),
       forward_(Button(QStringLiteral("Forward"), QStringLiteral("Forward (Alt+Right)"), this)),
-      index_(Button(QStringLiteral("Index"), QStringLiteral("The index of the help"), this)) {
+      index_(Button(QStringLiteral("Index"), QStringLiteral("The index of the help (Alt+Home)"),
+                    this)) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
@@ -49,8 +50,6 @@ HelpWindow::HelpWindow()
     layout->addLayout(buttons);
     layout->addWidget(browser_);
 
-    browser_->setOpenLinks(true);
-    browser_->setOpenExternalLinks(false);
     // The keys work wherever the window's focus is: the browser holds it, and the window
     // passes it on to the browser when it is activated again.
     browser_->installEventFilter(this);
@@ -58,18 +57,19 @@ HelpWindow::HelpWindow()
     setFocusProxy(browser_);
     back_->setEnabled(false);
     forward_->setEnabled(false);
-    connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
-    connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
-    connect(index_, &QToolButton::clicked, browser_, &QTextBrowser::home);
-    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
-    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+    connect(back_, &QToolButton::clicked, this, [this] { browser_->Back(); });
+    connect(forward_, &QToolButton::clicked, this, [this] { browser_->Forward(); });
+    connect(index_, &QToolButton::clicked, this, [this] { browser_->Home(); });
+    browser_->OnHistoryChanged([this] {
+        back_->setEnabled(browser_->CanGoBack());
+        forward_->setEnabled(browser_->CanGoForward());
+    });
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { ShowTitle(); });
     resize(KeptLength("width", kDefaultWidth), KeptLength("height", kDefaultHeight));
 }
 
-void HelpWindow::Open(const QString& file) {
-    browser_->setSource(QUrl::fromLocalFile(file), QTextDocument::HtmlResource);
-    browser_->clearHistory();  // each opening starts a new way through the pages
+void HelpWindow::Open(const QString& file, const QByteArray& page) {
+    browser_->Open(file, page);  // each opening starts a new way through the pages
     browser_->setFocus();
     ShowTitle();
 }
@@ -88,11 +88,15 @@ bool HelpWindow::HandleKey(const QKeyEvent& key) {
         return true;
     }
     if ((code == Qt::Key_Left && modifiers == Qt::AltModifier) || code == Qt::Key_Back) {
-        browser_->backward();
+        browser_->Back();
         return true;
     }
     if ((code == Qt::Key_Right && modifiers == Qt::AltModifier) || code == Qt::Key_Forward) {
-        browser_->forward();
+        browser_->Forward();
+        return true;
+    }
+    if ((code == Qt::Key_Home && modifiers == Qt::AltModifier) || code == Qt::Key_HomePage) {
+        browser_->Home();
         return true;
     }
     return false;

@@ -133,6 +133,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy) {
         text.baseline = {text.baseline.x + dx, text.baseline.y + dy};
         text.clip = moved(text.clip);
         text.box = moved(text.box);
+        text.fill = moved(text.fill);
     }
     if (!e->invalid.IsEmpty()) {
         e->invalid = detail::IntersectRects({e->invalid.left + dx, e->invalid.top + dy,

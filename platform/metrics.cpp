@@ -67,16 +67,12 @@ Size ScreenSize() {
 
 namespace detail {
 
+// Three quarters of the screen in the units windows are sized in (Qt's logical pixels, the
+// program's pixels), so that a window of the default size fits on the screen at any scale
+// factor.
 Size DefaultWindowSize() {
-    Size device = ScreenSize();
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const double ratio = screen->devicePixelRatio();
-            device = {static_cast<int>(device.width * ratio),
-                      static_cast<int>(device.height * ratio)};
-        }
-    }
-    return {device.width * 3 / 4, device.height * 3 / 4};
+    const Size screen = ScreenSize();
+    return {screen.width * 3 / 4, screen.height * 3 / 4};
 }
 
 }  // namespace detail

@@ -121,6 +121,9 @@ int ShowBox(HWND owner, std::string_view text, std::string_view caption, UINT fl
     QObject::connect(box, &QMessageBox::finished, [&finished](int) { finished = true; });
     box->show();
     const ModalEnd end = RunModalLoop([&finished, &box] { return finished || !box; });
+    if (box)
+        box->hide();
+    detail::GiveKeysToFocusWindow();
     if (!box) {
         [[maybe_unused]] QMessageBox* gone = made.release();
         return EscapeAnswer(flags);

@@ -24,6 +24,8 @@
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/base/testhooks.h"
+#include "platform/font_qt.h"
+#include "platform/printsystem.h"
 
 namespace platform {
 
@@ -108,7 +110,11 @@ public:
             OpenDevice(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         if (!device || !painter_.begin(device))
             return false;
+        // The bands go in as they are, pixel for pixel: never as JPEG, whose speckles would
+        // ring every line.
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
         page_ = Surface(size_.width, size_.height);
+        page_.KeepTextsAsText();
         started_ = true;
         return true;
     }
@@ -144,9 +150,10 @@ public:
         if (!started_)
             return false;
         const bool complete = !stopped_ && finished_;
-        if (complete)
+        if (complete) {
             HandOverBand();
-        else
+            DrawKeptTexts();
+        } else
             Cancel();
         if (painter_.isActive())
             painter_.end();
@@ -185,6 +192,23 @@ private:
                            static_cast<qsizetype>(size_.width) * 4, QImage::Format_RGB32);
         painter_.drawImage(QPoint(0, current_.top), image);
         current_ = {};
+    }
+
+    // The page's texts, over all its bands, as text of the document: the printer draws them at
+    // its own resolution and a PDF keeps them searchable. Each at the place, size and colour
+    // it has in the page's pixels.
+    void DrawKeptTexts() {
+        const PageTexts* kept = page_.KeptTexts();
+        if (!kept || !painter_.isActive())
+            return;
+        for (const PageText& t : kept->texts()) {
+            painter_.save();
+            painter_.setClipRect(QRect(t.clip.left, t.clip.top, t.clip.Width(), t.clip.Height()));
+            painter_.setFont(ToQFont(t.font));
+            painter_.setPen(QColor(t.color.r, t.color.g, t.color.b));
+            painter_.drawText(QPoint(t.baseline.x, t.baseline.y), ToQString(t.text));
+            painter_.restore();
+        }
     }
 
     Size size_;
@@ -278,12 +302,20 @@ protected:
         return printer_.get();
     }
     void Cancel() override { printer_->abort(); }
-    bool Finish(bool) override {
-        if (printer_->printerState() != QPrinter::Error)
-            return true;
-        SetFailure("The printer " + printer_->printerName().toStdString() +
-                   " did not take the page");
-        return false;
+    bool Finish(bool complete) override {
+        const std::string printer = printer_->printerName().toStdString();
+        if (printer_->printerState() == QPrinter::Error) {
+            SetFailure("The printer " + printer + " did not take the page");
+            return false;
+        }
+        // A finished page has just been handed to the printing system: it may have refused it.
+        if (complete) {
+            if (const std::optional<std::string> refusal = detail::LastPrintRequestRefusal()) {
+                SetFailure("The printer " + printer + " did not take the page: " + *refusal);
+                return false;
+            }
+        }
+        return true;
     }
 
 private:

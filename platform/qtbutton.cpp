@@ -1,7 +1,10 @@
 // Buttons: push buttons, the default push button and radio buttons.
 #include <QAbstractButton>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <vector>
 
@@ -19,6 +22,29 @@ protected:
     void nextCheckState() override { setChecked(true); }
 };
 
+// The style draws a focused push button as it draws the default one: the button with the
+// focus gets the style's focus frame inside it too, so that the focus shows on the default
+// button as well.
+class FocusFramePushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionButton button;
+        initStyleOption(&button);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
+        option.backgroundColor = palette().color(QPalette::Button);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 class ButtonControl final : public Control {
 public:
     ButtonControl(HWND hwnd, ControlKind kind, UINT style, QWidget* parent, std::string_view text)
@@ -28,13 +54,15 @@ public:
             radio->setAutoExclusive(false);
             button_ = radio;
         } else {
-            auto* push = new QPushButton(ToQString(text), parent);
+            auto* push = new FocusFramePushButton(ToQString(text), parent);
             push->setAutoDefault(false);
             push->setDefault(kind == ControlKind::DefPushButton);
             button_ = push;
         }
         button_->setGeometry(Geometry());
         SetCaption(text);
+        text_ = ToQString(text);
+        Fit();
         QObject::connect(button_, &QAbstractButton::clicked, button_, [this] {
             if (this->kind() == ControlKind::RadioButton)
                 ClearOthersOfGroup();
@@ -47,9 +75,21 @@ public:
     QAbstractButton* button() { return button_; }
 
     void SetText(std::string_view text) override {
-        button_->setText(ToQString(text));
+        text_ = ToQString(text);
         SetCaption(text);
+        Fit();
     }
+    void Place() override {
+        Control::Place();
+        Fit();
+    }
+    // A push button with the focus is the one Enter presses: it shows as the default, and the
+    // template's default button shows plain meanwhile, as the desktop's dialogs do.
+    void FocusGained() override {
+        Control::FocusGained();
+        ShowDefaultButton(true);
+    }
+    void FocusLost() override { ShowDefaultButton(false); }
     void KeyUp(WPARAM vk) override {
         if (vk == VK_SPACE && button_->isEnabled())
             button_->click();
@@ -67,9 +107,17 @@ public:
     }
     // Checks this button and clears the other radio buttons of its group.
     void ClearOthersOfGroup();
+    // Gives the default look to this push button while it has the focus, else to the
+    // template's default button.
+    void ShowDefaultButton(bool focused);
 
 private:
+    // A text too wide for its button (a database's name of wide letters beside the next
+    // column) ends in "..." within the button, and shows whole as the tip.
+    void Fit();
+
     QAbstractButton* button_ = nullptr;
+    QString text_;  // the whole text, as the program set it
 };
 
 void ButtonControl::ClearOthersOfGroup() {
@@ -93,6 +141,36 @@ void ButtonControl::ClearOthersOfGroup() {
             c->Handle(BM_SETCHECK, 0, 0);
     }
     button_->setChecked(true);
+}
+
+void ButtonControl::Fit() {
+    button_->setText(text_);
+    button_->setToolTip(QString());
+    const QFontMetrics metrics = button_->fontMetrics();
+    // What the button needs beside its text: a radio button its indicator and the spacing, a
+    // push button the few pixels of its frame (its size hint has a least width instead).
+    const int beside = kind() == ControlKind::RadioButton
+                           ? button_->sizeHint().width() - metrics.horizontalAdvance(text_)
+                           : 6;
+    const int room = button_->width() - beside;
+    if (room <= 0 || metrics.horizontalAdvance(text_) <= room)
+        return;
+    button_->setText(metrics.elidedText(text_, Qt::ElideRight, room));
+    button_->setToolTip(text_);
+}
+
+void ButtonControl::ShowDefaultButton(bool focused) {
+    if (kind() == ControlKind::RadioButton)
+        return;
+    const WindowEntry* d = FindWindow(GetParent(hwnd()));
+    if (!d)
+        return;
+    for (HWND child : d->children) {
+        Control* c = ControlOf(child);
+        auto* push = c ? qobject_cast<QPushButton*>(c->widget()) : nullptr;
+        if (push)
+            push->setDefault(focused ? child == hwnd() : c->kind() == ControlKind::DefPushButton);
+    }
 }
 
 }  // namespace

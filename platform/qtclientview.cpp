@@ -11,6 +11,7 @@
 #include "platform/font_qt.h"
 #include "platform/qtframe.h"
 #include "platform/qtkeys.h"
+#include "platform/sharpface.h"
 #include "platform/syscolor.h"
 #include "platform/windowtable.h"
 
@@ -48,14 +49,15 @@ bool IsInk(const SharpText& text, std::size_t i) {
 }
 
 // Whether a later text, drawn over `p`, explains why the pixel there now shows `surface_pixel`
-// where an earlier text left `was`.
+// where an earlier text left `was`: its glyphs drew over it, or its opaque background did
+// (the legend's names, whose cells reach into the name above).
 bool DrawnOverBy(const SharpText& later, Point p, std::uint32_t was, std::uint32_t surface_pixel) {
     const Rect b = later.box;
     if (p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom)
         return false;
     const std::size_t i =
         std::size_t(p.y - b.top) * std::size_t(b.Width()) + std::size_t(p.x - b.left);
-    return later.under[i] == was && later.shown[i] == surface_pixel;
+    return later.shown[i] == surface_pixel && (later.under[i] == was || later.fill.Contains(p));
 }
 
 // Whether the glyphs of texts[n] still show as drawing them left them. Only the glyphs count:
@@ -120,11 +122,15 @@ void DrawSurfaceWithSharpTexts(QPainter& painter, Surface& surface, QPoint origi
     for (const SharpText& t : texts) {
         const QRect box(origin.x() + t.box.left, origin.y() + t.box.top, t.box.Width(),
                         t.box.Height());
+        const QString text = ToQString(t.text);
+        const SharpFace face = SharpFaceFor(t.font, text);
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.setFont(ToQFont(t.font));
+        painter.setFont(face.font);
         painter.setPen(ToQt(t.color));
-        painter.drawText(origin + QPoint(t.baseline.x, t.baseline.y), ToQString(t.text));
+        painter.translate(origin + QPoint(t.baseline.x, t.baseline.y));
+        painter.scale(face.narrowing, 1.0);
+        painter.drawText(QPointF(0, 0), text);
         painter.restore();
     }
 }

@@ -50,6 +50,10 @@ public:
     }
     void CursorChanged() override {}
     void EnabledChanged(bool enabled) override { widget_->setEnabled(enabled); }
+    void TakeFocus() override {
+        if (widget_->isVisible())
+            widget_->activateWindow();
+    }
 
     DialogWidget* widget() { return widget_.get(); }
 
@@ -211,6 +215,11 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWidget::PostKey(QKeyEvent* event, bool press) {
+    // A key handed to a control's widget that the widget leaves (Shift alone, a function key)
+    // comes up to the dialog: it was the dialog's already, so posting it again would hand it
+    // to the control again, without end.
+    if (ForwardingKey())
+        return;
     const bool back_tab = event->key() == Qt::Key_Backtab ||
                           (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
     const WPARAM vk = back_tab ? VK_TAB : VirtualKeyOf(event->key());
@@ -224,7 +233,12 @@ void DialogWidget::PostKey(QKeyEvent* event, bool press) {
         return;
     }
     // The dialog hands the key to the control that has the focus when the loop reaches it.
+    // The screen sends the dialog its keys, so the focus is in it by then: a menu of the
+    // owner closed with Esc leaves the focus with the owner, which takes no dialog keys.
     const HWND target = hwnd_;
+    const HWND focus = GetFocus();
+    if (press && !(focus && TopLevelOf(focus) == hwnd_))
+        PostMessage(hwnd_, kWindowActivatedMessage);
     if (press) {
         PostMessage(target, WM_KEYDOWN, vk, param);
     } else if (!event->isAutoRepeat() && vk != 0) {
@@ -260,6 +274,12 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
         default:
             return QWidget::eventFilter(watched, event);
     }
+}
+
+void ShowKeyboardFocus(HWND dialog) {
+    // Qt sets this itself only for a Tab it handles; the layer moves the focus itself.
+    if (DialogWidget* widget = DialogWidgetOf(dialog))
+        widget->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 DialogWidget* DialogWidgetOf(HWND dialog) {

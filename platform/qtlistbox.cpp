@@ -1,8 +1,11 @@
 // List boxes: single or multiple selection, optionally sorted, filled from a directory too.
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <vector>
 
@@ -13,11 +16,31 @@
 namespace platform::detail {
 namespace {
 
+// The style shows a list's focus on its current entry: a list with the focus and no current
+// entry (an empty one) gets the style's focus frame around its inside.
+class FocusFrameList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QListWidget::paintEvent(event);
+        if (!hasFocus() || currentItem())
+            return;
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = viewport()->rect();
+        option.backgroundColor = palette().color(QPalette::Base);
+        QPainter painter(viewport());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 class ListBoxControl final : public Control, public EntryList {
 public:
     ListBoxControl(HWND hwnd, UINT style, QWidget* parent)
         : Control(hwnd, ControlKind::ListBox, style),
-          EntryList(new QListWidget(parent), (style & LBS_SORT) != 0),
+          EntryList(new FocusFrameList(parent), (style & LBS_SORT) != 0),
           multiple_((style & LBS_MULTIPLESEL) != 0) {
         list_->setGeometry(Geometry());
         list_->setSelectionMode(multiple_ ? QAbstractItemView::MultiSelection

@@ -1,7 +1,10 @@
 // Scroll bar controls: a horizontal bar that reports WM_HSCROLL to its dialog.
 #include <QAbstractSlider>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 #include "platform/qtcontrol.h"
@@ -9,11 +12,30 @@
 namespace platform::detail {
 namespace {
 
+// Desktop styles draw no focus on a scroll bar: the bar with the focus gets the style's own
+// focus frame around it, which the style shows once the keyboard has moved the focus.
+class FocusFrameScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 class ScrollBarControl final : public Control {
 public:
     ScrollBarControl(HWND hwnd, UINT style, QWidget* parent)
         : Control(hwnd, ControlKind::HScrollBar, style),
-          bar_(new QScrollBar(Qt::Horizontal, parent)) {
+          bar_(new FocusFrameScrollBar(Qt::Horizontal, parent)) {
         bar_->setGeometry(Geometry());
         bar_->setRange(0, 0);
         QObject::connect(bar_, &QAbstractSlider::actionTriggered, bar_,

@@ -1,8 +1,10 @@
 // Static texts, frames (the program's drawing boxes) and the program's icon.
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 #include <algorithm>
 
 #include "platform/paint.h"
@@ -61,6 +63,26 @@ QPixmap ProgramIcon(QSize size) {
     return pixmap;
 }
 
+// A folder's path cut to `width`: its first folder, "...", and as many of its last folders as
+// fit, so the folder's own name shows ("/home/.../share/terravex"); a text that is no path
+// gives way in its middle.
+QString Shortened(const QString& text, const QFontMetrics& metrics, int width) {
+    if (!text.startsWith(u'/'))
+        return metrics.elidedText(text, Qt::ElideMiddle, width);
+    const QStringList parts = text.split(u'/');  // "", "home", ..., "terravex"
+    const QString head = QStringLiteral("/") + parts.value(1) + QStringLiteral("/\u2026");
+    QString tail;
+    for (qsizetype i = parts.size() - 1; i > 1; --i) {
+        const QString longer = QStringLiteral("/") + parts[i] + tail;
+        if (metrics.horizontalAdvance(head + longer) > width)
+            break;
+        tail = longer;
+    }
+    if (tail.isEmpty())
+        return metrics.elidedText(text, Qt::ElideLeft, width);
+    return head + tail;
+}
+
 class StaticControl final : public Control {
 public:
     StaticControl(HWND hwnd, ControlKind kind, UINT style, QWidget* parent, std::string_view text)
@@ -83,6 +105,7 @@ public:
             }
             label_ = label;
             widget_ = label;
+            text_ = kind == ControlKind::Icon ? QString() : ToQString(text);
         }
         widget_->setGeometry(Geometry());
         SetCaption(text);
@@ -91,8 +114,9 @@ public:
 
     QWidget* widget() override { return widget_; }
     void SetText(std::string_view text) override {
+        text_ = ToQString(text);
         if (label_)
-            label_->setText(ToQString(text));
+            label_->setText(text_);
         SetCaption(text);
         Fit();
     }
@@ -110,11 +134,16 @@ public:
 private:
     // A left-aligned text wider than its box takes the free room to its right, up to the next
     // control beside it or the dialog's edge, so that it shows whole where there is room.
+    // Where there is none, it gives way to "...": a folder's path keeps its first folder and
+    // its end, where the folder's own name is; the whole text shows as the tip.
     void Fit() {
         if (!label_ || kind() != ControlKind::Static || (style() & (SS_CENTER | SS_RIGHT)))
             return;
         const QRect box = Geometry();
-        const int needed = label_->fontMetrics().horizontalAdvance(label_->text());
+        const QFontMetrics metrics = label_->fontMetrics();
+        const int needed = metrics.horizontalAdvance(text_);
+        label_->setText(text_);
+        label_->setToolTip(QString());
         if (needed <= box.width()) {
             label_->setGeometry(box);
             return;
@@ -128,13 +157,17 @@ private:
                     limit = std::min(limit, r.left);
             }
         }
-        label_->setGeometry(box.left(), box.top(),
-                            std::max(box.width(), std::min(needed, limit - box.left())),
-                            box.height());
+        const int width = std::max(box.width(), std::min(needed, limit - box.left()));
+        label_->setGeometry(box.left(), box.top(), width, box.height());
+        if (needed > width) {
+            label_->setText(Shortened(text_, metrics, width));
+            label_->setToolTip(text_);
+        }
     }
 
     QWidget* widget_ = nullptr;
     QLabel* label_ = nullptr;
+    QString text_;  // the whole text, as the program set it
 };
 
 }  // namespace

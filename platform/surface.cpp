@@ -14,6 +14,7 @@ Surface::Surface(int width, int height, Rgb fill)
 
 Surface::Surface(const Surface& other)
     : sharp_texts_(other.sharp_texts_),
+      page_texts_(other.page_texts_),
       width_(other.width_),
       height_(other.height_),
       pixels_(other.pixels_) {
@@ -23,6 +24,7 @@ Surface::Surface(const Surface& other)
 
 Surface::Surface(Surface&& other) noexcept
     : sharp_texts_(std::move(other.sharp_texts_)),
+      page_texts_(std::move(other.page_texts_)),
       width_(other.width_),
       height_(other.height_),
       pixels_(std::move(other.pixels_)) {
@@ -34,6 +36,7 @@ Surface& Surface::operator=(const Surface& other) {
     if (this == &other)
         return *this;
     sharp_texts_ = other.sharp_texts_;
+    page_texts_ = other.page_texts_;
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
@@ -46,6 +49,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     if (this == &other)
         return *this;
     sharp_texts_ = std::move(other.sharp_texts_);
+    page_texts_ = std::move(other.page_texts_);
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = std::move(other.pixels_);

@@ -4,11 +4,13 @@
 // top row first, each as 0xFFRRGGBB.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/pagetexts.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -23,6 +25,7 @@ struct SharpText {
     Point baseline;  // where the text's baseline starts
     Rect clip;       // the clip box it was drawn with
     Rect box;        // the pixels it may have changed, within the clip box and the surface
+    Rect fill;       // its opaque background, drawn before `under` was taken; empty for none
     std::vector<std::uint32_t> under;  // the box before the glyphs, row by row
     std::vector<std::uint32_t> shown;  // the box after them
 };
@@ -72,8 +75,20 @@ public:
     // The texts that a high-density screen draws again at its resolution, oldest first.
     std::vector<SharpText>& SharpTexts() { return sharp_texts_; }
 
+    // A printer page keeps its texts as text: from this call on, text drawn into the surface
+    // is kept in its PageTexts instead of its glyphs being drawn (an opaque background is
+    // still filled).
+    void KeepTextsAsText() {
+        if (!page_texts_)
+            page_texts_.emplace();
+    }
+    // The texts kept; nullptr for a surface that draws its texts.
+    PageTexts* KeptTexts() { return page_texts_ ? &*page_texts_ : nullptr; }
+    const PageTexts* KeptTexts() const { return page_texts_ ? &*page_texts_ : nullptr; }
+
 private:
     std::vector<SharpText> sharp_texts_;
+    std::optional<PageTexts> page_texts_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

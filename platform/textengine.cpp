@@ -74,6 +74,7 @@ bool EnsureTextEngine() {
     static GuiApplicationSlot slot;
 
     if (QCoreApplication::instance() == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         detail::EnsureRuntimeFolder();
         std::construct_at(&slot.app, argc, argv);
     }

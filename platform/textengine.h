@@ -9,7 +9,9 @@ namespace platform {
 
 // Creates a windowless application object if none exists yet and registers the bundled
 // faces. Safe to call any number of times; true when texts can be measured and drawn
-// afterwards. A program with windows calls EnsureApplication first.
+// afterwards. The application shows nothing, so it needs no window system: unless
+// QT_QPA_PLATFORM names one, it starts on Qt's offscreen platform. A program with windows
+// calls EnsureApplication first.
 bool EnsureTextEngine();
 
 }  // namespace platform

@@ -94,6 +94,9 @@ bool DestroyWindow(HWND hwnd) {
     // desktop activates the owner of a closed window.
     const HWND owner = e->IsChild() ? 0 : e->parent;
     const bool had_focus = owner && tables.focus && detail::TopLevelOf(tables.focus) == hwnd;
+    // An owned window shown on the screen took the keys there when it was shown (the Print
+    // Map dialog too, which takes no focus of its own); it hands them on when it goes.
+    const bool was_shown = owner && e->host && e->visible;
     if (e->host)
         e->host->Hide();
     const std::vector<HWND> children = e->children;
@@ -121,8 +124,11 @@ bool DestroyWindow(HWND hwnd) {
     node.mapped().reset();
     if (child)
         detail::NotifyPictureChanged(parent);
-    if (had_focus && t.focus == 0 && owner && IsWindowEnabled(owner) && IsWindowVisible(owner))
-        SetFocus(owner);
+    if ((had_focus || was_shown) && owner && IsWindowEnabled(owner) && IsWindowVisible(owner)) {
+        if (t.focus == 0)
+            SetFocus(owner);
+        detail::GiveKeysToFocusWindow();
+    }
     return true;
 }
 

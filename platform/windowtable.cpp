@@ -70,6 +70,13 @@ HWND TopLevelOf(HWND hwnd) {
     return e ? e->handle : 0;
 }
 
+void GiveKeysToFocusWindow() {
+    const HWND top = TopLevelOf(TheTables().focus);
+    WindowEntry* e = FindWindow(top);
+    if (e && e->host && !e->destroying && IsWindowVisible(top))
+        e->host->TakeFocus();
+}
+
 Rect ChildClientRect(const WindowEntry& child) {
     Rect r = child.rect;
     if (child.HasCaption()) {
@@ -141,6 +148,17 @@ void ReportFrameMoved(HWND hwnd, Point frame_position) {
 }
 
 bool HandleLayerMessage(const MSG& msg) {
+    if (msg.message == kWindowActivatedMessage) {
+        // The keys the screen sends the window are for its controls: the focus goes into it
+        // (a dialog gives it to its control) unless it is there already.
+        const WindowEntry* e = FindWindow(msg.hwnd);
+        const HWND focus = GetFocus();
+        if (e && !e->IsChild() && !e->destroying && IsWindowVisible(msg.hwnd) &&
+            IsWindowEnabled(msg.hwnd) && !(focus && TopLevelOf(focus) == msg.hwnd)) {
+            SetFocus(msg.hwnd);
+        }
+        return true;
+    }
     if (msg.message == kCaptionDragMessage) {
         const Rect r = GetWindowRect(msg.hwnd);
         const Point p = PointFromParam(msg.lParam);

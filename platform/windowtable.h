@@ -93,6 +93,10 @@ WindowEntry* FindWindow(HWND hwnd);
 std::vector<HWND> AllWindows();
 // The top-level window that holds `hwnd` (itself when it is one), or 0.
 HWND TopLevelOf(HWND hwnd);
+// The screen gives the keys to the shown top-level window that holds the focus: after a
+// window that had them there went (a dialog, a message box), as the desktop activates the
+// window the user was in.
+void GiveKeysToFocusWindow();
 // The client rectangle of a child in its parent's client coordinates.
 Rect ChildClientRect(const WindowEntry& child);
 // The frame parts of a top-level window: the insets from its rectangle to its client area.
@@ -134,6 +138,9 @@ inline constexpr UINT kFrameResizedMessage = 0xF001;  // lParam MakeLong(width, 
 inline constexpr UINT kFrameMovedMessage = 0xF002;    // lParam MakeLong(x, y)
 // A child dragged by its caption strip: lParam its new place, MakeLong(x, y).
 inline constexpr UINT kCaptionDragMessage = 0xF003;
+// The screen sends a top-level window keys while the focus is outside it (the window is the
+// active one again after a menu closed with Esc): the focus goes into it.
+inline constexpr UINT kWindowActivatedMessage = 0xF004;
 bool HandleLayerMessage(const MSG& msg);
 
 // The queue (queue.cpp): drops messages for a destroyed window; empties for a reset.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "mapdata/draw.h"
 #include "mapdata/mappoints.h"
@@ -185,11 +187,38 @@ void PrintBands(PrinterJob& job, const PageMetrics& m, Rect band) {
     }
 }
 
-// Names the file or printer that failed and why, before the job's own ending.
-void ReportJobFailure(HWND owner, const PrinterJob& job) {
-    const std::string text = job.FailureText();
-    if (!text.empty())
-        MessageBox(owner, text, "Print Map", MB_OK | MB_ICONEXCLAMATION);
+// What the user is told when there is no printer to print on: none set up in WIN.INI, or one
+// whose driver is not built in or that the printing system no longer knows.
+std::string NoPrinterText() {
+    const std::optional<PrinterDescription> printer = DefaultPrinter();
+    if (!printer)
+        return "No printer is set up: WIN.INI section [windows] has no device=device,driver,port";
+    return "The printer " + printer->device + " (" + printer->driver + ") is not available";
+}
+
+// The job's own account of a failure, or a sentence of ours when it has none.
+std::string FailureOf(const PrinterJob& job, std::string_view otherwise) {
+    std::string text = job.FailureText();
+    return text.empty() ? std::string(otherwise) : text;
+}
+
+// Runs the job from the document's start to its end. Returns why the page was not printed;
+// empty when it was printed or the user stopped it.
+std::string RunJob(PrinterJob& job, const PageMetrics& metrics, HCURSOR previous) {
+    job.SetAbortProc(ABORTPROC);
+    if (!job.StartDoc("Terravex"))
+        return FailureOf(job, "The print job could not be started");
+    std::string failure;
+    Rect band;
+    if (job.NextBand(band)) {
+        SetCursor(previous);
+        PrintBands(job, metrics, band);
+    } else if (!JobState().aborted) {
+        failure = FailureOf(job, "The printer took no page");
+    }
+    if (!job.EndDoc() && failure.empty() && !JobState().aborted)
+        failure = FailureOf(job, "The page could not be printed");
+    return failure;
 }
 
 }  // namespace
@@ -218,32 +247,23 @@ void PrintMap(HWND owner) {
     const PageMetrics metrics = MeasurePage(job.get());
     state.factors = PrintFactorsFor(metrics.side, mapdata::Session().extent);
 
-    Rect band;
-    if (job)
-        job->SetAbortProc(ABORTPROC);
-    const bool started = job && job->StartDoc("Terravex");
-    if (!started) {
-        if (job)
-            ReportJobFailure(owner, *job);
-        mapdata::FatalError(owner, "Abort1");
-    } else if (!job->NextBand(band)) {
-        mapdata::FatalError(owner, "Abort2");
-    } else {
-        SetCursor(previous);
-        PrintBands(*job, metrics, band);
-    }
-
+    // A job that cannot be started or finished, a printer that is gone or refuses the page,
+    // and the user's Abort all end the job alone: the user is told why, and the program goes
+    // on.
+    const std::string failure = job ? RunJob(*job, metrics, previous) : NoPrinterText();
+    SetCursor(previous);
     if (!state.aborted && state.dialog) {
         DestroyWindow(state.dialog);
         state.dialog = 0;
     }
-    if (started && !job->EndDoc() && !job->FailureText().empty()) {
-        // The page was not printed: the status line no longer says that it is.
-        mapdata::SetStatusLines(" ", " ");
-        ReportJobFailure(owner, *job);
-    }
     job.reset();
     state.factors = mapdata::PrintFactors{};
+    if (state.aborted || !failure.empty()) {
+        // Nothing was printed: the status lines no longer say that the map is.
+        mapdata::SetStatusLines(" ", " ");
+    }
+    if (!failure.empty())
+        MessageBox(owner, failure, "Print Map", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace printing

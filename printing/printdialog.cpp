@@ -34,8 +34,19 @@ LRESULT PRINTDLGPROC(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 bool ABORTPROC() {
+    // Takes what waits before the next band, but never more than this many messages: one that
+    // posts itself again, or a window that never becomes valid, cannot hold the job.
+    constexpr int kMostMessagesPerBand = 4096;
     MSG msg;
-    while (!JobState().aborted && PeekMessage(msg)) {
+    for (int taken = 0; taken < kMostMessagesPerBand && !JobState().aborted && PeekMessage(msg);
+         ++taken) {
+        if (msg.message == WM_QUIT) {
+            // The program is ending (a fatal error, the main window closed): the job stops
+            // and the request waits for the program's loop.
+            AbortJob();
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
         const HWND dialog = JobState().dialog;
         if (dialog && IsDialogMessage(dialog, msg))
             continue;

@@ -38,16 +38,20 @@ constexpr ControlTemplate HBar(int id, int x, int y, int w, int h) {
     return {ControlKind::HScrollBar, id, {}, x, y, w, h, kStop};
 }
 
-// "DataBase Selections": radio buttons 1 to 24 in three columns of eight.
+// "DataBase Selections": radio buttons 1 to 24 in three columns of eight. A column is wide
+// enough for a name of 19 letters of the usual widths; a name of wider letters ends in "...".
+constexpr int kDatabaseColumn = 112;
+constexpr int kDatabaseDialogWidth = 8 + 3 * kDatabaseColumn + 1;
 constexpr std::array<ControlTemplate, 25> MakeDatabaseControls() {
     std::array<ControlTemplate, 25> c{};
     for (int n = dbselect_ids::kFirstDatabase; n <= dbselect_ids::kLastDatabase; ++n) {
         const int column = (n - 1) / 8;
         const int row = (n - 1) % 8;
-        c[std::size_t(n - 1)] =
-            Radio(n, "<not defined>", 8 + 88 * column, 8 + 14 * row, 84, 12, n == 1 ? kStop : 0);
+        c[std::size_t(n - 1)] = Radio(n, "<not defined>", 8 + kDatabaseColumn * column,
+                                      8 + 14 * row, kDatabaseColumn - 4, 12, n == 1 ? kStop : 0);
     }
-    c[24] = DefButton(dbselect_ids::kAccept, "Accept", 111, 132, 50, 14);
+    c[24] =
+        DefButton(dbselect_ids::kAccept, "Accept", (kDatabaseDialogWidth - 50) / 2, 132, 50, 14);
     return c;
 }
 constexpr auto kDatabase = MakeDatabaseControls();
@@ -167,7 +171,7 @@ constexpr ControlTemplate kAbort[] = {
 };
 
 constexpr DialogTemplate kDialogs[] = {
-    {"DATABASE", "DataBase Selections", 273, 155, kDatabase},
+    {"DATABASE", "DataBase Selections", kDatabaseDialogWidth, 155, kDatabase},
     {"DBNAME", "Change DB Attributes", 119, 118, kDbName},
     {"SCALE", "Map Scale", 140, 62, kScale},
     {"GUIDE", "", 160, 128, kGuide},

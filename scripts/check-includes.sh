@@ -4,6 +4,8 @@
 #   platform -> mapdata -> resources -> mapview -> {databases, toolwindows, catalogue, printing} -> shell
 # where the four feature folders do not include each other; tools/ includes only platform/ and
 # mapdata/, notes/ only itself; and no product code outside platform/ includes a Qt header.
+# Inside tools/ the commands' folders (tools/check/, tools/gis/import/, ...) do not include each
+# other, and only tools/gis/ includes tools/gis/.
 # Prints every include that breaks a rule and fails when there is one.
 #   scripts/check-includes.sh [ROOT]   ROOT: the source tree (default: this script's project)
 set -euo pipefail
@@ -27,6 +29,29 @@ may_include() {
   [ -n "${rank[$to]:-}" ] && [ "${rank[$to]}" -lt "${rank[$from]}" ]
 }
 
+# The command folder of a file of tools/ (check, render, gis/import, ...); empty for what the
+# commands share (tools/common/, tools/gis/common/, tools/titlegen/, the files of tools/ itself).
+tool_command() {
+  local rest
+  case $1 in
+    tools/common/* | tools/gis/common/* | tools/titlegen/*) ;;
+    tools/gis/*/*) rest=${1#tools/gis/}; echo "gis/${rest%%/*}" ;;
+    tools/*/*) rest=${1#tools/}; [ "${rest%%/*}" = gis ] || echo "${rest%%/*}" ;;
+  esac
+}
+
+# The reason why file $1 of tools/ may not include header $2 of tools/; empty when it may.
+tools_mistake() {
+  local command included
+  command=$(tool_command "$1")
+  included=$(tool_command "$2")
+  if [ -n "$included" ] && [ "$included" != "$command" ]; then
+    echo "the folder of another command"
+  elif [[ $2 == tools/gis/* && $1 != tools/gis/* ]]; then
+    echo "the GIS code, outside tools/gis/"
+  fi
+}
+
 present=()
 for folder in "${folders[@]}"; do
   [ -d "$folder" ] && present+=("$folder")
@@ -47,6 +72,12 @@ while IFS= read -r hit; do
     if ! may_include "$folder" "${included%%/*}"; then
       echo "$file:$line: $folder/ includes \"$included\", which is not below it"
       failures=$((failures + 1))
+    elif [ "$folder" = tools ] && [[ $included == tools/* ]]; then
+      mistake=$(tools_mistake "$file" "$included")
+      if [ -n "$mistake" ]; then
+        echo "$file:$line: $file includes \"$included\", $mistake"
+        failures=$((failures + 1))
+      fi
     fi
   elif [ "$folder" != platform ]; then
     echo "$file:$line: Qt is included outside platform/: $text"

@@ -148,8 +148,8 @@ reader_files() {
     guide) echo catalogue/catalogue.cpp ;;
     overlay) echo databases/overlayfile.cpp ;;
     address) echo databases/addressindex.cpp ;;
-    check) echo tools/check.cpp tools/recordcheck.cpp tools/dump.cpp ;;
-    render) echo tools/rendermap.cpp mapdata/drawroads.cpp mapdata/drawselection.cpp ;;
+    check) echo tools/check/check.cpp tools/check/recordcheck.cpp tools/dump/dump.cpp ;;
+    render) echo tools/render/rendermap.cpp mapdata/drawroads.cpp mapdata/drawselection.cpp ;;
   esac
 }
 

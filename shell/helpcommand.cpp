@@ -14,7 +14,12 @@ void ShowProgramHelp(HWND hwnd) {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     const std::filesystem::path path = ProgramGuide(current, InstalledSampleFolderOfThisProgram());
-    if (ShowHelp(hwnd, path.string()))
+    const HelpOpened opened = ShowHelp(hwnd, path.string());
+    if (!opened.problem.empty()) {
+        MessageBox(hwnd, opened.problem, "Terravex Help", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (opened.shown)
         return;
     MessageBox(hwnd,
                "The help file guide.hlp could not be opened. It belongs in the working "

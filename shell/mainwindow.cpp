@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -93,9 +94,7 @@ void InstallMapWindowHooks() {
 }
 
 void CloseMapWindow(HWND) {
-    mapdata::Session().map_bitmap.reset();
-    mapdata::Session().painted_pictures = {};
-    mapdata::Session().thumbnail.reset();
+    mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::Selection() = mapdata::QuerySelection{};
     DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
     PostQuitMessage(0);

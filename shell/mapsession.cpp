@@ -4,10 +4,11 @@
 #include <string>
 
 #include "databases/queryselection.h"
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/pictures.h"
 #include "mapdata/report.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -38,8 +39,8 @@ void SendRibbon(int id) {
 void ForgetPreviousMap() {
     databases::query::WipeQuerySelection();
     mapview::Labels().entries.clear();
-    mapdata::Session().thumbnail.reset();
-    mapdata::Session().painted_pictures = {};
+    mapdata::Pictures().thumbnail.reset();
+    mapdata::Pictures().painted = {};
 }
 
 void SetZoomFromSetup(HWND hwnd) {
@@ -60,7 +61,7 @@ constexpr std::size_t kMostKeptPictureBytes = std::size_t{64} << 20;
 // the file stays the same. False when there is no picture.
 bool PreparePaintedMap(HWND hwnd) {
     const std::string file = mapdata::PaintedMapFileName(mapdata::Session().code);
-    mapdata::PaintedPictures& kept = mapdata::Session().painted_pictures;
+    mapdata::PaintedPictures& kept = mapdata::Pictures().painted;
     const std::optional<platform::FileStamp> stamp = platform::StampOf(file);
     if (!kept.file || !stamp || kept.stamp != stamp) {
         kept = {};
@@ -85,7 +86,7 @@ bool PreparePaintedMap(HWND hwnd) {
         shown = std::make_shared<const Surface>(std::move(bitmap));
     }
     mapdata::Session().extent = shown->size();
-    mapdata::Session().map_bitmap = shown;
+    mapdata::Pictures().map_bitmap = shown;
     // A very large picture file is not kept beside the picture shown.
     if (picture.block().size() > kMostKeptPictureBytes)
         kept = {};
@@ -95,8 +96,8 @@ bool PreparePaintedMap(HWND hwnd) {
 void MakeThumbnail(Size client) {
     Surface thumbnail(std::max(1, client.width / 4), std::max(1, client.height / 3));
     DrawingContext dc(thumbnail);
-    if (mapdata::Session().painted && mapdata::Session().map_bitmap) {
-        const Surface& map = *mapdata::Session().map_bitmap;
+    if (mapdata::Session().painted && mapdata::Pictures().map_bitmap) {
+        const Surface& map = *mapdata::Pictures().map_bitmap;
         dc.StretchBlt(0, 0, thumbnail.width(), thumbnail.height(), map, 0, 0, map.width(),
                       map.height(), RasterOp::SrcCopy);
     } else {
@@ -105,7 +106,7 @@ void MakeThumbnail(Size client) {
                            session, mapdata::MapPoints(), thumbnail.size(),
                            mapdata::kRoadsThumbnail);
     }
-    mapdata::Session().thumbnail = std::move(thumbnail);
+    mapdata::Pictures().thumbnail = std::move(thumbnail);
 }
 
 }  // namespace
@@ -120,15 +121,21 @@ void ReadMapSetup(HWND hwnd) {
     SendRibbon(note::kRedrawDatabase);
 }
 
+void FitThumbnailToClient(Size client) {
+    mapdata::MapSession& s = mapdata::Session();
+    if (!s.loaded || !mapdata::Pictures().thumbnail || client == s.reference_client)
+        return;
+    s.reference_client = client;
+    MakeThumbnail(client);
+}
+
 void LoadMapSession(HWND hwnd, bool full) {
     mapdata::WaitCursor wait;
     const Rect client = GetClientRect(hwnd);
     // The window shows the new picture from its top-left corner, at the zoom factor set.
     mapview::MapView& view = mapview::View();
-    const int zoom = view.zoom;
-    view = mapview::MapView{};
-    view.zoom = zoom;
-    mapdata::Session().map_bitmap.reset();
+    view = mapview::MapView{.zoom = view.zoom};
+    mapdata::Pictures().map_bitmap.reset();
     if (full) {
         ForgetPreviousMap();
         SetZoomFromSetup(hwnd);

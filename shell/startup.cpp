@@ -5,6 +5,7 @@
 #include "databases/databasestate.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/text.h"
@@ -20,7 +21,9 @@
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
+#include "resources/resources.h"
 #include "shell/mainwindow.h"
+#include "shell/startingmap.h"
 #include "shell/titlewindow.h"
 #include "shell/windows.h"
 #include "toolwindows/miniview.h"
@@ -57,8 +60,9 @@ std::string MapCodeFromSetting(std::string_view value) {
 HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses())
         return 0;
-    mapdata::Session().code =
-        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode));
+    // A folder whose only map is in its catalogue (one that tvx made) opens that map.
+    mapdata::Session().code = StartingMapCode(
+        MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode)));
     InstallMapWindowHooks();
     mapview::QuitAfterFirstPaint(std::getenv("TERRAVEX_QUIT_AFTER_FIRST_PAINT") != nullptr);
 
@@ -69,16 +73,21 @@ HWND StartProgram(int show_state) {
         return 0;
     mapview::Windows().main_window = main_window;
     ShowWindow(main_window, show_state);
-    // The open update dialog takes its keyboard messages before the loop translates them.
+    // The main window's accelerators (F1, Ctrl+Q) work wherever its keyboard focus is, in
+    // the open update dialog too; that dialog then takes its keyboard messages before the
+    // loop translates them.
     SetMessageFilter([](const MSG& msg) {
-        return mapview::Windows().update_dialog != 0 &&
-               IsDialogMessage(mapview::Windows().update_dialog, msg);
+        return TranslateAccelerator(mapview::Windows().main_window, resources::MainAccelerators(),
+                                    msg) ||
+               (mapview::Windows().update_dialog != 0 &&
+                IsDialogMessage(mapview::Windows().update_dialog, msg));
     });
     return main_window;
 }
 
 void ResetProgramState() {
     mapdata::Session() = mapdata::MapSession{};
+    mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::MapPoints() = mapdata::MapPointTable{};
     mapdata::Selection() = mapdata::QuerySelection{};
     mapview::View() = mapview::MapView{};

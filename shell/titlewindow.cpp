@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "mapdata/report.h"
 #include "platform/paint.h"
 #include "platform/window.h"

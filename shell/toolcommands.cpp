@@ -68,6 +68,7 @@ void ToggleMiniView(HWND hwnd) {
         DestroyShown(mapview::Windows().mini_view, cmd::kMiniView);
         return;
     }
+    FitThumbnailToClient(ClientSize(hwnd));
     CreateMiniView(hwnd, ClientSize(hwnd));
     Check(cmd::kMiniView, true);
 }

@@ -5,10 +5,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "tools/helpers.h"
 
 namespace tvx {
 
@@ -16,28 +16,14 @@ namespace {
 
 // Every command, in the order `tvx --help` lists them.
 constexpr std::array kCommands{
-    CommandEntry{"dump", RunDump},     CommandEntry{"check", RunCheck},
-    CommandEntry{"import", nullptr},   CommandEntry{"index", nullptr},
-    CommandEntry{"export", nullptr},   CommandEntry{"render", RunRender},
-    CommandEntry{"shrink", RunShrink},
+    CommandEntry{"dump", {}, RunDump},      CommandEntry{"check", {}, RunCheck},
+    CommandEntry{"import", kGisHelper, {}}, CommandEntry{"index", kGisHelper, {}},
+    CommandEntry{"export", kGisHelper, {}}, CommandEntry{"render", kRenderHelper, {}},
+    CommandEntry{"shrink", {}, RunShrink},
 };
 
-// The helper of the running program (/proc/self/exe names it whatever the caller typed): in
-// the installed helper folder (bin/../libexec/terravex), else beside it, as in the build tree.
-// The installed place comes first, so a helper left in bin by an older installation is not
-// started in place of the current one.
-std::filesystem::path GisHelperPath() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path folder = ec ? std::filesystem::path() : self.parent_path();
-    const std::filesystem::path installed = folder / TVX_HELPER_DIR_FROM_BIN / kGisHelper;
-    if (std::filesystem::is_regular_file(installed, ec))
-        return installed.lexically_normal();
-    return folder / kGisHelper;
-}
-
-int RunInHelper(char** argv, std::ostream& err) {
-    const std::string helper = GisHelperPath().string();
+int RunInHelper(std::string_view name, char** argv, std::ostream& err) {
+    const std::string helper = HelperPath(name).string();
     std::vector<char*> words{const_cast<char*>(helper.c_str())};
     for (char** a = argv + 1; *a != nullptr; ++a)
         words.push_back(*a);
@@ -90,7 +76,7 @@ int RunTvx(Args args, char** argv, std::ostream& out, std::ostream& err) {
         std::array<char*, 4> words{argv[0], argv[2], help_word, nullptr};
         const std::array<std::string_view, 1> help{"--help"};
         return command->run != nullptr ? command->run(help, out, err)
-                                       : RunInHelper(words.data(), err);
+                                       : RunInHelper(command->helper, words.data(), err);
     }
     const CommandEntry* command = FindCommand(first);
     if (command == nullptr) {
@@ -98,7 +84,7 @@ int RunTvx(Args args, char** argv, std::ostream& out, std::ostream& err) {
         return 2;
     }
     if (command->run == nullptr)
-        return RunInHelper(argv, err);
+        return RunInHelper(command->helper, argv, err);
     return command->run(args.subspan(1), out, err);
 }
 

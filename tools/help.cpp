@@ -2,6 +2,8 @@
 
 #include "tools/commands.h"
 
+namespace tvx {
+
 int RunHelp(Args, std::ostream& out, std::ostream&) {
     out << "usage: tvx COMMAND [ARGS]\n"
            "Prepares maps for Terravex. Commands:\n"
@@ -19,3 +21,5 @@ int RunHelp(Args, std::ostream& out, std::ostream&) {
            "Exit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
     return 0;
 }
+
+}  // namespace tvx

@@ -1,25 +1,18 @@
-// tvx: the command-line tool for people who prepare maps. Runs the commands that read only the
-// program's own files itself; the commands on GIS sources run in its helper tvx-gis (installed
-// in libexec/terravex, built beside tvx), so that GDAL and PROJ are loaded only for them.
+// tvx: the command-line tool for people who prepare maps. Runs the commands that read and write
+// only the program's own files itself; render runs in its helper tvx-render and the commands on
+// GIS sources in tvx-gis (both installed in libexec/terravex, built beside tvx), so that tvx
+// loads neither Qt nor GDAL and PROJ.
 #include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "platform/base/toolkitleaks.h"
-#include "tools/commands.h"
+#include "tools/common/reporter.h"
 #include "tools/dispatch.h"
-#include "tools/reporter.h"
-
-// Under the sanitizers: the caches the system's font libraries keep until the process ends are
-// theirs, not leaks of tvx (render --names starts the text engine).
-extern "C" const char* __lsan_default_suppressions() {
-    return platform::kToolkitLeaks;
-}
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     // A fatal error of the shared readers and writers goes to stderr and fails the command.
-    ToolReporter reporter(std::cerr);
+    tvx::ToolReporter reporter(std::cerr);
     const int status = tvx::RunTvx(args, argv, std::cout, std::cerr);
     return status == 0 && reporter.failed() ? 1 : status;
 }

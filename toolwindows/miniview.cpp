@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "mapdata/draw.h"
+#include "mapdata/pictures.h"
 #include "mapdata/record.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
@@ -35,7 +36,8 @@ miniview::Scale CurrentScale() {
 // Takes the thumbnail, the map extent and the zoom factor as they are now.
 void Recalculate() {
     const mapdata::MapSession& s = mapdata::Session();
-    const Size thumbnail = s.thumbnail ? s.thumbnail->size() : Size{};
+    const auto& picture = mapdata::Pictures().thumbnail;
+    const Size thumbnail = picture ? picture->size() : Size{};
     const int zoom = mapview::View().zoom;
     const miniview::Scale scale = miniview::ComputeScale(
         thumbnail, miniview::WorldSize(s.extent, s.painted, zoom), zoom, s.reference_client);
@@ -97,11 +99,11 @@ void Paint(HWND hwnd) {
                                      mapview::View().zoom);
     m.rect_shown = miniview::RectangleShown(scale);
     // Without a thumbnail (a map load that failed) the window shows its background.
-    if (!mapdata::Session().thumbnail || m.thumbnail.width <= 0 || m.thumbnail.height <= 0) {
+    if (!mapdata::Pictures().thumbnail || m.thumbnail.width <= 0 || m.thumbnail.height <= 0) {
         m.rect_shown = false;
         return;
     }
-    dc.BitBlt(0, 0, m.thumbnail.width, m.thumbnail.height, *mapdata::Session().thumbnail, 0, 0,
+    dc.BitBlt(0, 0, m.thumbnail.width, m.thumbnail.height, *mapdata::Pictures().thumbnail, 0, 0,
               RasterOp::SrcCopy);
     if (!mapview::Windows().mini_drag && mapdata::Selection().exists)
         DrawSelectionOnThumbnail(dc, scale);

@@ -97,7 +97,24 @@ void OnDestroy(HWND hwnd) {
         mapview::Windows().ribbon = 0;
 }
 
+bool Overlap(Rect a, Rect b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A box is painted whole or not at all: a paint of the part of it that a window uncovered
+// would leave the rest of its old text beside the new one ("Coords (38" and "r 1").
+void WidenToWholeBoxes(HWND hwnd, int width) {
+    const Rect update = GetUpdateRect(hwnd);
+    for (Box box :
+         {Box::Database, Box::Zoom, Box::Status1, Box::Status2, Box::Status3, Box::Status4}) {
+        const Rect whole = ribbon::BoxRect(box, width);
+        if (Overlap(update, whole))
+            InvalidateRect(hwnd, whole, false);
+    }
+}
+
 void OnPaint(HWND hwnd) {
+    WidenToWholeBoxes(hwnd, MainClientWidth(hwnd));
     WindowContext paint = BeginPaint(hwnd);
     DrawingContext& dc = paint.dc();
     const int width = MainClientWidth(hwnd);

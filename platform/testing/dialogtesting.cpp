@@ -307,6 +307,26 @@ std::vector<std::string> CutTexts(HWND dialog) {
     return cut;
 }
 
+std::vector<std::string> ShortenedTexts(HWND dialog) {
+    std::vector<std::string> shortened;
+    const detail::WindowEntry* d = detail::FindWindow(dialog);
+    if (!d)
+        return shortened;
+    for (HWND child : d->children) {
+        QWidget* widget = detail::ControlWidget(child);
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            shown = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown = button->text();
+        if (widget && widget->isVisible() && !shown.isEmpty() &&
+            detail::FromQString(shown) != GetWindowText(child))
+            shortened.push_back(std::to_string(GetWindowId(child)) + ": " +
+                                detail::FromQString(shown));
+    }
+    return shortened;
+}
+
 Surface DialogPicture(HWND dialog) {
     QWidget* widget = detail::DialogWidgetOf(dialog);
     if (!widget)

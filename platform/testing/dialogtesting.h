@@ -52,6 +52,9 @@ int ScrollBarControlPos(HWND dialog, int id);
 // button narrower than its text, a list entry wider than its list that no scrolling across
 // brings into view. Edit boxes scroll their text and are not counted.
 std::vector<std::string> CutTexts(HWND dialog);
+// The texts the dialog's controls show shortened with "..." to fit (a label, button or radio
+// button whose shown text is not the whole of its text), as "id: shown text".
+std::vector<std::string> ShortenedTexts(HWND dialog);
 // The dialog as the screen shows it: its picture with every control drawn by Qt.
 Surface DialogPicture(HWND dialog);
 // Writes that picture as a PNG file; false when it cannot be written.

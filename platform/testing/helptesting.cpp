@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -99,6 +100,16 @@ Size HelpViewerSize() {
     if (!HelpViewerOpen())
         return {};
     return Size{detail::TheHelpViewer().window->width(), detail::TheHelpViewer().window->height()};
+}
+
+int HelpViewerScroll() {
+    QTextBrowser* browser = OpenBrowser();
+    return browser ? browser->verticalScrollBar()->value() : -1;
+}
+
+void ScrollHelpViewer(int pixels) {
+    if (QTextBrowser* browser = OpenBrowser())
+        browser->verticalScrollBar()->setValue(pixels);
 }
 
 void ResizeHelpViewer(Size size) {

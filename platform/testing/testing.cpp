@@ -1,5 +1,6 @@
 #include "platform/testing/testing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 
 #include "platform/cursortable.h"
 #include "platform/menutable.h"
+#include "platform/qtdialog.h"
 #include "platform/qtframe.h"
 #include "platform/qtkeys.h"
 #include "platform/queue.h"
@@ -204,6 +206,42 @@ std::vector<std::string> MenuBarTitles(HWND hwnd) {
             titles.push_back(action->text().toStdString());
     }
     return titles;
+}
+
+HWND ActiveWindowOnScreen() {
+    const QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return 0;
+    for (HWND hwnd : detail::AllWindows()) {
+        const QWidget* shown = detail::FrameOf(hwnd);
+        if (!shown)
+            shown = detail::DialogWidgetOf(hwnd);
+        if (shown && shown == active)
+            return hwnd;
+    }
+    return 0;
+}
+
+void ActivateOnScreen(HWND hwnd) {
+    QWidget* widget = detail::FrameOf(hwnd);
+    if (!widget)
+        widget = detail::DialogWidgetOf(hwnd);
+    if (widget)
+        widget->activateWindow();
+}
+
+void EscapeFromMenu(HWND hwnd) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        detail::FrameWidget* frame = FrameHolding(hwnd);
+        target = frame ? frame->menu_bar() : nullptr;
+    }
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 std::string ActiveMenuTitle(HWND hwnd) {

@@ -72,6 +72,13 @@ void SetModalIdleHandler(std::function<bool()> handler);
 const Surface& WindowSurface(HWND hwnd);
 // The client picture as the screen shows it, shown children composed with their captions.
 Surface ComposedPicture(HWND hwnd);
+// The same as a screen of `ratio` device pixels a program pixel shows it (QT_SCALE_FACTOR):
+// `ratio` times as wide and high, with the texts drawn again at its resolution where they
+// still show (texts are kept for that only when the screen is such a screen); without
+// `sharp_texts`, the program's picture blown up to that size.
+Surface ComposedPictureAt(HWND hwnd, double ratio, bool sharp_texts = true);
+// Device pixels per program pixel of the screen the program runs on.
+double ScreenRatio();
 // Texts drawn into the window's picture since it was created or last cleared.
 std::vector<DrawnText> DrawnTexts(HWND hwnd);
 void ClearDrawnTexts(HWND hwnd);
@@ -87,6 +94,14 @@ void CloseFrame(HWND hwnd);
 
 // The first live window with that caption, or 0.
 HWND FindWindowByCaption(std::string_view caption);
+
+// The top-level window (a frame or a dialog) that the screen gives the keys, or 0.
+HWND ActiveWindowOnScreen();
+// What a click on a top-level window's caption does: the screen makes it the active window.
+void ActivateOnScreen(HWND hwnd);
+// Esc pressed while the window's menu bar is in use, as the user presses it: it closes the
+// open menu, or else leaves the bar.
+void EscapeFromMenu(HWND hwnd);
 
 // A menu item as the window's menu bar shows it.
 struct MenuItemState {
@@ -126,6 +141,10 @@ bool HelpViewerClickLink(std::string_view text);
 bool HelpViewerPressButton(std::string_view text);
 Size HelpViewerSize();
 void ResizeHelpViewer(Size size);
+// How far down the page shown is scrolled, in pixels; -1 when the viewer is not open.
+int HelpViewerScroll();
+// Scrolls the page shown to `pixels` down, as the user's scroll bar does.
+void ScrollHelpViewer(int pixels);
 // Destroys the viewer without closing it as the user would.
 void CloseHelpViewer();
 

@@ -2,6 +2,7 @@
 // font's real metrics, with 19-byte names and five-digit coordinates.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "resources/dialogids.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/record_bytes.h"
+#include "tests/support/tempdir.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -93,6 +95,78 @@ TEST(DialogTexts, SelectOverlayListsLongNamesWhole) {
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+// DataBase Selections: a 19-letter name of the usual letters shows whole in its column; one of
+// wide letters ends in "..." within it, never cut against the next column, and shows whole as
+// the button's tip. The program still reads the whole name.
+TEST(DialogTexts, DatabaseSelectionsFitsNamesInTheirColumns) {
+    auto files = SampleMapFiles();
+    const std::string usual = "Neighbouring States";
+    ASSERT_EQ(usual.size(), 19u);
+    files["usc.ini"] =
+        "[setup]\nname=Sample\nunit=miles\nscale=100\nwidth=300\nheight=200\n"
+        "[DataBase]\ndb0=Roads\ndb1=" +
+        kWide + "\ndb2=" + usual + "\ndb9=" + kWide + "\ndb17=" + kWide + "\n";
+    MapProgram program(files);
+    std::vector<std::string> cut = {"not run"};
+    std::vector<std::string> shortened;
+    std::vector<std::string> shown;
+    std::vector<std::string> whole;
+    program.Command(cmd::kSelectDatabase, {[&](HWND d) {
+                        cut = pt::CutTexts(d);
+                        shortened = pt::ShortenedTexts(d);
+                        for (int n : {1, 2, 9, 17}) {
+                            shown.push_back(pt::ControlText(d, n));
+                            whole.push_back(GetWindowText(GetDlgItem(d, n)));
+                        }
+                        pt::SaveDialogPicture(d, ::testing::TempDir() + "select-database.png");
+                        EndDialog(d, IDCANCEL);
+                    }});
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(whole, (std::vector<std::string>{kWide, usual, kWide, kWide}));
+    ASSERT_EQ(shown.size(), 4u);
+    // Only the wide names are shortened.
+    EXPECT_EQ(shortened,
+              (std::vector<std::string>{"1: " + shown[0], "9: " + shown[2], "17: " + shown[3]}));
+    EXPECT_EQ(shown[1], usual);
+    for (int i : {0, 2, 3}) {
+        SCOPED_TRACE(i);
+        // The start of the name, then the ellipsis.
+        EXPECT_TRUE(shown[std::size_t(i)].ends_with("\u2026")) << shown[std::size_t(i)];
+        EXPECT_TRUE(shown[std::size_t(i)].starts_with("WWWWWWWW")) << shown[std::size_t(i)];
+        EXPECT_LT(shown[std::size_t(i)].size(), kWide.size() + 3);
+    }
+}
+
+// Select Overlay in a deep folder: the folder's label shows the path's first folder and its
+// end, where the folder's name is, with "..." between.
+TEST(DialogTexts, SelectOverlayShowsTheEndOfALongFolder) {
+    MapProgram program;
+    const std::filesystem::path deep =
+        program.dir() / "home-of-someone-with-a-long-name" / ".local" / "share" / "terravex";
+    std::filesystem::create_directories(deep);
+    const ScopedWorkingDir in_deep(deep);
+    std::vector<std::string> cut = {"not run"};
+    std::vector<std::string> shortened;
+    std::string shown;
+    std::string whole;
+    program.Command(cmd::kSelectOverlay, {[&](HWND d) {
+                        cut = pt::CutTexts(d);
+                        shortened = pt::ShortenedTexts(d);
+                        shown = pt::ControlText(d, overlay_ids::kDirectory);
+                        whole = GetWindowText(GetDlgItem(d, overlay_ids::kDirectory));
+                        pt::SaveDialogPicture(d, ::testing::TempDir() + "select-overlay-deep.png");
+                        pt::ClickControl(d, overlay_ids::kCancel);
+                    }});
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    // The folder's label alone: the buttons show their texts whole.
+    EXPECT_EQ(shortened,
+              std::vector<std::string>{std::to_string(overlay_ids::kDirectory) + ": " + shown});
+    EXPECT_EQ(std::filesystem::path(whole), std::filesystem::current_path());
+    EXPECT_TRUE(shown.ends_with("/share/terravex")) << shown;
+    const std::string first = whole.substr(0, whole.find('/', 1));
+    EXPECT_TRUE(shown.starts_with(first + "/\u2026/")) << shown;
+}
+
 TEST(DialogTexts, EveryDialogOfTheSampleMapShowsItsTextsWhole) {
     MapProgram program;
     for (const int id :
@@ -100,12 +174,13 @@ TEST(DialogTexts, EveryDialogOfTheSampleMapShowsItsTextsWhole) {
           cmd::kQueryDatabase, cmd::kSaveOverlay, cmd::kSelectOverlay}) {
         SCOPED_TRACE(id);
         bool opened = false;
-        program.Command(id, {[&](HWND d) {
-                            opened = true;
-                            EXPECT_EQ(pt::CutTexts(d), std::vector<std::string>{})
-                                << GetWindowText(d);
-                            EndDialog(d, IDCANCEL);
-                        }});
+        program.Command(
+            id, {[&](HWND d) {
+                opened = true;
+                EXPECT_EQ(pt::CutTexts(d), std::vector<std::string>{}) << GetWindowText(d);
+                EXPECT_EQ(pt::ShortenedTexts(d), std::vector<std::string>{}) << GetWindowText(d);
+                EndDialog(d, IDCANCEL);
+            }});
         EXPECT_TRUE(opened);
     }
 }

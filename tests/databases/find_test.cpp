@@ -68,7 +68,8 @@ TEST(AddressPlacement, PutsTheNumberAlongItsSegmentAndToItsSide) {
         {"high end beside point k-1", {100, 200}, {160, 200}, 11, item, {100, 197}},
         {"vertical moves x", {50, 10}, {50, 110}, 4, item, {53, 90}},
         {"diagonal moves both", {0, 0}, {100, 100}, 7, item, {37, 37}},
-        // An even number found only in the odd range is placed by the even range's ends.
+        // The arithmetic alone: a number beyond its parity's range goes beyond the segment's
+        // end (the lookup matches a number only against the range of its own parity).
         {"even beyond its range", {100, 200}, {160, 200}, 14, {2, 12, 13, 15}, {88, 203}},
         {"equal ends stay at point k", {100, 200}, {160, 200}, 5, {0, 0, 5, 5}, {160, 197}},
         {"kept within the file's coordinates", {0, 0}, {32000, 0}, 2, {4, 6, 1, 1}, {0x7BFF, 3}},
@@ -112,6 +113,36 @@ TEST_F(AddressIndex, FindsTheFirstItemThatHoldsTheNumber) {
     EXPECT_EQ(m.range, (RangeItem{2, 18, 1, 19}));
     EXPECT_EQ(Look(kTwoStreets, "Main St", 40).item, 1u);
     EXPECT_EQ(Look(kTwoStreets, "Elm St", 1).result, Lookup::Found);
+}
+
+TEST_F(AddressIndex, ANumberMatchesOnlyTheRangeOfItsOwnParity) {
+    // The first item's even range runs past 11 and 13; the odd numbers lie on the second item.
+    const std::string index = Street("Main St", {{10, 14, 3, 1}, {2, 0, 11, 13}, {20, 24, 21, 23}});
+    struct Case {
+        int number;
+        Lookup result;
+        std::size_t item;
+    };
+    const Case cases[] = {
+        {11, Lookup::Found, 2},
+        {13, Lookup::Found, 2},
+        {12, Lookup::Found, 1},
+        {10, Lookup::Found, 1},
+        {22, Lookup::Found, 3},
+        {21, Lookup::Found, 3},
+        // Inside the other parity's range only.
+        {15, Lookup::NotFound, 0},
+        {-12, Lookup::NotFound, 0},
+    };
+    for (const Case& c : cases) {
+        const databases::address::Match m = Look(index, "Main St", c.number);
+        EXPECT_EQ(m.result, c.result) << c.number;
+        EXPECT_EQ(m.item, c.item) << c.number;
+    }
+    // An empty range (low above high) holds nothing, a negative odd number its own range.
+    EXPECT_EQ(Look(Street("Elm St", {{2, 0, 3, 1}}), "Elm St", 2).result, Lookup::NotFound);
+    EXPECT_EQ(Look(Street("Elm St", {{-4, -2, -5, -3}}), "Elm St", -3).result, Lookup::Found);
+    EXPECT_EQ(Look(Street("Elm St", {{-4, -2, 3, 1}}), "Elm St", -3).result, Lookup::NotFound);
 }
 
 TEST_F(AddressIndex, OnlyTheFirstRecordOfANameCountsAndNamesMatchExactly) {
@@ -385,48 +416,61 @@ TEST_F(FindDialog, RoadsOfOneNameComeInTurnAsTheStreetBoxNotifies) {
     EXPECT_EQ(chosen, (std::vector<std::vector<int>>{{1}, {0}, {1}, {1}}));
 }
 
-// Where 5 lies on each Elm St: (20, 20) to (20, 80), or (200, 20) to (260, 20).
-WorldPoint FiveOnElm(std::uint32_t record) {
-    return record == kElm1At ? WorldPoint{17, 68} : WorldPoint{248, 17};
-}
+// Where 5 lies on the first Elm St, (20, 20) to (20, 80).
+constexpr WorldPoint kFiveOnElm{17, 68};
 
-TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFinds) {
+// Either Elm St chosen in the list stays chosen, and Enter finds; the index describes the first
+// road record of the name, so the number goes on that one, whichever was chosen.
+TEST_F(FindDialog, AChosenRoadStaysChosenAndEnterFindsOnTheFirstRoadOfItsName) {
+    std::vector<std::uint32_t> chosen;
     for (const int row : {1, 0}) {
-        std::uint32_t record = 0;
         program_.Command(
             cmd::kFindAddress,
             {Type(kNumberBox, "5"), [row](HWND d) { pt::ClickListEntry(d, kStreetList, row); },
              ExpectChosen(row),
              [&](HWND d) {
                  EXPECT_EQ(pt::ControlText(d, kStreetBox), "Elm St");
-                 record = static_cast<std::uint32_t>(
-                     SendDlgItemMessage(d, kStreetList, LB_GETITEMDATA, WPARAM(row)));
+                 chosen.push_back(static_cast<std::uint32_t>(
+                     SendDlgItemMessage(d, kStreetList, LB_GETITEMDATA, WPARAM(row))));
              },
              [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
         EXPECT_EQ(pt::ActiveDialog(), HWND{0});
         ASSERT_FALSE(mapdata::Selection().entries.empty());
-        EXPECT_EQ(mapdata::Selection().entries.back().point, FiveOnElm(record)) << row;
+        EXPECT_EQ(mapdata::Selection().entries.back().point, kFiveOnElm) << row;
     }
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_NE(chosen[0], chosen[1]) << "both roads of the name were chosen in turn";
+    EXPECT_TRUE(chosen[0] == kElm1At || chosen[1] == kElm1At);
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
-    EXPECT_NE(mapdata::Selection().entries[0].point, mapdata::Selection().entries[1].point);
+}
+
+// A street of two road records whose first has more segments, as a street of two pieces
+// imported before tvx joined them: typing the name leaves the second record chosen, and the
+// number is found on the first record's second segment, where its index item lies.
+TEST_F(FindDialog, ANameOfSeveralRoadsIsLookedUpOnItsFirstRoad) {
+    const std::string first = testbytes::Road("Oak St", {{10, 300}, {70, 300}, {70, 360}});
+    program_.WriteFile("usc0.fil", first + testbytes::Road("Oak St", {{500, 40}, {560, 40}}));
+    program_.WriteFile("usc.idx", Street("Oak St", {{2, 12, 1, 11}, {14, 24, 13, 23}}));
+    program_.Command(cmd::kFindAddress, {Type(kNumberBox, "20"), Type(kStreetBox, "Oak St"),
+                                         ExpectChosen(1), Click(kFind)});
+    EXPECT_TRUE(pt::MessageBoxesShown().empty());
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    // On the vertical segment (70, 300) to (70, 360): 20 is 6 of 10 steps from 14 at (70, 360).
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{73, 324}));
+    Find("7", "Oak St");
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{34, 297}));
 }
 
 // The street shown is the street looked up: clicking "Find" (the focus leaves the street box)
 // keeps the road that the box chose, and a street the list lacks places nothing even where an
 // earlier choice is still selected.
 TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
-    std::uint32_t record = 0;
     program_.Command(cmd::kFindAddress, {Type(kNumberBox, "5"),
                                          [](HWND d) { SetDlgItemText(d, kStreetBox, "Elm St"); },
-                                         [&](HWND d) {
-                                             const LRESULT row =
-                                                 SendDlgItemMessage(d, kStreetList, LB_GETCURSEL);
-                                             record = static_cast<std::uint32_t>(SendDlgItemMessage(
-                                                 d, kStreetList, LB_GETITEMDATA, WPARAM(row)));
-                                         },
-                                         Click(kFind)});
+                                         ExpectChosen(1), Click(kFind)});
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
-    EXPECT_EQ(mapdata::Selection().entries[0].point, FiveOnElm(record));
+    EXPECT_EQ(mapdata::Selection().entries[0].point, kFiveOnElm);
 
     bool open_after = false;
     program_.Command(
@@ -439,7 +483,7 @@ TEST_F(FindDialog, FindLooksUpTheStreetTheBoxShows) {
     EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Cannot Find that Address");
     EXPECT_EQ(mapdata::Selection().entries.size(), 1u);
     EXPECT_EQ(program_.ReadFile("usc25.fil"),
-              testbytes::Site("5 Elm St", " ", " ", " ", " ", {{FiveOnElm(record)}}));
+              testbytes::Site("5 Elm St", " ", " ", " ", " ", {{kFiveOnElm}}));
 }
 
 TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {

@@ -129,6 +129,88 @@ TEST_F(MapUpdate, PlacingClicksTakeZoomAndScrollIntoAccount) {
     EXPECT_TRUE(mapview::Pointer().place_mode);  // it stays on through any number of clicks
 }
 
+// A road of two pieces: (20, 60) to (100, 60), and (140, 60) to (200, 60) to (200, 90).
+std::string Pieces(std::string_view name, const std::vector<std::pair<char, WorldPoint>>& points) {
+    std::string out = std::string(name) + "||";
+    for (const auto& [tag, p] : points)
+        out += testbytes::Point(tag, p.x, p.y);
+    return out + "||";
+}
+const std::vector<std::pair<char, WorldPoint>> kRingPoints = {
+    {'M', {20, 60}}, {'L', {100, 60}}, {'M', {140, 60}}, {'L', {200, 60}}, {'L', {200, 90}}};
+
+TEST_F(MapUpdate, ARoadOfPiecesIsStoredInItsPieces) {
+    program_.WriteFile("usc0.fil", Pieces("Ring", kRingPoints));
+    mapdata::LoadMapPoints();
+    const HWND d = OpenForRoads();
+    ClickMap({170, 60});
+    ASSERT_EQ(pt::ControlText(d, kNameBox), "Ring");
+    ASSERT_EQ(Entries(d).size(), 5u);
+    // Stored unchanged, and with a point placed behind the last piece, which it continues.
+    Press(d, kUpdate);
+    EXPECT_EQ(RoadFile(),
+              "!" + Pieces("Ring", kRingPoints).substr(1) + Pieces("Ring", kRingPoints));
+    Press(d, kExit);
+    EXPECT_EQ(RoadFile(), Pieces("Ring", kRingPoints));
+    const auto& table = mapdata::MapPoints().points;
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[2].tag, 'M') << "the second piece is drawn apart from the first";
+
+    const HWND again = OpenForRoads();
+    ClickMap({200, 75});
+    ASSERT_EQ(Entries(again).size(), 5u);
+    pt::TypeText(again, kNameBox, "s");
+    Press(again, kPlace);
+    ClickMap({250, 90});
+    // Drawn at once in the roads' colour, piece by piece: the step between them stays white.
+    const Rgb roads = mapdata::Session().databases[0].color;
+    const Surface& map = pt::WindowSurface(program_.main_window());
+    EXPECT_EQ(PixelAt(map, 60, 60), roads);
+    EXPECT_EQ(PixelAt(map, 225, 90), roads);
+    EXPECT_EQ(PixelAt(map, 120, 60), (Rgb{255, 255, 255}));
+    Press(again, kUpdate);
+    auto extended = kRingPoints;
+    extended.push_back({'L', {250, 90}});
+    EXPECT_EQ(RoadFile(), "!" + Pieces("Ring", kRingPoints).substr(1) + Pieces("Rings", extended));
+    Press(again, kExit);
+}
+
+TEST_F(MapUpdate, ThePieceThatADeletedPointStartedGoesOnFromTheNextPoint) {
+    struct Case {
+        const char* what;
+        int deleted;
+        std::vector<std::pair<char, WorldPoint>> stored;
+    };
+    const Case cases[] = {
+        {"the first point of the second piece",
+         2,
+         {{'M', {20, 60}}, {'L', {100, 60}}, {'M', {200, 60}}, {'L', {200, 90}}}},
+        {"the first point of the road",
+         0,
+         {{'M', {100, 60}}, {'M', {140, 60}}, {'L', {200, 60}}, {'L', {200, 90}}}},
+        {"a point inside a piece",
+         3,
+         {{'M', {20, 60}}, {'L', {100, 60}}, {'M', {140, 60}}, {'L', {200, 90}}}},
+        {"the last point of the first piece",
+         1,
+         {{'M', {20, 60}}, {'M', {140, 60}}, {'L', {200, 60}}, {'L', {200, 90}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program_.WriteFile("usc0.fil", Pieces("Ring", kRingPoints));
+        mapdata::LoadMapPoints();
+        const HWND d = OpenForRoads();
+        ClickMap({170, 60});
+        pt::ClickListEntry(d, kPointList, c.deleted);
+        program_.Pump();
+        Press(d, kDeletePoint);
+        Press(d, kUpdate);
+        EXPECT_EQ(RoadFile(),
+                  "!" + Pieces("Ring", kRingPoints).substr(1) + Pieces("Ring", c.stored));
+        Press(d, kExit);
+    }
+}
+
 TEST_F(MapUpdate, The201stPointIsIgnored) {
     const HWND d = OpenForRoads();
     for (int i = 0; i < 201; ++i)

@@ -24,14 +24,17 @@ grep -v '^running with root privileges' "$out/lintian.txt"
 grep -q '^[EW]: ' "$out/lintian.txt" && fail "lintian reports errors or warnings"
 [ "$status" -eq 0 ] || fail "lintian ended with status $status"
 
-# What the package holds where: the helper in libexec, compressed manual pages, the doc files.
+# What the package holds where: the helpers in libexec, compressed manual pages, the doc files.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' > "$out/files.txt"
 for file in usr/bin/terravex usr/bin/tvx usr/bin/insnotes usr/libexec/terravex/tvx-gis \
+    usr/libexec/terravex/tvx-render \
     usr/share/doc/terravex/copyright usr/share/doc/terravex/changelog.gz \
     usr/share/man/man1/terravex.1.gz usr/share/man/man1/tvx.1.gz usr/share/man/man1/insnotes.1.gz; do
   grep -qx "$file" "$out/files.txt" || fail "the package holds no $file"
 done
-grep -qx 'usr/bin/tvx-gis' "$out/files.txt" && fail "the helper tvx-gis is in usr/bin"
+for helper in tvx-gis tvx-render; do
+  grep -qx "usr/bin/$helper" "$out/files.txt" && fail "the helper $helper is in usr/bin"
+done
 
 # Every sample map file but the project's own (the guide, its catalogue and the title picture)
 # is named in a Files paragraph of the copyright file other than the one for everything.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Scale factors: at QT_SCALE_FACTOR=2 the main window opens at the same size in the program's
-# pixels as at 1, so on the screen it is twice as wide and twice as tall in device pixels.
-# The map's pixels show as blocks of 2 x 2 there, but the ribbon's texts are drawn at the
-# screen's resolution. Screenshots of both go to the output folder.
+# Scale factors: at QT_SCALE_FACTOR=2 the map's pixels show as blocks of 2 x 2, but the
+# legend's names and the ribbon's texts are drawn at the screen's resolution. Screenshots at
+# factors 1, 1.5 and 2 go to the output folder. (The window's size at each factor is
+# windowfit.sh's.)
 set -u
 . "$(dirname "$0")/lib.sh"
 cp "$data"/title.bmp "$data"/guide.ini "$data"/usc* "$work/"
@@ -14,8 +14,8 @@ legend_in() {
 }
 screen_shot() { import -window root "$1" 2>/dev/null; }
 
-# Sets size to "WIDTH HEIGHT" of the main window opened at scale factor $1.
-window_size() {
+# Opens the main window at scale factor $1 with its legend and takes a screenshot.
+legend_shot() {
   printf '[Terravex]\n' > "$work/win.ini"
   (cd "$work" && QT_SCALE_FACTOR=$1 exec "$program") &
   pid=$!
@@ -31,28 +31,39 @@ window_size() {
   wait_no_menu "$pid" 10 || fail "the menu stayed open at factor $1"
   wait_until 10 legend_in "$out/e2e-hidpi-$1.png" || fail "no legend at factor $1"
   settled_picture "$out/e2e-hidpi-$1.png" screen_shot 10 || fail "the screen did not settle"
-  size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  eval "$(xdotool getwindowgeometry --shell "$win")"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=
 }
 
-window_size 1
-read -r w1 h1 <<< "$size"
-window_size 2
-read -r w2 h2 <<< "$size"
-[ -n "${w1:-}" ] && [ -n "${w2:-}" ] || fail "no window size"
-[ "$w2" -eq $((2 * w1)) ] || fail "width at factor 2 is $w2, at factor 1 $w1"
-[ "$h2" -eq $((2 * h1)) ] || fail "height at factor 2 is $h2, at factor 1 $h1"
+legend_shot 1
+legend_shot 1.5
+legend_shot 2
 shot="$out/e2e-hidpi-2.png"
-# The legend's names at factor 2, the rows below its caption strip (the lowest strip of the
-# caption colour): sharp text is not made of blocks of 2 x 2.
+# True when the part $1 (a crop geometry) of the factor-2 screenshot is not made of blocks of
+# 2 x 2 pixels: what is drawn there is drawn at the screen's resolution.
+sharp() {
+  convert "$shot" -crop "$1" +repage "$work/part.png"
+  convert "$work/part.png" -sample 50% -sample 200% "$work/blocks.png"
+  local differ
+  differ=$(compare -metric AE "$work/part.png" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${differ:-0}" -gt 0 ]
+}
+# The legend's three names, each in its row below the legend's caption strip (the lowest
+# strip of the caption colour): rows of 6 of the program's pixels, names from 13 across.
 strip=$(convert "$shot" txt:- 2>/dev/null | grep -i '#308CC6' | tail -n 1 | cut -d: -f1)
 [ -n "$strip" ] || fail "no legend at factor 2"
-y=$(( ${strip#*,} + 1 ))
-[ $((y % 2)) -eq 0 ] || y=$((y + 1))
-convert "$shot" -crop "200x60+0+$y" +repage "$work/legend.png"
-convert "$work/legend.png" -sample 50% -sample 200% "$work/blocks.png"
-differ=$(compare -metric AE "$work/legend.png" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1)
-[ "${differ:-0}" -gt 0 ] || fail "the legend's texts are blocks of 2 x 2, not drawn at the screen's resolution"
-echo "e2e hidpi: passed ($w1 x $h1, $w2 x $h2)"
+top=$(( ${strip#*,} + 1 ))
+[ $((top % 2)) -eq 0 ] || top=$((top + 1))
+for row in 0 1 2; do
+  sharp "140x12+$((X + 24))+$((top + 12 * row))" ||
+    fail "name $((row + 1)) of the legend is blocks of 2 x 2, not drawn at the screen's resolution"
+done
+# The ribbon's database and zoom boxes: inside their outlines, from 250 to 349 across, below
+# the menu bar (20 of the program's pixels).
+for box in 0 1; do
+  sharp "$((2 * 96))x$((2 * 13))+$((X + 2 * 251))+$((Y + 40 + 2 * (1 + 15 * box)))" ||
+    fail "the ribbon's box $((box + 1)) is blocks of 2 x 2, not drawn at the screen's resolution"
+done
+echo "e2e hidpi: passed"

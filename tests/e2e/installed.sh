@@ -16,7 +16,7 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
-for file in bin/terravex bin/tvx bin/insnotes libexec/terravex/tvx-gis \
+for file in bin/terravex bin/tvx bin/insnotes libexec/terravex/tvx-gis libexec/terravex/tvx-render \
     share/terravex/guide.ini share/terravex/guide.hlp share/terravex/title.bmp \
     share/terravex/usc.ini share/terravex/usc0.fil \
     share/applications/org.terravex.Terravex.desktop \
@@ -26,11 +26,17 @@ for file in bin/terravex bin/tvx bin/insnotes libexec/terravex/tvx-gis \
     share/doc/terravex/copyright share/doc/terravex/changelog.gz; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
-[ -e "$prefix/bin/tvx-gis" ] && fail "the internal helper tvx-gis is installed in bin"
-# The installed tvx finds its helper in libexec: import runs there and answers its help.
+for helper in tvx-gis tvx-render; do
+  [ -e "$prefix/bin/$helper" ] && fail "the internal helper $helper is installed in bin"
+done
+# The installed tvx finds its helpers in libexec: import and render run there and answer their
+# help.
 "$prefix/bin/tvx" import --help > "$work/import.txt" 2> "$work/import.err" ||
   fail "the installed tvx import --help failed: $(cat "$work/import.err")"
 grep -q -- '--roads' "$work/import.txt" || fail "tvx import --help printed no help: $(cat "$work/import.txt")"
+"$prefix/bin/tvx" render --help > "$work/render.txt" 2> "$work/render.err" ||
+  fail "the installed tvx render --help failed: $(cat "$work/render.err")"
+grep -q -- '--zoom' "$work/render.txt" || fail "tvx render --help printed no help: $(cat "$work/render.txt")"
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/terravex.png"
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] ||

@@ -2,7 +2,8 @@
 # Drives the real program under X with real input: the keys scroll the map exactly as the bars'
 # clicks do, Alt never types into an edit box, Shift+Home then typing replaces a field's text,
 # and Alt+F, P pastes. Runs on a copy of the sample map usc made 31800 units square, with a
-# 19-byte database name, and leaves screenshots of the ribbon and the dialogs in $out.
+# 19-byte database name, and leaves screenshots of the ribbon and the dialogs in $out. At the
+# end F1 opens the guide and Ctrl+Q ends the program, beside the menus' Help and Exit.
 set -u
 . "$(dirname "$0")/lib.sh"
 printf '[Terravex]\nMiniWnd=0\n' > "$work/win.ini"
@@ -148,5 +149,18 @@ odlg=$(wait_window '^Select Overlay' 10) || fail "Select Overlay did not appear"
 wait_painted "$odlg" 10 || fail "Select Overlay shows no picture"
 import -window "$odlg" "$out/e2e-select-overlay.png" 2>/dev/null
 xdotool key Escape
+wait_gone '^Select Overlay' 10 || fail "Escape did not close Select Overlay"
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+
+key F1
+help=$(wait_window '^Terravex Help$' 10) || fail "F1 did not open the guide"
+focus "$help"
+xdotool key Escape
+wait_gone '^Terravex Help$' 10 || fail "Escape did not close the guide"
+key ctrl+q
+wait_exit "$pid" 10 || fail "Ctrl+Q did not end the program"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status after Ctrl+Q"
 echo "e2e keys: passed"

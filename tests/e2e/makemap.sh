@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # "Making maps with tvx" from an empty folder, by real X input: tvx import and tvx index of an
 # OpenStreetMap town into a new folder (with a database of its houses, to see where they are),
-# Terravex started there, Change Map to the new map, and Find Address placing a house number of
-# the source on its street beside its house.
+# Terravex started there opening the new map, and Find Address placing a house number of the
+# source on its street beside its house.
 set -u
 . "$(dirname "$0")/lib.sh"
 tvx="$(dirname "$program")/tools/tvx"
@@ -26,30 +26,41 @@ houses="SELECT $(tag addr:housenumber) AS n, GEOMETRY FROM multipolygons
 (cd "$maps" && "$tvx" check kb) > "$work/check.txt" 2>&1 || fail "tvx check: $(cat "$work/check.txt")"
 [ -e "$maps/title.bmp" ] && [ -e "$maps/guide.ini" ] || fail "no title.bmp or guide.ini"
 
+# Opens the menu $1 of the main window and presses the keys after it.
+menu() {
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key "$1"
+  wait_menu "$pid" 10 || fail "$1 opened no menu"
+  shift
+  xdotool key "$@"
+}
+
 (cd "$maps" && exec "$program") &
 pid=$!
-# The folder has no map of WIN.INI's code: the program opens an empty map.
-main=$(wait_window '^Terravex default$' 30) || fail "the main window did not appear"
-sleep 1
-xdotool windowfocus --sync "$main" key alt+f sleep 0.5 key c sleep 1
-xdotool key Down sleep 0.2 key Return
-main=$(wait_window '^Terravex Kirchberg$' 10) ||
-  { import -window root "$out/e2e-makemap.png" 2>/dev/null; fail "Change Map did not open Kirchberg"; }
-sleep 1
+# WIN.INI names no map of this folder: the program opens the catalogue's first map, the new one,
+# and makes no file of any other map.
+main=$(wait_window '^Terravex Kirchberg$' 30) ||
+  { import -window root "$out/e2e-makemap.png" 2>/dev/null; fail "the new map did not open"; }
+wait_painted "$main" 20 || fail "the main window shows no picture"
+others=$(cd "$maps" && ls | grep -v '^kb' | grep -v -x -e title.bmp -e guide.ini)
+[ -z "$others" ] || fail "files of another map were made: $others"
 
-xdotool windowfocus --sync "$main" key alt+c sleep 0.5 key f
-wait_window '^Find Address$' 10 > /dev/null || fail "Find Address did not open"
-sleep 0.5
+menu alt+c f
+find=$(wait_window '^Find Address$' 10) || fail "Find Address did not open"
+wait_painted "$find" 10 || fail "Find Address shows no picture"
+# The FIND template (104 x 132 dialog units): the number box at (46, 4), 54 x 12; the street
+# box at (4, 20), 96 x 12; "Find" at (8, 114), 40 x 14.
+click_control "$find" 104 132 46 4 54 12
 xdotool type --delay 60 '11'
-xdotool key Tab
+click_control "$find" 104 132 4 20 96 12
 xdotool type --delay 60 'Goethe'
-xdotool key Return
-sleep 1
-import -window root "$out/e2e-makemap.png" 2>/dev/null || true
-[ -z "$(xdotool search --onlyvisible --name '^Find Address$' 2>/dev/null)" ] ||
-  fail "Find Address stayed open"
-[ -z "$(xdotool search --onlyvisible --name '^Terravex Find$' 2>/dev/null)" ] ||
-  fail "Find Address did not find 11 Goethestraße"
+click_control "$find" 104 132 8 114 40 14
+found_or_refused() { window_gone '^Find Address$' || ! window_gone '^Terravex Find$'; }
+wait_until 10 found_or_refused || fail "Find neither found nor refused 11 Goethestraße"
+window_gone '^Terravex Find$' || fail "Find Address did not find 11 Goethestraße"
+wait_until 10 test -s "$maps/kb25.fil" || fail "no found item was stored"
+root_picture() { import -window root "$1" 2>/dev/null; }
+settled_picture "$out/e2e-makemap.png" root_picture 10 || true
 
 # The item found: on the street (its segment and the side offset of 3 units) and within 30 m
 # (98 units of a foot) of the house.

@@ -4,7 +4,7 @@
 // million pixels, so that a few slow inputs do not take the time of all the others.
 #include <cstdint>
 
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
 #include "tests/fuzz/bitmapmutator.h"

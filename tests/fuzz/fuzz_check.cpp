@@ -12,7 +12,8 @@
 
 namespace {
 
-int Run(int (*command)(Args, std::ostream&, std::ostream&), std::vector<std::string_view> args) {
+int Run(int (*command)(tvx::Args, std::ostream&, std::ostream&),
+        std::vector<std::string_view> args) {
     std::ostringstream out;
     std::ostringstream err;
     return command(args, out, err);
@@ -24,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::EnterScratchFolder();
     static fuzz::QuietReporter quiet;
     fuzz::WriteMap(data, size);
-    const int checked = Run(RunCheck, {"fz"});
+    const int checked = Run(tvx::RunCheck, {"fz"});
     if (checked < 0 || checked > 2)
         fuzz::Fail("tvx check gave another exit status");
     const auto dump = [](std::vector<std::string_view> args) {
-        const int dumped = Run(RunDump, std::move(args));
+        const int dumped = Run(tvx::RunDump, std::move(args));
         if (dumped < 0 || dumped > 2)
             fuzz::Fail("tvx dump gave another exit status");
     };

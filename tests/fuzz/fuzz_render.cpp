@@ -1,36 +1,32 @@
 // Drawing through tvx render: a map made from the input (see fuzz_map.h) drawn whole, with
 // its databases, then with its overlay, with the record names, at a zoom from the input.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "mapdata/overlayfile.h"
-#include "platform/application.h"
+#include "platform/textengine.h"
 #include "tests/fuzz/fieldmutator.h"
 #include "tests/fuzz/fuzz_map.h"
-#include "tools/rendermap.h"
+#include "tools/render/rendermap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::EnterScratchFolder();
     static fuzz::QuietReporter quiet;
-    static const bool text = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return platform::EnsureApplication();
-    }();
+    static const bool text = platform::EnsureTextEngine();
     if (fuzz::WriteMap(data, size) < 2)
         return 0;
-    tvx::RenderRequest request;
+    tvx::render::RenderRequest request;
     request.code = "fz";
     request.zoom = 1 + int(size % 5);
     request.names = text && size % 2 == 0;
     request.databases = {1, 2};
     std::string error;
-    tvx::RenderMap(request, error);
+    tvx::render::RenderMap(request, error);
     std::string overlay_error;
     request.overlay =
         mapdata::overlay::ReadOverlayFile("fz.ovl", mapdata::overlay::Tail::Ignore, overlay_error);
     if (request.overlay)
-        tvx::RenderMap(request, error);
+        tvx::render::RenderMap(request, error);
     return 0;
 }
 

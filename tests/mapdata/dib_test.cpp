@@ -1,4 +1,4 @@
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -93,6 +94,27 @@ TEST_F(RecordFileTest, MultiPointRecordLeavesTextsEmpty) {
     const std::uint32_t at = mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 2, record_);
     const std::string written = ReadFile(Path("usc4.fil")).substr(at);
     EXPECT_EQ(written, Road("Bypass", {{1, 2}, {3, 4}}));
+}
+
+TEST_F(RecordFileTest, ARoadOfPiecesKeepsItsPiecesThroughReadAndWrite) {
+    // Two pieces and a third that a tag other than 'L' starts, as the drawing moves there; the
+    // first point is written with a move whatever its tag.
+    const std::string pieces = std::string("Oak St||") + Point('L', 0, 0) + Point('L', 10, 0) +
+                               Point('M', 50, 0) + Point('L', 60, 0) + Point('X', 90, 0) +
+                               Point('L', 95, 0) + "||";
+    WriteFile(Path("usc0.fil"), pieces);
+    record_.piece_starts.fill(true);
+    ASSERT_EQ(mapdata::ReadRecord(0, 0, record_), 6);
+    EXPECT_EQ(std::vector<bool>(record_.piece_starts.begin(), record_.piece_starts.begin() + 8),
+              (std::vector<bool>{false, false, true, false, true, false, false, false}));
+    const std::uint32_t at = mapdata::WriteRecord(0, 0, mapdata::kAppendRecord, 6, record_);
+    EXPECT_EQ(ReadFile(Path("usc0.fil")).substr(at),
+              std::string("Oak St||") + Point('M', 0, 0) + Point('L', 10, 0) + Point('M', 50, 0) +
+                  Point('L', 60, 0) + Point('M', 90, 0) + Point('L', 95, 0) + "||");
+    // A record of one line read into the same buffer leaves no piece start behind.
+    WriteFile(Path("usc4.fil"), Road("Elm St", {{1, 2}, {3, 4}, {5, 6}}));
+    ASSERT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 3);
+    EXPECT_EQ(std::count(record_.piece_starts.begin(), record_.piece_starts.end(), true), 0);
 }
 
 TEST_F(RecordFileTest, ZeroPointRecordIsItsTextPartAndTheFinalSeparator) {

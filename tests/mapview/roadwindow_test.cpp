@@ -62,6 +62,53 @@ INSTANTIATE_TEST_SUITE_P(Squares, RoadHitTest,
                                            HitCase{2, {100, 50}, {10, 20}, {220, 140}, true},
                                            HitCase{2, {100, 50}, {10, 20}, {224, 140}, false}));
 
+TEST_F(RoadWindowTest, AClickOnADrawnSegmentBetweenFarPointsNamesTheRoadAtEveryZoom) {
+    Roads(Road("Main Street", {{0, 300}, {1000, 300}}) + Road("Oak Avenue", {{0, 900}, {5, 900}}));
+    for (int z = 1; z <= 5; ++z) {
+        SCOPED_TRACE(z);
+        mapview::View().zoom = z;
+        mapview::Distances() = mapview::DistanceState{};
+        // The pixel under (500, 300), then pixels above and below it: a click's square runs
+        // from 2 zoomed pixels before it to just under 2 after, so the road counts from the
+        // pixel above it to the second pixel below it.
+        Click({500 / z, 300 / z});
+        EXPECT_EQ(Line(1), "Main Street");
+        EXPECT_EQ(Line(2), "");
+        EXPECT_EQ(Line(3), "Base Point Set");
+        for (const int below : {-1, 1, 2}) {
+            Click({500 / z, 300 / z + below});
+            EXPECT_EQ(Line(1), "Main Street") << below;
+        }
+        for (const int below : {-2, 3}) {
+            Click({500 / z, 300 / z + below});
+            EXPECT_FALSE(Line(1).has_value()) << below << ": no road, lines 1 and 2 stay";
+            EXPECT_EQ(Line(4).value_or("").substr(0, 11), "Total Dist=");
+        }
+    }
+}
+
+TEST_F(RoadWindowTest, ASegmentPickedGoesToTheUpdateDialogAndIsLabelledOnTheRoad) {
+    mapview::Options().click_labels = true;
+    const std::string before = Road("Back Lane", {{400, 400}});
+    Roads(before + Road("Main Street", {{0, 50}, {300, 50}}));
+    mapview::Windows().update_dialog =
+        CreateWindow("TESTDIALOG", "Update", WS_VISIBLE, 0, 0, 50, 50);
+    Commands().clear();
+    Click({150, 51});
+    EXPECT_EQ(Line(1), "Main Street");
+    std::vector<Command> to_dialog;
+    for (const Command& c : Commands()) {
+        if (c.hwnd == mapview::Windows().update_dialog)
+            to_dialog.push_back(c);
+    }
+    ASSERT_EQ(to_dialog.size(), 1u);
+    EXPECT_EQ(note::PickFromParam(to_dialog[0].lParam),
+              (note::Pick{0, static_cast<std::uint32_t>(before.size())}));
+    ASSERT_EQ(mapview::Labels().entries.size(), 1u);
+    EXPECT_EQ(mapview::Labels().entries[0].name, "Main Street");
+    EXPECT_EQ(mapview::Labels().entries[0].at, (WorldPoint{150, 50}));
+}
+
 TEST_F(RoadWindowTest, CrossingShowsTheNamesOfTheFirstTwoRoads) {
     const std::string first = Road("Main Street", {{10, 50}, {100, 50}, {200, 50}});
     Roads(first + Road("Oak Avenue", {{100, 0}, {100, 50}, {100, 200}}) +

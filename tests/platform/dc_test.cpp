@@ -450,6 +450,51 @@ TEST(DrawingContextText, TextIsLoggedAndDrawnWithinItsExtent) {
     EXPECT_EQ(o.Color(40, 2), kRed);
 }
 
+// A printer page keeps its texts as text, once for each place however many bands draw it: the
+// glyphs stay out of its pixels, an opaque background is still filled, and the clip the text
+// may cover is what the bands' clips make together.
+TEST(DrawingContextText, APrinterPageKeepsItsTextsOnceEach) {
+    ASSERT_TRUE(EnsureApplication());
+    Surface page(200, 300, kRed);
+    page.KeepTextsAsText();
+    const Font font = CreateFont("Helv", 20, 700);
+    const int ascent = GetFontMetrics(font).ascent;
+    for (const Rect band : {Rect{0, 0, 200, 150}, Rect{0, 150, 200, 300}}) {
+        DrawingContext dc(page, band);
+        dc.SelectFont(font);
+        dc.SetTextColor(Rgb{0, 0, 255});
+        dc.TextOut({10, 140}, "Map Legend");  // across both bands
+        dc.SetBkMode(BkMode::Transparent);
+        dc.TextOut({10, 5}, "Title");  // in the first band only
+        dc.SetTextColor(kBlack);
+        dc.TextOut({10, 140}, "Map Legend");  // the same place in another colour
+        dc.TextOut({150, 500}, "Far");        // beyond the page
+    }
+    const PageTexts* kept = page.KeptTexts();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->texts().size(), 3u);
+    const PageText& legend = kept->texts()[0];
+    EXPECT_EQ(legend.text, "Map Legend");
+    EXPECT_EQ(legend.font, font);
+    EXPECT_EQ(legend.color, (Rgb{0, 0, 255}));
+    EXPECT_EQ(legend.baseline, (Point{10, 140 + ascent}));
+    EXPECT_EQ(legend.clip, (Rect{0, 0, 200, 300}));
+    EXPECT_EQ(kept->texts()[1].text, "Title");
+    EXPECT_EQ(kept->texts()[1].clip, (Rect{0, 0, 200, 150}));
+    EXPECT_EQ(kept->texts()[2].color, kBlack);
+    // No glyph in the pixels: only the opaque backgrounds of the first two texts, in white.
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ASSERT_TRUE(page.Color(x, y) == kRed || page.Color(x, y) == kWhite) << x << "," << y;
+    EXPECT_EQ(page.Color(10, 140), kWhite);
+    EXPECT_EQ(page.Color(10, 5), kRed);
+    // A copy of the page keeps its texts; a screen surface keeps none.
+    const Surface copy = page;
+    ASSERT_NE(copy.KeptTexts(), nullptr);
+    EXPECT_EQ(copy.KeptTexts()->texts().size(), 3u);
+    EXPECT_EQ(Surface(10, 10).KeptTexts(), nullptr);
+}
+
 // One context draws many texts with one painter; whatever changes between them (font, colour,
 // clip rectangle or region, the surface's size) the pixels are those of a fresh context for
 // each text.

@@ -174,6 +174,59 @@ TEST_F(EditKeys, AltLetterInAModelessDialogOpensTheOwnersMenu) {
     SetMessageFilter(nullptr);
 }
 
+// A key the edit box has no use for (a modifier alone, a function key) comes back from its
+// widget to the dialog; it is taken once, not posted again without end.
+TEST_F(EditKeys, AKeyTheEditBoxLeavesIsTakenOnce) {
+    const HWND owner = MakeOwner();
+    const HWND dialog = CreateDialog("KEYDLG", owner, KeyDlgProc);
+    ASSERT_NE(dialog, HWND{0});
+    SetMessageFilter([dialog](const MSG& msg) { return IsDialogMessage(dialog, msg); });
+    testing::TypeText(dialog, kField, "ab");
+    testing::PumpUntilIdle();
+    const Stroke strokes[] = {{VK_SHIFT, KF_SHIFT}, {VK_CONTROL, KF_CONTROL}, {VK_F1 + 4}};
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(s.vk);
+        testing::DialogChord(dialog, s.vk, s.modifiers);
+        // The press and the release, and nothing after them.
+        const testing::PumpResult pumped = testing::PumpUntilIdle(1000);
+        EXPECT_LE(pumped.dispatched, 4);
+        MSG left{};
+        EXPECT_FALSE(PeekMessage(left)) << "message " << left.message << " still waits";
+    }
+    testing::DialogKey(dialog, 'C', "c");
+    testing::PumpUntilIdle();
+    EXPECT_EQ(GetDlgItemText(dialog, kField), "abc");
+    SetMessageFilter(nullptr);
+}
+
+TEST_F(EditKeys, EscapeFromTheOwnersMenuGivesTheKeysBackToTheDialog) {
+    const HWND owner = MakeOwner();
+    const HWND dialog = CreateDialog("KEYDLG", owner, KeyDlgProc);
+    ASSERT_NE(dialog, HWND{0});
+    SetMessageFilter([dialog](const MSG& msg) { return IsDialogMessage(dialog, msg); });
+    testing::TypeText(dialog, kField, "ab");
+    testing::PumpUntilIdle();
+    testing::DialogChord(dialog, 'E', KF_ALT, "e");
+    testing::PumpUntilIdle();
+    ASSERT_EQ(testing::ActiveMenuTitle(owner), "&Edit");
+    ASSERT_EQ(GetFocus(), owner);
+    // Esc closes the open menu, and then leaves the menu bar.
+    for (int i = 0; i < 2 && !testing::ActiveMenuTitle(owner).empty(); ++i) {
+        testing::EscapeFromMenu(owner);
+        testing::PumpUntilIdle();
+    }
+    ASSERT_EQ(testing::ActiveMenuTitle(owner), "");
+    // Typing goes on where it was, and the arrows move in the text.
+    testing::DialogKey(dialog, 'C', "c");
+    testing::DialogKey(dialog, VK_LEFT);
+    testing::DialogKey(dialog, VK_LEFT);
+    testing::DialogKey(dialog, 'D', "d");
+    testing::PumpUntilIdle();
+    EXPECT_EQ(GetDlgItemText(dialog, kField), "adbc");
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kField));
+    SetMessageFilter(nullptr);
+}
+
 TEST_F(EditKeys, ModalDialogTakesNoAltLetterForItsOwnersMenu) {
     const HWND owner = MakeOwner();
     std::string menu = "unset";

@@ -52,13 +52,13 @@ TEST_F(WindowTest, UnansweredBoxesOffscreenTakeTheirDefaultButton) {
 
 TEST_F(WindowTest, TheHelpViewerOpensAFileAtItsStartAndRefusesAMissingOne) {
     TempDir dir;
-    EXPECT_FALSE(ShowHelp(0, (dir.path() / "guide.hlp").string()));
+    EXPECT_FALSE(ShowHelp(0, (dir.path() / "guide.hlp").string()).shown);
     EXPECT_FALSE(pt::HelpViewerOpen());
-    EXPECT_FALSE(ShowHelp(0, dir.path().string()));  // a folder is no help file
+    EXPECT_FALSE(ShowHelp(0, dir.path().string()).shown);  // a folder is no help file
     const auto file = dir.path() / "guide.hlp";
     std::ofstream(file) << "<html><head><title>Guide</title></head><body><h1>Index</h1>"
                            "<p>Change Map</p></body></html>";
-    ASSERT_TRUE(ShowHelp(0, file.string()));
+    ASSERT_TRUE(ShowHelp(0, file.string()).shown);
     EXPECT_TRUE(pt::HelpViewerOpen());
     EXPECT_EQ(pt::HelpViewerSource(), std::filesystem::absolute(file).string());
     EXPECT_NE(pt::HelpViewerText().find("Index"), std::string::npos);

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/file.h"
@@ -17,7 +21,6 @@
 #include "mapdata/types.h"
 #include "mapview/handles.h"
 #include "mapview/view.h"
-#include "platform/testing/dialogtesting.h"
 #include "platform/printer.h"
 #include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
@@ -268,15 +271,175 @@ TEST_F(PrintTest, AbortingEndsTheJobAndWritesNoFile) {
     EXPECT_FALSE(h_.ended());
 }
 
-TEST_F(PrintTest, APrinterWithoutPortEndsWithAbort1) {
+TEST_F(PrintTest, WithoutAPrinterTheJobEndsWithAMessageAndTheProgramGoesOn) {
+    struct Case {
+        const char* entry;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"[windows]\ndevice=Terravex PDF,pdf\n",
+         "No printer is set up: WIN.INI section [windows] has no device=device,driver,port"},
+        {"[windows]\ndevice=Laser,hplaser,LPT1:\n", "The printer Laser (hplaser) is not available"},
+        // A printer of the system that has gone since the program started.
+        {"[windows]\ndevice=No Such Printer,qt,LPT1:\n",
+         "The printer No Such Printer (qt) is not available"},
+    };
     Boot(kPdfPrinter);
-    h_.WriteWinIni("[windows]\ndevice=Terravex PDF,pdf\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        h_.WriteWinIni(c.entry);
+        pt::ResetMessageBoxes();
+        ReportRecorder recorder;
+        printing::PrintMap(main_);
+        const auto& boxes = pt::MessageBoxesShown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Print Map");
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_TRUE(recorder.fatals.empty());
+        ASSERT_FALSE(recorder.status.empty());
+        EXPECT_EQ(recorder.status.back(), (std::pair<int, std::string>{2, " "}));
+        EXPECT_FALSE(printing::JobState().factors.Printing());
+        EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
+        EXPECT_FALSE(PdfWritten());
+        Settle();
+        EXPECT_FALSE(h_.ended());
+    }
+}
+
+// Abort while a band goes to the printer, the first one included: the job ends, nothing is
+// written, the status lines are cleared and the program goes on.
+TEST_F(PrintTest, AbortAtAnyBandEndsTheJobAndNotTheProgram) {
+    Boot(kPdfPrinter);
+    for (const int abort_at : {1, 2, 4}) {
+        SCOPED_TRACE(abort_at);
+        int last_band = 0;
+        pt::SetPrinterBandHook([&](int band) {
+            last_band = band;
+            if (band == abort_at)
+                PostMessage(pt::FindWindowByCaption("Print Map"), WM_COMMAND, 1, 0);
+        });
+        pt::ResetMessageBoxes();
+        ReportRecorder recorder;
+        ASSERT_TRUE(Choose(cmd::kPrintMap));
+        EXPECT_EQ(last_band, abort_at);
+        EXPECT_TRUE(recorder.fatals.empty()) << recorder.fatals.front();
+        EXPECT_TRUE(pt::MessageBoxesShown().empty());
+        ASSERT_GE(recorder.status.size(), 4u);
+        EXPECT_EQ(recorder.status[recorder.status.size() - 2],
+                  (std::pair<int, std::string>{1, " "}));
+        EXPECT_EQ(recorder.status.back(), (std::pair<int, std::string>{2, " "}));
+        EXPECT_FALSE(PdfWritten());
+        EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
+        EXPECT_FALSE(h_.ended());
+    }
+}
+
+// Shift or Ctrl pressed in an update dialog, then Print Map: the key is handled once, the job
+// prints its page, and nothing is left going round the queue.
+TEST_F(PrintTest, AModifierKeyInTheUpdateDialogLeavesThePrintToEnd) {
+    Boot(kPdfPrinter);
+    ASSERT_TRUE(Choose(cmd::kUpdateDatabase));
+    const HWND update = mapview::Windows().update_dialog;
+    ASSERT_NE(update, 0u);
+    for (const WPARAM key : {VK_SHIFT, VK_CONTROL}) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove(h_.Path("map.pdf"));
+        pt::DialogChord(update, key, key == VK_SHIFT ? KF_SHIFT : KF_CONTROL);
+        ASSERT_TRUE(Choose(cmd::kPrintMap));
+        EXPECT_TRUE(PdfWritten());
+        EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
+        EXPECT_EQ(h_.Pump().dispatched, 0);
+    }
+    EXPECT_TRUE(IsWindow(update));
+    EXPECT_FALSE(h_.ended());
+}
+
+constexpr UINT kAgain = WM_USER + 7;
+constexpr WPARAM kMostRounds = 1000000;
+WPARAM restless_rounds = 0;
+
+// The Print Map dialog takes the keys on the screen while it is shown; when the job ends, the
+// main window has them again, as after every dialog (Alt+F then opens its File menu).
+TEST_F(PrintTest, TheMainWindowHasTheKeysAgainWhenTheJobEnds) {
+    Boot(kPdfPrinter);
+    ASSERT_EQ(pt::ActiveWindowOnScreen(), main_);
+    struct Case {
+        const char* what;
+        const char* win_ini;
+        int abort_at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"printed", "[windows]\ndevice=Terravex PDF,pdf,map.pdf\n", 0, true},
+        {"aborted", "[windows]\ndevice=Terravex PDF,pdf,map.pdf\n", 2, true},
+        {"unwritable", "[windows]\ndevice=Terravex PDF,pdf,/no/such/dir/map.pdf\n", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h_.WriteWinIni(c.win_ini);
+        std::string active_during;
+        pt::SetPrinterBandHook([&](int band) {
+            active_during = GetWindowText(pt::ActiveWindowOnScreen());
+            if (band == c.abort_at)
+                PostMessage(pt::FindWindowByCaption("Print Map"), WM_COMMAND, 1, 0);
+        });
+        ASSERT_TRUE(Choose(cmd::kPrintMap));
+        if (c.drawn) {
+            EXPECT_EQ(active_during, "Print Map");
+        }
+        EXPECT_EQ(pt::ActiveWindowOnScreen(), main_);
+        EXPECT_EQ(GetFocus(), main_);
+    }
+}
+
+LRESULT RestlessWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kAgain)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    // Stops after a million rounds, so that a job held by it fails the test instead of hanging.
+    restless_rounds = wParam;
+    if (wParam < kMostRounds)
+        PostMessage(hwnd, kAgain, wParam + 1, 0);
+    return 0;
+}
+
+// A window that posts itself a message each time it gets one keeps the queue from ever being
+// empty; the job still draws every band and ends.
+TEST_F(PrintTest, AMessageThatPostsItselfAgainDoesNotHoldTheJob) {
+    Boot(kPdfPrinter);
+    WindowClass wc;
+    wc.name = "RESTLESS";
+    wc.procedure = RestlessWindowProc;
+    ASSERT_TRUE(RegisterClass(wc));
+    const HWND restless = CreateWindow("RESTLESS", "", WS_CHILD, 0, 0, 1, 1, main_);
+    ASSERT_NE(restless, 0u);
+    restless_rounds = 0;
+    PostMessage(restless, kAgain, 1, 0);
+    int bands = 0;
+    pt::SetPrinterBandHook([&](int band) { bands = band; });
     printing::PrintMap(main_);
-    ASSERT_FALSE(pt::MessageBoxesShown().empty());
-    EXPECT_EQ(pt::MessageBoxesShown().back().caption, "Terravex Fatal Error");
-    EXPECT_EQ(pt::MessageBoxesShown().back().text, "Abort1");
-    EXPECT_FALSE(printing::JobState().factors.Printing());
+    EXPECT_EQ(bands, 5);
+    EXPECT_TRUE(PdfWritten());
+    EXPECT_GT(restless_rounds, 0u);
+    EXPECT_LT(restless_rounds, kMostRounds);
+    DestroyWindow(restless);
+}
+
+// The program asked to end while the job ran (a fatal error in a repaint, the main window
+// closed): the job stops, and the request still ends the program.
+TEST_F(PrintTest, AQuitRequestDuringTheJobStopsItAndEndsTheProgram) {
+    Boot(kPdfPrinter);
+    int bands = 0;
+    pt::SetPrinterBandHook([&](int band) {
+        bands = band;
+        if (band == 2)
+            PostQuitMessage(0);
+    });
+    printing::PrintMap(main_);
+    EXPECT_EQ(bands, 2);
     EXPECT_FALSE(PdfWritten());
+    EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
+    h_.Pump();
+    EXPECT_TRUE(h_.ended());
 }
 
 TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
@@ -301,6 +464,72 @@ TEST_F(PrintTest, LegendAndScaleArePrintedWhenTheirWindowsAreShown) {
         red_rows += run >= 149 ? 1 : 0;
     }
     EXPECT_EQ(red_rows, 2);
+}
+
+// What a poppler tool prints for the file (its words, the file, then the words after it);
+// empty when the tool cannot be run.
+std::string PopplerSays(std::string_view tool, const std::string& file,
+                        std::string_view after = "") {
+    std::string out;
+    const std::string command =
+        std::string(tool) + " \"" + file + "\" " + std::string(after) + " 2>/dev/null";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    std::array<char, 512> chunk{};
+    while (std::fgets(chunk.data(), int(chunk.size()), pipe.get()))
+        out += chunk.data();
+    return out;
+}
+
+// The rows of a poppler listing below its dashed rule.
+std::vector<std::string> ListedRows(const std::string& listing) {
+    std::vector<std::string> rows;
+    std::istringstream lines(listing);
+    bool below = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (below && !line.empty())
+            rows.push_back(line);
+        below = below || line.starts_with("---");
+    }
+    return rows;
+}
+
+// The title, the legend's and the scale's texts are text of the document, in an embedded
+// font, over lossless pictures of the bands: sharp at any zoom and found by a search.
+TEST_F(PrintTest, ThePdfHoldsItsTextsAsTextOverLosslessPictures) {
+    Boot(kPdfPrinter);
+    ASSERT_TRUE(Choose(cmd::kShowScale));
+    ASSERT_TRUE(Choose(cmd::kShowLegend));
+    ASSERT_TRUE(Choose(cmd::kPrintMap));
+    ASSERT_TRUE(PdfWritten());
+    const std::string pdf = h_.Path("map.pdf");
+    const std::string text = PopplerSays("pdftotext -layout", pdf, "-");
+    ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils, scripts/setup.sh) gave nothing";
+    for (const char* expected :
+         {"Terravex -Testland", "Map Legend", "Sites", "Trails", "Wells", "Map Scale", "miles"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
+    }
+    // Each text once, although the page was drawn once for each of its four bands.
+    EXPECT_EQ(text.find("Map Legend"), text.rfind("Map Legend"));
+
+    const std::vector<std::string> fonts = ListedRows(PopplerSays("pdffonts", pdf));
+    ASSERT_FALSE(fonts.empty());
+    for (const std::string& font : fonts)
+        EXPECT_NE(font.find(" yes "), std::string::npos) << "a font not embedded: " << font;
+
+    const std::vector<std::string> images = ListedRows(PopplerSays("pdfimages -list", pdf));
+    EXPECT_EQ(images.size(), 4u);  // one for each band
+    for (const std::string& image : images) {
+        std::istringstream fields(image);
+        std::vector<std::string> field(9);
+        for (std::string& f : field)
+            fields >> f;
+        EXPECT_EQ(field[8], "image") << "not a lossless picture: " << image;
+    }
+
+    // The glyphs are not in the page's pixels as well: the title's place is white.
+    EXPECT_EQ(CountPixels(Page(), Rgb{0, 0, 0}, {0, 0, 2480, 100}), 0);
 }
 
 TEST_F(PrintTest, ThePageHoldsOnlyTheBlocksWhoseWindowsAreShown) {
@@ -463,7 +692,7 @@ TEST(PrinterJob, ThePdfPageIsThePaperLessItsMarginsAtAResolutionThatFits) {
     }
 }
 
-TEST_F(PrintTest, ADocumentThatCannotBeWrittenEndsWithAbort1AndNamesTheFile) {
+TEST_F(PrintTest, ADocumentThatCannotBeWrittenIsNamedAndTheProgramGoesOn) {
     struct Case {
         std::string port;
         std::string reason;
@@ -489,19 +718,31 @@ TEST_F(PrintTest, ADocumentThatCannotBeWrittenEndsWithAbort1AndNamesTheFile) {
         pt::ResetPrinterTesting();
         int bands = 0;
         pt::SetPrinterBandHook([&](int) { ++bands; });
-        printing::PrintMap(main);
+        {
+            ReportRecorder recorder;
+            ASSERT_TRUE(pt::ChooseMenuItem(main, cmd::kPrintMap));
+            h.Pump();
+            EXPECT_TRUE(recorder.fatals.empty());
+            ASSERT_FALSE(recorder.status.empty());
+            EXPECT_EQ(recorder.status.back(), (std::pair<int, std::string>{2, " "}));
+        }
         const auto& boxes = pt::MessageBoxesShown();
-        ASSERT_EQ(boxes.size(), 2u);
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Print Map");
         EXPECT_EQ(boxes[0].text, "Cannot write " + c.port + ": " + c.reason);
-        EXPECT_EQ(boxes[1].caption, "Terravex Fatal Error");
-        EXPECT_EQ(boxes[1].text, "Abort1");
         EXPECT_EQ(bands, 0);
         EXPECT_FALSE(pt::LastPrinterPage().has_value());
         EXPECT_FALSE(std::filesystem::exists(c.port));
         EXPECT_FALSE(printing::JobState().factors.Printing());
+        EXPECT_EQ(pt::FindWindowByCaption("Print Map"), 0u);
         h.Pump();
-        EXPECT_TRUE(h.ended());
+        EXPECT_FALSE(h.ended());
+        // The program goes on: the next job, to a file that can be written, prints.
+        h.WriteWinIni("[windows]\ndevice=Terravex PDF,pdf,map.pdf\n");
+        ASSERT_TRUE(pt::ChooseMenuItem(main, cmd::kPrintMap));
+        h.Pump();
+        EXPECT_TRUE(std::filesystem::exists(h.Path("map.pdf")));
+        EXPECT_EQ(pt::MessageBoxesShown().size(), 1u);
     }
 }
 

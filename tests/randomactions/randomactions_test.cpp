@@ -40,7 +40,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/program_maps.h"
 #include "tests/support/recorder.h"
-#include "tools/recordcheck.h"
+#include "tools/check/recordcheck.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -541,10 +541,10 @@ private:
                 if (file == after.end())
                     continue;
                 const auto* data = reinterpret_cast<const std::byte*>(file->second.data());
-                auto problems =
-                    CheckRecordBytes(std::span(data, file->second.size()), TypeOf(map, db));
+                auto problems = tvx::check::CheckRecordBytes(std::span(data, file->second.size()),
+                                                             TypeOf(map, db));
                 if (db == 0) {
-                    for (FormatProblem& p : CheckRoadPoints(h_.Path(name)))
+                    for (tvx::check::FormatProblem& p : tvx::check::CheckRoadPoints(h_.Path(name)))
                         problems.push_back(std::move(p));
                 }
                 if (!problems.empty())

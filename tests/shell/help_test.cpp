@@ -104,6 +104,51 @@ TEST_F(HelpCommand, LinksAreFollowedAndBackAndForwardRetraceThem) {
     EXPECT_FALSE(pt::HelpViewerPressButton("Back"));
 }
 
+// Back and Forward return to the section and the scroll position visited: "Printing", then
+// the Index, then Back shows the Printing section as it was left, not the index scrolled.
+TEST_F(HelpCommand, BackAndForwardReturnToTheSectionAndItsScrollPosition) {
+    OpenGuide();
+    ASSERT_EQ(pt::HelpViewerScroll(), 0);
+    ASSERT_TRUE(pt::HelpViewerClickLink("Printing"));
+    ASSERT_EQ(pt::HelpViewerPlace(), "printing");
+    const int printing = pt::HelpViewerScroll();
+    ASSERT_GT(printing, 0);
+    struct Step {
+        const char* how;
+        const char* place;
+        int scroll;
+    };
+    const Step steps[] = {
+        {"Index", "", 0},     {"Back", "printing", printing},
+        {"Forward", "", 0},   {"Alt+Left", "printing", printing},
+        {"Alt+Right", "", 0}, {"Back", "printing", printing},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.how);
+        const std::string how = step.how;
+        if (how.starts_with("Alt+"))
+            ASSERT_TRUE(pt::HelpViewerKey(how));
+        else
+            ASSERT_TRUE(pt::HelpViewerPressButton(how));
+        EXPECT_EQ(pt::HelpViewerPlace(), step.place);
+        EXPECT_EQ(pt::HelpViewerScroll(), step.scroll);
+    }
+}
+
+// A place scrolled to by hand is the one Back returns to.
+TEST_F(HelpCommand, BackReturnsToThePlaceScrolledTo) {
+    OpenGuide();
+    ASSERT_TRUE(pt::HelpViewerClickLink("The map window"));
+    const int section = pt::HelpViewerScroll();
+    pt::ScrollHelpViewer(section + 120);
+    const int scrolled = pt::HelpViewerScroll();
+    ASSERT_GT(scrolled, section);
+    ASSERT_TRUE(pt::HelpViewerPressButton("Index"));
+    ASSERT_TRUE(pt::HelpViewerPressButton("Back"));
+    EXPECT_EQ(pt::HelpViewerPlace(), "window");
+    EXPECT_EQ(pt::HelpViewerScroll(), scrolled);
+}
+
 TEST_F(HelpCommand, TheHelpWindowKeepsItsSize) {
     OpenGuide();
     EXPECT_EQ(pt::HelpViewerSize(), (Size{640, 480}));

@@ -6,6 +6,7 @@
 
 #include "mapdata/bmpwrite.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/pictures.h"
 #include "mapdata/recordops.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -160,8 +161,8 @@ TEST(MapSession, PaintedMapAtZoomThree) {
     ASSERT_NE(hwnd, 0u);
     EXPECT_FALSE(program.ended());
     EXPECT_EQ(mapdata::Session().extent, (platform::Size{333, 266}));
-    ASSERT_TRUE(mapdata::Session().map_bitmap);
-    EXPECT_EQ(mapdata::Session().map_bitmap->size(), (platform::Size{333, 266}));
+    ASSERT_TRUE(mapdata::Pictures().map_bitmap);
+    EXPECT_EQ(mapdata::Pictures().map_bitmap->size(), (platform::Size{333, 266}));
     // The zoomed picture fits the window: nothing to scroll, so both bars are empty.
     EXPECT_EQ(Range(hwnd, platform::SB_HORZ), (platform::ScrollRange{0, 0}));
     EXPECT_EQ(Range(hwnd, platform::SB_VERT), (platform::ScrollRange{0, 0}));

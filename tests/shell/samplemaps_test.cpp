@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "mapdata/mappoints.h"
 #include "mapdata/session.h"
 #include "platform/testing/testing.h"

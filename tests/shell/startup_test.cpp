@@ -1,6 +1,11 @@
 // Start-up: the map code, the title picture, the options restored from WIN.INI.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "mapdata/session.h"
 #include "mapview/handles.h"
 #include "mapview/view.h"
@@ -12,11 +17,19 @@
 #include "shell/startup.h"
 #include "shell/titlewindow.h"
 #include "tests/support/harness.h"
+#include "tests/support/record_bytes.h"
 #include "toolwindows/ribbon.h"
 
 namespace pt = platform::testing;
 
 namespace {
+
+std::set<std::filesystem::path> FilesIn(const std::filesystem::path& dir) {
+    std::set<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files.insert(entry.path().filename());
+    return files;
+}
 
 TEST(MapCodeFromSetting, KeepsThreeCharactersAndRefusesPaths) {
     struct Case {
@@ -101,6 +114,80 @@ TEST(Startup, JunkWinIniStillStarts) {
                         std::string(5000, 'x') + "\n[Terravex]\ncode=zzz");
     ASSERT_NE(program.Boot(), 0u);
     EXPECT_EQ(mapdata::Session().code, "usc");
+}
+
+// A folder as tvx import leaves it: the title picture, a catalogue and its maps, "tt" (Town)
+// and "tto" (Towton).
+void WriteTownFolder(const ProgramHarness& program, std::string_view catalogue) {
+    program.CopyTitlePicture();
+    program.WriteFile("guide.ini", catalogue);
+    for (const auto& [code, name] : {std::pair{"tt", "Town"}, std::pair{"tto", "Towton"}}) {
+        program.WriteFile(std::string(code) + ".ini",
+                          "[setup]\nname=" + std::string(name) +
+                              "\nunit=feet\nscale=100\nwidth=400\nheight=300\n");
+        program.WriteFile(std::string(code) + "0.fil",
+                          testbytes::Road("Elm Street", {{5, 5}, {100, 80}}));
+    }
+}
+
+TEST(Startup, AFolderWhoseOnlyMapIsInItsCatalogueOpensThatMap) {
+    struct Case {
+        const char* what;
+        const char* win_ini;
+        const char* catalogue;
+        const char* code;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"no WIN.INI", "", "Town:tt,Towton:tto", "tt", "Terravex Town"},
+        {"WIN.INI naming a map that is not here", "[Terravex]\ncode=abc\n", "Towton:tto,Town:tt",
+         "tto", "Terravex Towton"},
+        {"entries before it whose maps are not here", "", "Gone:zz,No Code,Outside:../tt,Town:tt",
+         "tt", "Terravex Town"},
+        {"a code cut to three characters, as Change Map cuts it", "", "Towton:ttown", "tto",
+         "Terravex Towton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramHarness program;
+        WriteTownFolder(program, c.catalogue);
+        if (*c.win_ini != '\0')
+            program.WriteWinIni(c.win_ini);
+        const std::set<std::filesystem::path> before = FilesIn(program.dir());
+        const platform::HWND hwnd = program.Boot();
+        ASSERT_NE(hwnd, 0u);
+        EXPECT_FALSE(program.ended());
+        EXPECT_EQ(mapdata::Session().code, c.code);
+        EXPECT_EQ(platform::GetWindowText(hwnd), c.caption);
+        EXPECT_TRUE(pt::MessageBoxesShown().empty());
+        // No file of a map the user did not choose is made, and WIN.INI is not written.
+        EXPECT_EQ(FilesIn(program.dir()), before);
+    }
+}
+
+TEST(Startup, WinIniNamingAMapThatIsHereWinsOverTheCatalogue) {
+    ProgramHarness program;
+    WriteTownFolder(program, "Town:tt,Abc:abc");
+    program.WriteFile("abc.ini", "[setup]\nname=Abcville\nwidth=400\nheight=300\n");
+    program.WriteFile("abc0.fil", testbytes::Road("Oak Street", {{5, 5}, {100, 80}}));
+    program.WriteWinIni("[Terravex]\ncode=abc\n");
+    ASSERT_NE(program.Boot(), 0u);
+    EXPECT_EQ(mapdata::Session().code, "abc");
+}
+
+TEST(Startup, WithNoMapOfTheCatalogueHereTheEmptyDefaultMapOpensAsBefore) {
+    for (const char* catalogue : {"Gone:zz,Far:../tt", ""}) {
+        SCOPED_TRACE(catalogue);
+        ProgramHarness program;
+        program.CopyTitlePicture();
+        if (*catalogue != '\0')
+            program.WriteFile("guide.ini", catalogue);
+        const platform::HWND hwnd = program.Boot();
+        ASSERT_NE(hwnd, 0u);
+        EXPECT_EQ(mapdata::Session().code, "usc");
+        EXPECT_EQ(platform::GetWindowText(hwnd), "Terravex default");
+        EXPECT_FALSE(std::filesystem::exists(program.dir() / "zz0.fil"));
+    }
 }
 
 TEST(Startup, MissingTitlePictureIsOneFatalErrorThenTheEnd) {

@@ -1,7 +1,7 @@
 // The title window draws its picture once, when asked, and shows only its background after.
 #include <gtest/gtest.h>
 
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "platform/queue.h"
 #include "platform/testing/testing.h"
 #include "platform/window.h"

@@ -13,8 +13,8 @@
 #include "mapdata/record.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/gis/clickreach.h"
-#include "tools/recordin.h"
+#include "tools/common/recordin.h"
+#include "tools/gis/import/clickreach.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ std::vector<std::string> Misses(const tvx::OutRecord& road, int z) {
 int ReportedZoom(const tvx::OutRecord& road) {
     int zoom = 1;
     for (const auto& [first, end] : tvx::PiecesOf(road)) {
-        const int z = tvx::LeastClickZoom(std::span(road.points).subspan(first, end - first));
+        const int z =
+            tvx::gis::import::LeastClickZoom(std::span(road.points).subspan(first, end - first));
         if (z == 0)
             return 0;
         zoom = std::max(zoom, z);
@@ -74,7 +75,7 @@ std::string ImportAndClick(const std::vector<std::string>& options, bool one_rec
     TempDir dir;
     std::vector<std::string> words{"ck", "--dir", dir.path().string()};
     words.insert(words.end(), options.begin(), options.end());
-    const CommandRun run = RunTool(RunImport, words);
+    const CommandRun run = RunTool(tvx::RunImport, words);
     EXPECT_EQ(run.status, 0) << run.err;
     std::string error;
     const auto roads =
@@ -171,15 +172,15 @@ TEST(Clicks, TheEndsOfASegmentAnswerEveryClickOnIt) {
         {{100, 100}, {120, 100}, 5, true}, {{100, 100}, {141, 100}, 5, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tvx::ClickFindsEnds(c.a, c.b, c.zoom), c.answers)
+        EXPECT_EQ(tvx::gis::import::ClickFindsEnds(c.a, c.b, c.zoom), c.answers)
             << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y << " at zoom " << c.zoom;
-        EXPECT_EQ(tvx::ClickFindsEnds(c.b, c.a, c.zoom), c.answers) << "turned round";
+        EXPECT_EQ(tvx::gis::import::ClickFindsEnds(c.b, c.a, c.zoom), c.answers) << "turned round";
     }
     // Points added for zoom 1 answer there and at every zoom above.
     const std::vector<WorldPoint> line{{10, 10}, {300, 220}, {40, 500}};
-    const auto dense = tvx::AddPointsForClicks(line, 1);
-    EXPECT_EQ(tvx::LeastClickZoom(dense), 1);
-    EXPECT_EQ(tvx::LeastClickZoom(line), 0);
+    const auto dense = tvx::gis::import::AddPointsForClicks(line, 1);
+    EXPECT_EQ(tvx::gis::import::LeastClickZoom(dense), 1);
+    EXPECT_EQ(tvx::gis::import::LeastClickZoom(line), 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The conventions every tvx command keeps, tried on the built program as a user runs it: help
 // in each of its four forms, the exit statuses 0, 1 and 2, --dir, the message for a missing
-// file, and a start without GDAL and PROJ for the commands that read no GIS source.
+// file, a start without GDAL and PROJ for the commands that read no GIS source, and tvx without
+// Qt (render, the one command that draws, runs in the helper tvx-render, without widgets).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,28 @@ TEST(TvxConventions, TvxItselfLinksNeitherGdalNorProj) {
     EXPECT_EQ(tvx.out.find("libgdal"), std::string::npos) << tvx.out;
     EXPECT_EQ(tvx.out.find("libproj"), std::string::npos) << tvx.out;
     EXPECT_NE(gis.out.find("libgdal"), std::string::npos) << gis.out;
+}
+
+// tvx loads no Qt at all (Qt GUI would bring D-Bus on Debian); its helpers load Qt GUI for their
+// drawing, and neither loads the widgets nor printing.
+TEST(TvxConventions, TvxLinksNoQtAndItsHelpersNoWidgets) {
+    TempDir dir;
+    const auto libraries = [&](const std::string& name) {
+        const std::string program = std::filesystem::path(kTvx).replace_filename(name).string();
+        const ProgramRun ldd = RunProgram("/usr/bin/ldd", {program}, dir.path().string());
+        EXPECT_EQ(ldd.status, 0) << name << ": " << ldd.err;
+        return ldd.out;
+    };
+    const std::string tvx = libraries("tvx");
+    EXPECT_EQ(tvx.find("libQt"), std::string::npos) << tvx;
+    EXPECT_EQ(tvx.find("libdbus"), std::string::npos) << tvx;
+    for (const char* helper : {"tvx-render", "tvx-gis"}) {
+        SCOPED_TRACE(helper);
+        const std::string linked = libraries(helper);
+        EXPECT_NE(linked.find("libQt6Gui"), std::string::npos) << linked;
+        EXPECT_EQ(linked.find("libQt6Widgets"), std::string::npos) << linked;
+        EXPECT_EQ(linked.find("libQt6PrintSupport"), std::string::npos) << linked;
+    }
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/gis/ogrsource.h"
-#include "tools/gis/projection.h"
-#include "tools/recordin.h"
+#include "tools/common/recordin.h"
+#include "tools/gis/common/ogrsource.h"
+#include "tools/gis/common/projection.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(Import, ALongRoadIsSimplifiedIntoOneRecordOrSplitWhenAsked) {
                                        "--label",
                                        "name"};
         words.insert(words.end(), extra.begin(), extra.end());
-        return RunTool(RunImport, words);
+        return RunTool(tvx::RunImport, words);
     };
     // A road name is one record of at most 199 points: the zigzag is simplified away.
     auto run = import({});
@@ -126,8 +126,8 @@ TEST(Import, PiecesOfOneNameBecomeOneRecordStartingEachWithAMove) {
                                  LineFeature("Main Street", {LonLat(300, 20), LonLat(0, 20)}),
                                  LineFeature("Main Street", {LonLat(900, 0), LonLat(1000, 0)})}));
     const auto run = RunTool(
-        RunImport, {"pc", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
-                    "--scale", "1", "--roads", dir.File("pieces.geojson"), "--label", "name"});
+        tvx::RunImport, {"pc", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                         "--scale", "1", "--roads", dir.File("pieces.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(dir, "pc0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(records.size(), 2u);
@@ -150,18 +150,18 @@ TEST(Import, PiecesOfOneNameBecomeOneRecordStartingEachWithAMove) {
               std::string::npos)
         << run.out;
     // The check accepts the moves, and the dump shows them.
-    EXPECT_EQ(RunTool(RunCheck, {"pc", "--dir", dir.path().string()}).status, 0);
-    const auto dump = RunTool(RunDump, {"pc0.fil", "--dir", dir.path().string()});
+    EXPECT_EQ(RunTool(tvx::RunCheck, {"pc", "--dir", dir.path().string()}).status, 0);
+    const auto dump = RunTool(tvx::RunDump, {"pc0.fil", "--dir", dir.path().string()});
     EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), 'M'), 5) << dump.out;
     // Exported, the street is one feature of three lines, and comes back as it was.
-    const auto exported = RunTool(
-        RunExport, {"pc", "0", "--dir", dir.path().string(), "--out", dir.File("back.geojson")});
+    const auto exported = RunTool(tvx::RunExport, {"pc", "0", "--dir", dir.path().string(), "--out",
+                                                   dir.File("back.geojson")});
     ASSERT_EQ(exported.status, 0) << exported.err;
     const std::string json = ReadText(dir.File("back.geojson"));
     EXPECT_NE(json.find("\"MultiLineString\""), std::string::npos) << json;
     const auto again = RunTool(
-        RunImport, {"pd", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
-                    "--scale", "1", "--roads", dir.File("back.geojson"), "--label", "name"});
+        tvx::RunImport, {"pd", "--dir", dir.path().string(), "--proj", kProj, "--unit", "metres",
+                         "--scale", "1", "--roads", dir.File("back.geojson"), "--label", "name"});
     ASSERT_EQ(again.status, 0) << again.err;
     const auto back = Records(dir, "pd0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(back.size(), 2u);
@@ -183,16 +183,16 @@ TEST(Import, APointLayerFillsNameTextsAndLink) {
                   point(R"("name":"","st":"CC","pop":7,"code":"")", 100, 100),
                   point(R"("name":"Gamma","st":"","pop":null,"code":"toolong")", 250, 800),
               }));
-    const auto run = RunTool(RunImport, {"pt",       "--dir",   dir.path().string(),
-                                         "--proj",   kProj,     "--unit",
-                                         "metres",   "--scale", "1",
-                                         "--db",     "3",       dir.File("pts.geojson"),
-                                         "--label",  "name",    "--text1",
-                                         "st",       "--text2", "pop",
-                                         "--text3",  "=town",   "--link",
-                                         "code",     "--title", "Towns",
-                                         "--symbol", "5",       "--color",
-                                         "1,2,3"});
+    const auto run = RunTool(tvx::RunImport, {"pt",       "--dir",   dir.path().string(),
+                                              "--proj",   kProj,     "--unit",
+                                              "metres",   "--scale", "1",
+                                              "--db",     "3",       dir.File("pts.geojson"),
+                                              "--label",  "name",    "--text1",
+                                              "st",       "--text2", "pop",
+                                              "--text3",  "=town",   "--link",
+                                              "code",     "--title", "Towns",
+                                              "--symbol", "5",       "--color",
+                                              "1,2,3"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(dir, "pt3.fil", mapdata::RecordType::SinglePoint);
     ASSERT_EQ(records.size(), 3u);  // the nameless one is left out
@@ -234,9 +234,9 @@ TEST(Import, NamesAreCutOnACharacterBoundary) {
                                                   LonLat(300, 50.0 * static_cast<double>(i))}));
     }
     WriteText(dir.File("names.geojson"), FeatureCollection(features));
-    const auto run =
-        RunTool(RunImport, {"nm", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
-                            "--roads", dir.File("names.geojson"), "--label", "name", "--no-join"});
+    const auto run = RunTool(
+        tvx::RunImport, {"nm", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                         "--roads", dir.File("names.geojson"), "--label", "name", "--no-join"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(dir, "nm0.fil", mapdata::RecordType::MultiPoint);
     ASSERT_EQ(records.size(), names.size());
@@ -262,8 +262,8 @@ TEST(Import, TooManyRoadPointsAreSimplifiedUnderTheLimit) {
     }
     WriteText(dir.File("many.geojson"), FeatureCollection(features));
     const auto run =
-        RunTool(RunImport, {"mn", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
-                            "--roads", dir.File("many.geojson"), "--label", "name"});
+        RunTool(tvx::RunImport, {"mn", "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                 "1", "--roads", dir.File("many.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(dir, "mn0.fil", mapdata::RecordType::MultiPoint);
     std::size_t points = 0;
@@ -290,9 +290,9 @@ TEST(Import, PolygonsBecomeTheLinesBetweenThem) {
         return s + "]]}}";
     };
     WriteText(dir.File("sq.geojson"), FeatureCollection({square("West", 0), square("East", 1000)}));
-    const auto run =
-        RunTool(RunImport, {"bd", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
-                            "--roads", dir.File("sq.geojson"), "--boundaries", "--label", "name"});
+    const auto run = RunTool(
+        tvx::RunImport, {"bd", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
+                         "--roads", dir.File("sq.geojson"), "--boundaries", "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     auto records = Records(dir, "bd0.fil", mapdata::RecordType::MultiPoint);
     std::vector<std::string> names;
@@ -308,40 +308,40 @@ TEST(Import, ExportGivesBackTheCoordinatesWithinAWorldUnit) {
                                                       LonLat(400.2, -80.9), LonLat(950, 10)};
     std::vector<std::string> features{LineFeature("Ring Road", line)};
     WriteText(dir.File("rt.geojson"), FeatureCollection(features));
-    auto run = RunTool(RunImport, {"rt",
-                                   "--dir",
-                                   dir.path().string(),
-                                   "--proj",
-                                   kProj,
-                                   "--unit",
-                                   "yards",
-                                   "--scale",
-                                   "2",
-                                   "--spacing",
-                                   "0",
-                                   "--roads",
-                                   dir.File("rt.geojson"),
-                                   "--label",
-                                   "name",
-                                   "--db",
-                                   "1",
-                                   dir.File("rt.geojson"),
-                                   "--type",
-                                   "multi",
-                                   "--label",
-                                   "name"});
+    auto run = RunTool(tvx::RunImport, {"rt",
+                                        "--dir",
+                                        dir.path().string(),
+                                        "--proj",
+                                        kProj,
+                                        "--unit",
+                                        "yards",
+                                        "--scale",
+                                        "2",
+                                        "--spacing",
+                                        "0",
+                                        "--roads",
+                                        dir.File("rt.geojson"),
+                                        "--label",
+                                        "name",
+                                        "--db",
+                                        "1",
+                                        dir.File("rt.geojson"),
+                                        "--type",
+                                        "multi",
+                                        "--label",
+                                        "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(platform::GetPrivateProfileInt("setup", "scale", -1, dir.File("rt.ini")), 2);
-    run = RunTool(RunExport,
+    run = RunTool(tvx::RunExport,
                   {"rt", "0", "--dir", dir.path().string(), "--out", dir.File("out.geojson")});
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::string error;
     std::ostringstream progress;
     const std::string fields[] = {"name"};
-    tvx::SourceRequest request;
+    tvx::gis::SourceRequest request;
     request.path = dir.File("out.geojson");
-    auto back = tvx::ReadSource(request, fields, progress, error);
+    auto back = tvx::gis::ReadSource(request, fields, progress, error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->features.size(), 1u);
     EXPECT_EQ(back->features[0].values[0], "Ring Road");
@@ -350,7 +350,7 @@ TEST(Import, ExportGivesBackTheCoordinatesWithinAWorldUnit) {
     ASSERT_EQ(got.size(), line.size());
     // Half a world unit of rounding in each direction: 0.5 world units is a quarter yard.
     const double allowed = std::sqrt(2.0) * 0.5 * 0.9144 / 2 + 0.01;
-    auto projection = tvx::Projection::Create(kProj, error);
+    auto projection = tvx::gis::Projection::Create(kProj, error);
     ASSERT_TRUE(projection) << error;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto a = projection->Forward({line[i].first, line[i].second});
@@ -387,7 +387,7 @@ TEST(Import, MistakesInTheArgumentsAreRefused) {
          "twice"},
     };
     for (const Case& c : cases) {
-        const auto run = RunTool(RunImport, c.args);
+        const auto run = RunTool(tvx::RunImport, c.args);
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
@@ -427,7 +427,7 @@ TEST(Import, MapsBeyondWhatTheFilesHoldAreRefused) {
         std::vector<std::string> args = {c.code, "--dir", dir.path().string(), "--proj", kProj};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.insert(args.end(), {"--roads", dir.File("line.geojson"), "--label", "name"});
-        const auto run = RunTool(RunImport, args);
+        const auto run = RunTool(tvx::RunImport, args);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File(std::string(c.code) + "0.fil")));
@@ -439,10 +439,10 @@ TEST(Import, AFittedMapReportsItsRoundedScale) {
     TempDir dir;
     WriteText(dir.File("fit.geojson"),
               FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(1000, 500)})}));
-    const auto run =
-        RunTool(RunImport, {"ft", "--dir", dir.path().string(), "--proj", kProj, "--unit", "km",
-                            "--width", "1620", "--height", "1000", "--margin", "10", "--spacing",
-                            "0", "--roads", dir.File("fit.geojson"), "--label", "name"});
+    const auto run = RunTool(
+        tvx::RunImport, {"ft", "--dir", dir.path().string(), "--proj", kProj, "--unit", "km",
+                         "--width", "1620", "--height", "1000", "--margin", "10", "--spacing", "0",
+                         "--roads", dir.File("fit.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string setup = dir.File("ft.ini");
     // 1000 m fill 1600 world units: 1600 world units a kilometre.
@@ -462,9 +462,10 @@ TEST(Import, AUnitTooShortForAWholeScaleGrowsByTens) {
     WriteText(
         dir.File("far.geojson"),
         FeatureCollection({LineFeature("Long Road", {LonLat(-100000, 0), LonLat(100000, 0)})}));
-    const auto run = RunTool(RunImport, {"fr", "--dir", dir.path().string(), "--proj", kProj,
-                                         "--unit", "km", "--width", "100", "--height", "100",
-                                         "--roads", dir.File("far.geojson"), "--label", "name"});
+    const auto run =
+        RunTool(tvx::RunImport,
+                {"fr", "--dir", dir.path().string(), "--proj", kProj, "--unit", "km", "--width",
+                 "100", "--height", "100", "--roads", dir.File("far.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string setup = dir.File("fr.ini");
     EXPECT_EQ(platform::GetPrivateProfileString("setup", "unit", "", setup), "100 km");
@@ -496,7 +497,7 @@ TEST(Import, UnitNamesMayCarryACount) {
                  {"x km", 0},
                  {"100 furlongs", 0}};
     for (const Case& c : cases) {
-        const auto m = tvx::MetresPerUnitName(c.unit);
+        const auto m = tvx::gis::MetresPerUnitName(c.unit);
         if (c.metres == 0) {
             EXPECT_FALSE(m) << c.unit;
         } else {
@@ -509,13 +510,13 @@ TEST(Import, UnitNamesMayCarryACount) {
 TEST(Import, OpenStreetMapTagsAreReadFromTheirHstoreText) {
     const std::string tags =
         R"("addr:street"=>"Richard-Wagner-Straße","note"=>"say \"hi\", \\ ok","k"=>"")";
-    EXPECT_EQ(tvx::TagValue(tags, "addr:street"), "Richard-Wagner-Straße");
-    EXPECT_EQ(tvx::TagValue(tags, "note"), R"(say "hi", \ ok)");
-    EXPECT_EQ(tvx::TagValue(tags, "k"), "");
-    EXPECT_EQ(tvx::TagValue(tags, "addr"), std::nullopt);
+    EXPECT_EQ(tvx::gis::TagValue(tags, "addr:street"), "Richard-Wagner-Straße");
+    EXPECT_EQ(tvx::gis::TagValue(tags, "note"), R"(say "hi", \ ok)");
+    EXPECT_EQ(tvx::gis::TagValue(tags, "k"), "");
+    EXPECT_EQ(tvx::gis::TagValue(tags, "addr"), std::nullopt);
     // Broken texts end the search without reading past their end.
     for (const char* broken : {R"("a"=>"unclosed)", R"("a"=)", R"("a")", R"(")", "", "a=>b"})
-        EXPECT_EQ(tvx::TagValue(broken, "a"), std::nullopt) << broken;
+        EXPECT_EQ(tvx::gis::TagValue(broken, "a"), std::nullopt) << broken;
 }
 
 TEST(Import, TheCatalogueEntryIsAddedOnce) {
@@ -523,9 +524,9 @@ TEST(Import, TheCatalogueEntryIsAddedOnce) {
     WriteText(dir.File("c.geojson"),
               FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
     auto import = [&](const std::string& code, const std::string& name) {
-        return RunTool(RunImport, {code, "--dir", dir.path().string(), "--proj", kProj, "--scale",
-                                   "1", "--overwrite", "--catalogue", name, "--roads",
-                                   dir.File("c.geojson"), "--label", "name"});
+        return RunTool(tvx::RunImport, {code, "--dir", dir.path().string(), "--proj", kProj,
+                                        "--scale", "1", "--overwrite", "--catalogue", name,
+                                        "--roads", dir.File("c.geojson"), "--label", "name"});
     };
     // No catalogue yet: it is made.
     auto run = import("ka", "Kirchberg");
@@ -556,9 +557,9 @@ TEST(Import, AFailingSourceWritesNoFile) {
     WriteText(dir.File("junk.geojson"), std::string("\x01\x02{{{ not json at all", 21));
     for (const std::string& bad : {dir.File("junk.geojson"), dir.File("missing.geojson")}) {
         const auto run =
-            RunTool(RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
-                                "--roads", dir.File("good.geojson"), "--label", "name", "--db", "1",
-                                bad, "--label", "name"});
+            RunTool(tvx::RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                     "1", "--roads", dir.File("good.geojson"), "--label", "name",
+                                     "--db", "1", bad, "--label", "name"});
         EXPECT_EQ(run.status, 1) << bad;
         EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
     }
@@ -566,8 +567,8 @@ TEST(Import, AFailingSourceWritesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("fl.ini")));
     // An attribute the source lacks is named with the ones it has.
     const auto run =
-        RunTool(RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale", "1",
-                            "--roads", dir.File("good.geojson"), "--label", "title"});
+        RunTool(tvx::RunImport, {"fl", "--dir", dir.path().string(), "--proj", kProj, "--scale",
+                                 "1", "--roads", dir.File("good.geojson"), "--label", "title"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no attribute title (attributes: name)"), std::string::npos) << run.err;
 }
@@ -587,14 +588,14 @@ TEST(Import, AnOpenStreetMapSourceIsReadFromTheLayerThatFits) {
 </osm>
 )");
     const std::string osm = dir.File("town.osm");
-    const auto run = RunTool(RunImport, {"tw",      "--dir",   dir.path().string(),
-                                         "--proj",  kProj,     "--scale",
-                                         "1",       "--roads", osm,
-                                         "--label", "name",    "--db",
-                                         "1",       osm,       "--label",
-                                         "name",    "--db",    "2",
-                                         osm,       "--type",  "multi",
-                                         "--label", "name"});
+    const auto run = RunTool(tvx::RunImport, {"tw",      "--dir",   dir.path().string(),
+                                              "--proj",  kProj,     "--scale",
+                                              "1",       "--roads", osm,
+                                              "--label", "name",    "--db",
+                                              "1",       osm,       "--label",
+                                              "name",    "--db",    "2",
+                                              osm,       "--type",  "multi",
+                                              "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("reading " + osm + " layer lines\nreading " + osm +
                            " layer points\nreading " + osm + " layer lines\n"),
@@ -614,7 +615,7 @@ TEST(Import, AFolderTvxMakesAMapInHasATitlePictureAndACatalogue) {
     WriteText(dir.File("c.geojson"),
               FeatureCollection({LineFeature("Road", {LonLat(0, 0), LonLat(100, 0)})}));
     auto import = [&](const std::string& code, const std::string& name) {
-        return RunTool(RunImport,
+        return RunTool(tvx::RunImport,
                        {code, "--dir", dir.path().string(), "--proj", kProj, "--name", name,
                         "--scale", "1", "--roads", dir.File("c.geojson"), "--label", "name"});
     };
@@ -678,20 +679,20 @@ TEST(Import, MessagesSayWhatToDo) {
         std::vector<std::string> words{"ms",      "--dir", dir.path().string(), "--proj", kProj,
                                        "--scale", "1"};
         words.insert(words.end(), c.layer.begin(), c.layer.end());
-        const auto run = RunTool(RunImport, words);
+        const auto run = RunTool(tvx::RunImport, words);
         EXPECT_EQ(run.status, 1) << c.says;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("ms0.fil")));
     // Named, the roads give a map; a place beyond the roads' extent is left out, and tvx says
     // how to keep it.
-    auto run = RunTool(RunImport, {"ms",      "--dir",       dir.path().string(),
-                                   "--proj",  kProj,         "--scale",
-                                   "1",       "--catalogue", "  Bav B ",
-                                   "--roads", osm,           "--unnamed",
-                                   "Lane",    "--label",     "name",
-                                   "--db",    "1",           osm,
-                                   "--label", "name"});
+    auto run = RunTool(tvx::RunImport, {"ms",      "--dir",       dir.path().string(),
+                                        "--proj",  kProj,         "--scale",
+                                        "1",       "--catalogue", "  Bav B ",
+                                        "--roads", osm,           "--unnamed",
+                                        "Lane",    "--label",     "name",
+                                        "--db",    "1",           osm,
+                                        "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("1 features outside the map, left out: the map fits the roads (--fit "
                            "all fits every layer)"),
@@ -699,14 +700,14 @@ TEST(Import, MessagesSayWhatToDo) {
         << run.out;
     // The catalogue's names are compared without the blanks around them.
     EXPECT_EQ(ReadText(dir.File("guide.ini")), "Bav B:ms");
-    run = RunTool(RunImport, {"ms",      "--dir",       dir.path().string(),
-                              "--proj",  kProj,         "--scale",
-                              "1",       "--overwrite", "--fit",
-                              "all",     "--catalogue", " Bav B",
-                              "--roads", osm,           "--unnamed",
-                              "Lane",    "--label",     "name",
-                              "--db",    "1",           osm,
-                              "--label", "name"});
+    run = RunTool(tvx::RunImport, {"ms",      "--dir",       dir.path().string(),
+                                   "--proj",  kProj,         "--scale",
+                                   "1",       "--overwrite", "--fit",
+                                   "all",     "--catalogue", " Bav B",
+                                   "--roads", osm,           "--unnamed",
+                                   "Lane",    "--label",     "name",
+                                   "--db",    "1",           osm,
+                                   "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("has Bav B:ms already"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("outside the map"), std::string::npos) << run.out;
@@ -723,9 +724,9 @@ TEST(Import, AScaleOutOfRangeIsNamedPerUnitInTheSingular) {
          {std::pair{"metres", "per metre,"}, std::pair{"feet", "per foot,"},
           std::pair{"yards", "per yard,"}}) {
         const auto run =
-            RunTool(RunImport, {"wd", "--dir", dir.path().string(), "--proj", kProj, "--unit", unit,
-                                "--width", "31000", "--height", "31000", "--roads",
-                                dir.File("tiny.geojson"), "--label", "name"});
+            RunTool(tvx::RunImport, {"wd", "--dir", dir.path().string(), "--proj", kProj, "--unit",
+                                     unit, "--width", "31000", "--height", "31000", "--roads",
+                                     dir.File("tiny.geojson"), "--label", "name"});
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.err.find(std::string("world units ") + per), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("above 30000"), std::string::npos) << run.err;
@@ -743,23 +744,23 @@ TEST(Export, PointsComeBackWithTheirTexts) {
                            std::to_string(lon) + "," + std::to_string(lat) + "]}}");
     }
     WriteText(dir.File("p.geojson"), FeatureCollection(features));
-    auto run = RunTool(RunImport, {"ex", "--dir", dir.path().string(), "--proj", kProj, "--scale",
-                                   "1", "--db", "1", dir.File("p.geojson"), "--label", "name",
-                                   "--text1", "kind", "--link", "=oak"});
+    auto run = RunTool(tvx::RunImport, {"ex", "--dir", dir.path().string(), "--proj", kProj,
+                                        "--scale", "1", "--db", "1", dir.File("p.geojson"),
+                                        "--label", "name", "--text1", "kind", "--link", "=oak"});
     ASSERT_EQ(run.status, 0) << run.err;
-    run = RunTool(RunExport,
+    run = RunTool(tvx::RunExport,
                   {"ex", "1", "--dir", dir.path().string(), "--out", dir.File("back.geojson")});
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::string error;
     std::ostringstream progress;
-    tvx::SourceRequest request;
+    tvx::gis::SourceRequest request;
     request.path = dir.File("back.geojson");
     const std::string fields[] = {"name", "text1", "text2", "map_code"};
-    auto back = tvx::ReadSource(request, fields, progress, error);
+    auto back = tvx::gis::ReadSource(request, fields, progress, error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->features.size(), places.size());
-    auto projection = tvx::Projection::Create(kProj, error);
+    auto projection = tvx::gis::Projection::Create(kProj, error);
     ASSERT_TRUE(projection) << error;
     for (std::size_t i = 0; i < places.size(); ++i) {
         const auto& f = back->features[i];
@@ -793,7 +794,7 @@ TEST(Export, RefusesWhatItCannotExport) {
              {{"hd", "26", "--dir", d, "--out", out}, 2, "0 to 25"},
              {{"hd", "0", "--dir", d, "--out", out}, 1, "holds no projection"},
          }) {
-        const auto run = RunTool(RunExport, c.args);
+        const auto run = RunTool(tvx::RunExport, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
@@ -808,7 +809,7 @@ TEST(Export, AFitThatIsNoNumberIsRefused) {
                                   "k=1\neast0=0\nnorth0=-inf", "k=1e400\neast0=0\nnorth0=0"}) {
         WriteText(dir.File("nf.ini"), "[tvx]\nprojection=" + kProj + "\n" + fit + "\n");
         const auto run =
-            RunTool(RunExport, {"nf", "0", "--dir", dir.path().string(), "--out", out});
+            RunTool(tvx::RunExport, {"nf", "0", "--dir", dir.path().string(), "--out", out});
         EXPECT_EQ(run.status, 1) << fit;
         EXPECT_NE(run.err.find("holds no projection"), std::string::npos) << run.err;
     }

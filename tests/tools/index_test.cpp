@@ -1,4 +1,4 @@
-#include "tools/gis/indexbuild.h"
+#include "tools/gis/index/indexbuild.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include "mapdata/record.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/recordin.h"
-#include "tools/recordout.h"
+#include "tools/common/recordin.h"
+#include "tools/common/recordout.h"
 
 namespace {
 
-using tvx::RangeItem;
+using tvx::gis::index::RangeItem;
 
 // The street records of an index file, read the way the Find Address dialog reads them: a
 // name up to "||", a range list up to the next "||".
@@ -63,7 +63,7 @@ TEST(AddressIndex, PlacementFollowsTheFindRule) {
           Case{12, true, {100, 203}}, Case{1, true, {160, 197}}, Case{13, true, {200, 197}},
           Case{16, true, {187, 203}}, Case{21, false, {}}, Case{0, false, {}}}) {
         WorldPoint at{};
-        EXPECT_EQ(tvx::PlaceNumber(road, items, c.number, at), c.found) << c.number;
+        EXPECT_EQ(tvx::gis::index::PlaceNumber(road, items, c.number, at), c.found) << c.number;
         if (c.found) {
             EXPECT_EQ(at, c.at) << c.number;
         }
@@ -72,7 +72,7 @@ TEST(AddressIndex, PlacementFollowsTheFindRule) {
     // item's odd range 1 to 15 but is found on the second item.
     const std::vector<RangeItem> wide{{2, 12, 1, 15}, {14, 20, 17, 19}};
     WorldPoint at{};
-    ASSERT_TRUE(tvx::PlaceNumber(road, wide, 14, at));
+    ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, wide, 14, at));
     EXPECT_EQ(at, (WorldPoint{200, 203}));
 }
 
@@ -81,7 +81,7 @@ TEST(AddressIndex, PlacementFollowsTheFindRule) {
 const std::vector<WorldPoint> kStreet{{1000, 100}, {700, 100}, {400, 100}, {100, 100}};
 
 TEST(AddressIndex, TheRuleNumbersEachSegment) {
-    const auto items = tvx::NumberRoad(kStreet, {100, 100, 300});
+    const auto items = tvx::gis::index::NumberRoad(kStreet, {100, 100, 300});
     ASSERT_EQ(items.size(), kStreet.size() - 1);  // one item a segment
     EXPECT_EQ(items[0], (RangeItem{300, 400, 301, 399}));
     EXPECT_EQ(items[1], (RangeItem{200, 298, 201, 299}));
@@ -89,7 +89,7 @@ TEST(AddressIndex, TheRuleNumbersEachSegment) {
 }
 
 TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
-    const auto items = tvx::NumberRoad(kStreet, {100, 100, 300});
+    const auto items = tvx::gis::index::NumberRoad(kStreet, {100, 100, 300});
     struct Case {
         int number;
         int x;  // where the rule puts it: 3 units a number from x = 100
@@ -97,27 +97,27 @@ TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
     for (const Case& c : {Case{100, 100}, Case{150, 250}, Case{151, 253}, Case{222, 466},
                           Case{299, 697}, Case{300, 700}, Case{399, 997}, Case{400, 1000}}) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(kStreet, items, c.number, at)) << c.number;
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(kStreet, items, c.number, at)) << c.number;
         EXPECT_NEAR(at.x, c.x, 4) << c.number;
         EXPECT_EQ(at.y, c.number % 2 == 0 ? 103 : 97) << c.number;  // sides by parity
     }
     WorldPoint at{};
-    EXPECT_FALSE(tvx::PlaceNumber(kStreet, items, 99, at));
-    EXPECT_FALSE(tvx::PlaceNumber(kStreet, items, 401, at));
+    EXPECT_FALSE(tvx::gis::index::PlaceNumber(kStreet, items, 99, at));
+    EXPECT_FALSE(tvx::gis::index::PlaceNumber(kStreet, items, 401, at));
 }
 
 TEST(AddressIndex, ShortSegmentsHoldOneNumberOfAParityAndPlaceItWhereItIs) {
     // Segments of 1 and 2 units hold at most one number of a parity; numbered one a unit from
     // 10 at x = 50, number N lies at x = 60 - N: found within a step of its parity.
     const std::vector<WorldPoint> road{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {50, 0}};
-    const auto items = tvx::NumberRoad(road, {10, 1, 1});
+    const auto items = tvx::gis::index::NumberRoad(road, {10, 1, 1});
     for (const RangeItem& item : items) {
         EXPECT_NE(item.even_low, item.even_high);
         EXPECT_NE(item.odd_low, item.odd_high);
     }
     for (int n = 10; n <= 60; ++n) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(road, items, n, at)) << n;
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, items, n, at)) << n;
         EXPECT_NEAR(at.x, 60 - n, 2) << n;
     }
 }
@@ -142,9 +142,9 @@ TEST(AddressIndex, NoNumberReachesTheSeparatorRange) {
     std::vector<WorldPoint> road;
     for (int i = 0; i <= 100; ++i)
         road.push_back({static_cast<std::int16_t>(30000 - i * 300), 5});
-    const auto items = tvx::NumberRoad(road, {100, 1000, 300});
+    const auto items = tvx::gis::index::NumberRoad(road, {100, 1000, 300});
     std::vector<std::byte> bytes;
-    tvx::EncodeStreet("Long Road", items, bytes);
+    tvx::gis::index::EncodeStreet("Long Road", items, bytes);
     const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // The only "||" pairs are the two separators.
     EXPECT_EQ(text.find("||"), 9u);
@@ -152,7 +152,7 @@ TEST(AddressIndex, NoNumberReachesTheSeparatorRange) {
     for (const RangeItem& item : items) {
         for (std::int16_t v : {item.even_low, item.even_high, item.odd_low, item.odd_high}) {
             EXPECT_GE(v, 0);
-            EXPECT_LE(v, tvx::kMaxHouseNumber);
+            EXPECT_LE(v, tvx::gis::index::kMaxHouseNumber);
         }
     }
 }
@@ -165,9 +165,10 @@ TEST(AddressIndex, KnownHousesAreFoundAtTheirBuildingsEvenOutOfOrder) {
     tvx::OutRecord road;
     for (int x = 1000; x >= 100; x -= 10)
         road.points.push_back({static_cast<std::int16_t>(x), 100});
-    const std::vector<tvx::KnownHouse> houses{
+    const std::vector<tvx::gis::index::KnownHouse> houses{
         {120, {160, 110}}, {180, {340, 90}}, {500, {200, 110}}};
-    const tvx::StreetIndex street = tvx::IndexStreet(road, houses, {100, 100, 300});
+    const tvx::gis::index::StreetIndex street =
+        tvx::gis::index::IndexStreet(road, houses, {100, 100, 300});
     EXPECT_FALSE(street.relaid);
     EXPECT_EQ(street.out_of_order, 1u);
     EXPECT_EQ(street.unplaced, 0u);
@@ -175,22 +176,24 @@ TEST(AddressIndex, KnownHousesAreFoundAtTheirBuildingsEvenOutOfOrder) {
     for (const auto& c :
          {std::pair{120, 160}, std::pair{180, 340}, std::pair{150, 250}, std::pair{500, 200}}) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(road.points, street.items, c.first, at)) << c.first;
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(road.points, street.items, c.first, at))
+            << c.first;
         EXPECT_NEAR(at.x, c.second, 6) << c.first;
     }
     // Odd numbers follow the even ones, one higher.
     WorldPoint at{};
-    ASSERT_TRUE(tvx::PlaceNumber(road.points, street.items, 121, at));
+    ASSERT_TRUE(tvx::gis::index::PlaceNumber(road.points, street.items, 121, at));
     EXPECT_NEAR(at.x, 160, 6);
     // On a segment of many numbers, a number out of order cannot have a range of its own: it is
     // counted, not placed elsewhere.
     tvx::OutRecord coarse;
     coarse.points = kStreet;
-    const tvx::StreetIndex few = tvx::IndexStreet(coarse, houses, {100, 100, 300});
+    const tvx::gis::index::StreetIndex few =
+        tvx::gis::index::IndexStreet(coarse, houses, {100, 100, 300});
     EXPECT_EQ(few.unplaced, 1u);
     WorldPoint nowhere{};
-    EXPECT_FALSE(tvx::PlaceNumber(kStreet, few.items, 500, nowhere));
-    ASSERT_TRUE(tvx::PlaceNumber(kStreet, few.items, 180, at));
+    EXPECT_FALSE(tvx::gis::index::PlaceNumber(kStreet, few.items, 500, nowhere));
+    ASSERT_TRUE(tvx::gis::index::PlaceNumber(kStreet, few.items, 180, at));
     EXPECT_NEAR(at.x, 340, 4);
 }
 
@@ -200,14 +203,15 @@ TEST(AddressIndex, NeighbouringNumbersOfBothParitiesStayInTheirOwnRanges) {
     tvx::OutRecord road;
     for (int x = 40; x >= 0; --x)
         road.points.push_back({static_cast<std::int16_t>(x), 50});
-    std::vector<tvx::KnownHouse> houses;
+    std::vector<tvx::gis::index::KnownHouse> houses;
     for (int n = 10; n <= 13; ++n)
         houses.push_back({n, {static_cast<double>(n), n % 2 == 0 ? 45.0 : 55.0}});
-    const tvx::StreetIndex street = tvx::IndexStreet(road, houses, {100, 100, 300});
+    const tvx::gis::index::StreetIndex street =
+        tvx::gis::index::IndexStreet(road, houses, {100, 100, 300});
     EXPECT_TRUE(OfTheirParity(street.items));
     for (int n = 10; n <= 13; ++n) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(road.points, street.items, n, at)) << n;
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(road.points, street.items, n, at)) << n;
         EXPECT_NEAR(at.x, n, 1) << n;
     }
 }
@@ -226,7 +230,7 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
                                                       line(2000, 2300, 100)};
     const tvx::OutRecord road = tvx::RecordOfPieces("Main Street", pieces);
     ASSERT_LE(road.points.size(), 199u);
-    std::vector<tvx::KnownHouse> houses;
+    std::vector<tvx::gis::index::KnownHouse> houses;
     for (int i = 0; i < 20; ++i) {
         const double x = 110 + 20.0 * i;
         houses.push_back({2 + 2 * i, {x, 90}});
@@ -234,7 +238,8 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
     }
     for (int i = 0; i < 16; ++i)
         houses.push_back({200 + 2 * i, {2010 + 18.0 * i, 92}});
-    const tvx::StreetIndex street = tvx::IndexStreet(road, houses, {100, 100, 300});
+    const tvx::gis::index::StreetIndex street =
+        tvx::gis::index::IndexStreet(road, houses, {100, 100, 300});
     EXPECT_TRUE(street.relaid);  // the numbers grow towards each piece's first point
     EXPECT_EQ(street.road.points.size(), road.points.size());
     EXPECT_EQ(street.road.moves.size(), 2u);
@@ -247,10 +252,11 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
         EXPECT_GT(step.even_low, step.even_high);
         EXPECT_GT(step.odd_low, step.odd_high);
     }
-    for (const tvx::KnownHouse& h : houses) {
+    for (const tvx::gis::index::KnownHouse& h : houses) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(street.road.points, street.items, h.number, at)) << h.number;
-        const auto on = tvx::NearestOnRoad(street.road, h.at);
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(street.road.points, street.items, h.number, at))
+            << h.number;
+        const auto on = tvx::gis::index::NearestOnRoad(street.road, h.at);
         ASSERT_TRUE(on);
         // At its house's place on the street: within a segment and the side offset of 3.
         EXPECT_LT(std::hypot(at.x - on->point.x, at.y - on->point.y), 3 + 4 + 0.5) << h.number;
@@ -258,9 +264,9 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
     // The street's numbers between the known ones, every one of them, lie on a drawn segment.
     for (int n = 1; n <= 230; ++n) {
         WorldPoint at{};
-        if (!tvx::PlaceNumber(street.road.points, street.items, n, at))
+        if (!tvx::gis::index::PlaceNumber(street.road.points, street.items, n, at))
             continue;
-        const auto on = tvx::NearestOnRoad(street.road, {double(at.x), double(at.y)});
+        const auto on = tvx::gis::index::NearestOnRoad(street.road, {double(at.x), double(at.y)});
         ASSERT_TRUE(on);
         EXPECT_LE(on->distance, 3 * std::sqrt(2.0) + 0.01) << n;
     }
@@ -271,7 +277,7 @@ TEST(AddressIndex, ARecordIsIndexedAsFarAsTheProgramReadsIt) {
     tvx::OutRecord road;
     for (int i = 0; i < 200; ++i)
         road.points.push_back({static_cast<std::int16_t>(10 + 3 * i), 10});
-    EXPECT_EQ(tvx::IndexStreet(road, {}, {100, 100, 300}).items.size(), 198u);
+    EXPECT_EQ(tvx::gis::index::IndexStreet(road, {}, {100, 100, 300}).items.size(), 198u);
 }
 
 TEST(AddressIndex, TheCommandIndexesTheFirstRecordOfEachName) {
@@ -287,8 +293,8 @@ TEST(AddressIndex, TheCommandIndexesTheFirstRecordOfEachName) {
         tvx::WriteRecordFile(dir.File("ix0.fil"), mapdata::RecordType::MultiPoint, roads, error))
         << error;
     WriteText(dir.File("ix.ini"), "[setup]\nscale=3\n");
-    const auto run = RunTool(RunIndex, {"ix", "--dir", dir.path().string(), "--block", "100",
-                                        "--per-block", "100", "--first", "100"});
+    const auto run = RunTool(tvx::RunIndex, {"ix", "--dir", dir.path().string(), "--block", "100",
+                                             "--per-block", "100", "--first", "100"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string bytes = ReadText(dir.File("ix.idx"));
     const auto streets = ParseIndex(bytes);
@@ -296,7 +302,7 @@ TEST(AddressIndex, TheCommandIndexesTheFirstRecordOfEachName) {
     EXPECT_EQ(streets[0].name, "Main Street");
     EXPECT_EQ(streets[1].name, "Oak Avenue");
     // A block of 100 feet at 3 world units a foot is 300 world units.
-    EXPECT_EQ(streets[0].items, tvx::NumberRoad(kStreet, {100, 100, 300}));
+    EXPECT_EQ(streets[0].items, tvx::gis::index::NumberRoad(kStreet, {100, 100, 300}));
     ASSERT_EQ(streets[1].items.size(), 1u);
     EXPECT_EQ(streets[1].items[0], (RangeItem{100, 300, 101, 299}));
     EXPECT_EQ(bytes.size(), (11 + 4 + 3 * 8) + (10 + 4 + 8));
@@ -321,10 +327,11 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
     };
     WriteText(dir.File("numbers.geojson"),
               FeatureCollection({number(1010, 100), number(1050, 500), number(1, 100000)}));
-    auto run = RunTool(RunImport, {"hn", "--dir", dir.path().string(), "--proj", proj, "--scale",
-                                   "1", "--roads", dir.File("street.geojson"), "--label", "name"});
+    auto run =
+        RunTool(tvx::RunImport, {"hn", "--dir", dir.path().string(), "--proj", proj, "--scale", "1",
+                                 "--roads", dir.File("street.geojson"), "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
-    run = RunTool(RunIndex,
+    run = RunTool(tvx::RunIndex,
                   {"hn", "--dir", dir.path().string(), "--numbers", dir.File("numbers.geojson"),
                    "--number-attr", "num", "--street-attr", "street"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -341,8 +348,8 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
     ASSERT_TRUE(roads && roads->size() == 1u) << err;
     const auto& road = (*roads)[0].points;
     WorldPoint at1010{}, at1030{};
-    ASSERT_TRUE(tvx::PlaceNumber(road, streets[0].items, 1010, at1010));
-    ASSERT_TRUE(tvx::PlaceNumber(road, streets[0].items, 1030, at1030));
+    ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, streets[0].items, 1010, at1010));
+    ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, streets[0].items, 1030, at1030));
     // 1010 lies by its point, 100 m from the west end; 1030 halfway to 1050: each within half
     // a segment (tvx import put a point every 8 units or closer) of where it is.
     EXPECT_NEAR(at1010.x - road.back().x, 100, 4);
@@ -374,17 +381,18 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
     TempDir dir;
     WriteText(dir.File("elm.osm"), kOsm);
     const std::string proj = "+proj=tmerc +lon_0=10 +lat_0=50 +datum=WGS84 +units=m";
-    auto run = RunTool(RunImport, {"elm", "--dir", dir.path().string(), "--proj", proj, "--scale",
-                                   "1", "--spacing", "0", "--roads", dir.File("elm.osm"), "--layer",
-                                   "lines", "--where", "highway IS NOT NULL", "--label", "name"});
+    auto run =
+        RunTool(tvx::RunImport, {"elm", "--dir", dir.path().string(), "--proj", proj, "--scale",
+                                 "1", "--spacing", "0", "--roads", dir.File("elm.osm"), "--layer",
+                                 "lines", "--where", "highway IS NOT NULL", "--label", "name"});
     ASSERT_EQ(run.status, 0) << run.err;
-    run =
-        RunTool(RunIndex, {"elm", "--dir", dir.path().string(), "--numbers", dir.File("elm.osm"),
-                           "--dialect", "SQLITE", "--sql",
-                           "SELECT hstore_get_value(other_tags, 'addr:housenumber') AS n, "
-                           "hstore_get_value(other_tags, 'addr:street') AS s, GEOMETRY FROM points "
-                           "WHERE n IS NOT NULL",
-                           "--number-attr", "n", "--street-attr", "s"});
+    run = RunTool(tvx::RunIndex,
+                  {"elm", "--dir", dir.path().string(), "--numbers", dir.File("elm.osm"),
+                   "--dialect", "SQLITE", "--sql",
+                   "SELECT hstore_get_value(other_tags, 'addr:housenumber') AS n, "
+                   "hstore_get_value(other_tags, 'addr:street') AS s, GEOMETRY FROM points "
+                   "WHERE n IS NOT NULL",
+                   "--number-attr", "n", "--street-attr", "s"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("1 streets, 1 of them through known house numbers"), std::string::npos)
         << run.out;
@@ -401,7 +409,7 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
     for (const auto& [number, east] :
          {std::pair{10, 0.001}, std::pair{30, 0.003}, std::pair{50, 0.005}}) {
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(road, streets[0].items, number, at)) << number;
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, streets[0].items, number, at)) << number;
         EXPECT_NEAR(at.x - road.back().x, east * metres_per_degree, 3) << number;
         EXPECT_EQ(at.y, road.back().y + 3) << number;  // even numbers
     }
@@ -412,7 +420,7 @@ TEST(AddressIndex, ANameWithABarIsNotIndexed) {
     // Two hand-made roads of two points each: "A|b" and "Good".
     const std::string points("M\x01\x00\x01\x00L\x10\x00\x01\x00", 10);
     WriteText(dir.File("br0.fil"), "A|b||" + points + "||Good||" + points + "||");
-    const auto run = RunTool(RunIndex, {"br", "--dir", dir.path().string()});
+    const auto run = RunTool(tvx::RunIndex, {"br", "--dir", dir.path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto streets = ParseIndex(ReadText(dir.File("br.idx")));
     ASSERT_EQ(streets.size(), 1u);
@@ -435,11 +443,11 @@ TEST(AddressIndex, TheCommandRefusesMistakenArguments) {
         {{"ab", "--colour", "1"}, 2, "unknown option --colour"},
     };
     for (const Case& c : cases) {
-        const auto run = RunTool(RunIndex, c.args);
+        const auto run = RunTool(tvx::RunIndex, c.args);
         EXPECT_EQ(run.status, c.status) << c.text;
         EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
     }
-    const auto help = RunTool(RunIndex, {"ab", "-h"});
+    const auto help = RunTool(tvx::RunIndex, {"ab", "-h"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: tvx index CODE", 0), 0u) << help.out;
 }

@@ -1,6 +1,6 @@
 // Re-importing a map: an existing map is replaced only when asked to, the old map's other files
 // go with it, and a failure or a kill at any moment leaves the old map or the new one, whole.
-#include "tools/mapcommit.h"
+#include "tools/common/mapcommit.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -86,9 +86,9 @@ struct Maps {
     Maps() {
         WriteText(dir.File("old.geojson"), Streets(12, 0));
         WriteText(dir.File("new.geojson"), Streets(5, 300));
-        auto run = RunTool(RunImport, ImportArgs(dir, dir.File("old.geojson"), true));
+        auto run = RunTool(tvx::RunImport, ImportArgs(dir, dir.File("old.geojson"), true));
         EXPECT_EQ(run.status, 0) << run.err;
-        run = RunTool(RunIndex, {"tt", "--dir", dir.path().string()});
+        run = RunTool(tvx::RunIndex, {"tt", "--dir", dir.path().string()});
         EXPECT_EQ(run.status, 0) << run.err;
         for (const char* extra : {"mine.tt", "tt25.fil", "ttmap.bmp"})
             WriteText(dir.File(extra), "old");
@@ -105,13 +105,13 @@ TEST(Reimport, AnExistingMapIsReplacedOnlyWithOverwrite) {
     ASSERT_EQ(maps.old_map.size(), 8u);  // ini, 0 to 2, idx, overlay, scratch, picture
     auto args = maps.new_args;
     args.pop_back();
-    auto run = RunTool(RunImport, args);
+    auto run = RunTool(tvx::RunImport, args);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("map tt exists in"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("give --overwrite to replace it"), std::string::npos) << run.err;
     EXPECT_EQ(Snapshot(maps.dir, "tt"), maps.old_map);
 
-    run = RunTool(RunImport, maps.new_args);
+    run = RunTool(tvx::RunImport, maps.new_args);
     ASSERT_EQ(run.status, 0) << run.err;
     const MapFiles now = Snapshot(maps.dir, "tt");
     std::vector<std::string> names;
@@ -132,7 +132,7 @@ TEST(Reimport, ReplacedFilesKeepTheirPermissions) {
     namespace fs = std::filesystem;
     fs::permissions(maps.dir.File("tt0.fil"),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const auto run = RunTool(RunImport, maps.new_args);
+    const auto run = RunTool(tvx::RunImport, maps.new_args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(fs::status(maps.dir.File("tt0.fil")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -146,7 +146,7 @@ TEST(Reimport, APlantedLinkIsReplacedNotWrittenThrough) {
         std::filesystem::remove(maps.dir.File(name));
         std::filesystem::create_symlink(elsewhere.File("victim"), maps.dir.File(name));
     }
-    const auto run = RunTool(RunImport, maps.new_args);
+    const auto run = RunTool(tvx::RunImport, maps.new_args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadText(elsewhere.File("victim")), "untouched");
     EXPECT_FALSE(std::filesystem::is_symlink(maps.dir.File("tt0.fil")));
@@ -156,7 +156,7 @@ TEST(Reimport, APlantedLinkIsReplacedNotWrittenThrough) {
 
 TEST(Reimport, AWriteFailureAtAnyByteLeavesTheOldMap) {
     Maps maps;
-    auto run = RunTool(RunImport, maps.new_args);
+    auto run = RunTool(tvx::RunImport, maps.new_args);
     ASSERT_EQ(run.status, 0) << run.err;
     const MapFiles new_map = Snapshot(maps.dir, "tt");
     std::size_t written = 0;
@@ -167,7 +167,7 @@ TEST(Reimport, AWriteFailureAtAnyByteLeavesTheOldMap) {
     for (std::int64_t budget = 0; budget < static_cast<std::int64_t>(written) + 400; budget += 37) {
         Restore(maps.dir, "tt", maps.old_map);
         platform::testing::SetWriteBudget(budget);
-        run = RunTool(RunImport, maps.new_args);
+        run = RunTool(tvx::RunImport, maps.new_args);
         platform::testing::SetWriteBudget(-1);
         const MapFiles now = Snapshot(maps.dir, "tt");
         if (run.status != 0) {

@@ -1,6 +1,6 @@
 // tvx render's PNG writer: what it writes reads back pixel for pixel through the window
 // layer's PNG reader, with a palette and without.
-#include "tools/pngwrite.h"
+#include "tools/render/pngwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST_P(PngWrite, ReadsBackPixelForPixel) {
     const PngCase& c = GetParam();
     TempDir dir;
     const platform::Surface picture = Picture(c);
-    ASSERT_TRUE(tvx::WritePngFile(dir.File("p.png"), picture));
+    ASSERT_TRUE(tvx::render::WritePngFile(dir.File("p.png"), picture));
     const auto back = platform::LoadPng(dir.File("p.png"));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->width(), c.width);
@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngWrite, AnEmptyPictureIsNotWritten) {
     TempDir dir;
-    EXPECT_TRUE(tvx::EncodePng(platform::Surface{}).empty());
-    EXPECT_FALSE(tvx::WritePngFile(dir.File("e.png"), platform::Surface{}));
+    EXPECT_TRUE(tvx::render::EncodePng(platform::Surface{}).empty());
+    EXPECT_FALSE(tvx::render::WritePngFile(dir.File("e.png"), platform::Surface{}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/tools/program.h"
 #include "tools/commands.h"
-#include "tools/inputfile.h"
+#include "tools/common/inputfile.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class TvxRecordFiles : public ::testing::Test {
 protected:
     TvxRecordFiles() : cwd_(dir_.path()) {}
 
-    CommandRun Run(int (*command)(Args, std::ostream&, std::ostream&),
+    CommandRun Run(int (*command)(tvx::Args, std::ostream&, std::ostream&),
                    const std::vector<std::string>& words) {
         return RunTool(command, words);
     }
@@ -85,13 +85,13 @@ TEST_F(TvxRecordFiles, AFileLongerThanARecordFileIsReportedAtOnce) {
     std::filesystem::resize_file("ab1.fil", 4ull << 30);
     WriteFile("ab2.fil", "");
     std::filesystem::resize_file("ab2.fil", tvx::kMaxRecordFileBytes + 1);
-    const CommandRun check = Run(RunCheck, {"ab"});
+    const CommandRun check = Run(tvx::RunCheck, {"ab"});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out,
               "ab1.fil: 4294967296 bytes, longer than a record file can be (at most 36600000)\n"
               "ab2.fil: 36600001 bytes, longer than a record file can be (at most 36600000)\n"
               "ab: 3 files, 2 problems\n");
-    const CommandRun dump = Run(RunDump, {"ab1.fil"});
+    const CommandRun dump = Run(tvx::RunDump, {"ab1.fil"});
     EXPECT_EQ(dump.status, 1);
     EXPECT_EQ(dump.err,
               "tvx dump: ab1.fil: 4294967296 bytes, longer than a record file can be (at most "
@@ -118,7 +118,7 @@ TEST_F(TvxRecordFiles, CheckReadsInPiecesAndPlacesProblemsAcrossTheSeams) {
     std::string expected;
     for (const std::size_t at : bad)
         expected += "ab0.fil: offset " + std::to_string(at) + ": name is empty\n";
-    const CommandRun check = Run(RunCheck, {"ab"});
+    const CommandRun check = Run(tvx::RunCheck, {"ab"});
     EXPECT_EQ(check.status, 1);
     // The road file also holds more points than the program takes: that problem comes after.
     ASSERT_TRUE(check.out.starts_with(expected)) << check.out.substr(0, 400);
@@ -161,7 +161,7 @@ TEST_F(TvxRecordFiles, DumpTakesTheRecordTypeFromTheSetupFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
-        const CommandRun run = Run(RunDump, c.words);
+        const CommandRun run = Run(tvx::RunDump, c.words);
         EXPECT_EQ(run.status, 0) << run.err;
         if (!c.out.empty()) {
             EXPECT_EQ(run.out, c.out);

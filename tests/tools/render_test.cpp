@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "mapdata/dib.h"
+#include "mapdata/dibdraw.h"
 #include "platform/imagefile.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/recordin.h"
+#include "tools/common/recordin.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
     std::optional<platform::Surface> Render(std::vector<std::string> extra) {
         std::vector<std::string> words{"ab", "--out", "map.png"};
         words.insert(words.end(), extra.begin(), extra.end());
-        const CommandRun run = RunTool(RunRender, words);
+        const CommandRun run = RunTool(tvx::RunRender, words);
         EXPECT_EQ(run.status, 0) << run.err;
         return platform::LoadPng("map.png");
     }
@@ -92,7 +92,7 @@ TEST_F(TvxRender, AMapWithoutRoadsIsDrawnWithItsDatabases) {
     EXPECT_TRUE(AllOf(*picture, {0, 0, 40, 14}, kWhite));
     EXPECT_FALSE(std::filesystem::exists("ab0.fil"));  // the folder is left as it was
     std::filesystem::remove("ab.ini");
-    const CommandRun none = RunTool(RunRender, {"ab", "--out", "none.png"});
+    const CommandRun none = RunTool(tvx::RunRender, {"ab", "--out", "none.png"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "tvx render: no map 'ab' here (no ab.ini or ab0.fil)\n");
 }
@@ -114,7 +114,7 @@ TEST_F(TvxRender, DatabasesCanBeLeftOutAndNamesShown) {
 }
 
 TEST_F(TvxRender, TheBitmapFileReadsBackAsTheSamePicture) {
-    const CommandRun run = RunTool(RunRender, {"ab", "--out", "map.bmp", "--zoom", "2"});
+    const CommandRun run = RunTool(tvx::RunRender, {"ab", "--out", "map.bmp", "--zoom", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto png = Render({"--zoom", "2"});
     ASSERT_TRUE(png);
@@ -160,7 +160,7 @@ TEST_F(TvxRender, HostileOverlaysAreRefused) {
         SCOPED_TRACE(c.what);
         WriteFile("bad.ab", c.bytes);
         const CommandRun run =
-            RunTool(RunRender, {"ab", "--overlay", "bad.ab", "--out", "bad.png"});
+            RunTool(tvx::RunRender, {"ab", "--overlay", "bad.ab", "--out", "bad.png"});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err, "");
         EXPECT_FALSE(std::filesystem::exists("bad.png"));
@@ -184,14 +184,14 @@ TEST_F(TvxRender, RefusesWhatItCannotDo) {
              Case{{"ab", "--out", "map.png", "--db", "9"}, 1},  // no ab9.fil
              Case{{"ab", "--out", "map.png", "--db", "1,9"}, 1},
          }) {
-        const CommandRun run = RunTool(RunRender, c.words);
+        const CommandRun run = RunTool(tvx::RunRender, c.words);
         EXPECT_EQ(run.status, c.status) << c.words[0] << " " << run.err;
         EXPECT_FALSE(std::filesystem::exists("map.png"));
     }
     EXPECT_FALSE(std::filesystem::exists("cd0.fil"));
-    const CommandRun missing = RunTool(RunRender, {"ab", "--out", "map.png", "--db", "9"});
+    const CommandRun missing = RunTool(tvx::RunRender, {"ab", "--out", "map.png", "--db", "9"});
     EXPECT_EQ(missing.err, "tvx render: the map ab has no database 9 (no ab9.fil)\n");
-    const CommandRun help = RunTool(RunRender, {"--help"});
+    const CommandRun help = RunTool(tvx::RunRender, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: tvx render"), std::string::npos);
 }
@@ -200,7 +200,7 @@ TEST_F(TvxRender, ReadsTheMapFromAnotherDirectory) {
     TempDir elsewhere;
     ScopedWorkingDir there(elsewhere.path());
     const CommandRun run =
-        RunTool(RunRender, {"ab", "--dir", dir_.path().string(), "--out", "map.png"});
+        RunTool(tvx::RunRender, {"ab", "--dir", dir_.path().string(), "--out", "map.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto picture = platform::LoadPng((elsewhere.path() / "map.png").string());
     ASSERT_TRUE(picture);
@@ -210,7 +210,7 @@ TEST_F(TvxRender, ReadsTheMapFromAnotherDirectory) {
 TEST_F(TvxRender, ShrinkDividesEveryCoordinate) {
     WriteFile("cd1.fil", Site("Cd", "t", " ", " ", "ab", {{11, -7}}) +
                              Site("Ef", " ", " ", " ", " ", {{4, 5}}));
-    const CommandRun run = RunTool(RunShrink, {"cd1.fil", "ef1.fil", "--by", "2", "--single"});
+    const CommandRun run = RunTool(tvx::RunShrink, {"cd1.fil", "ef1.fil", "--by", "2", "--single"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string error;
     const auto records =
@@ -222,8 +222,8 @@ TEST_F(TvxRender, ShrinkDividesEveryCoordinate) {
     EXPECT_EQ((*records)[0].link, "ab");
     EXPECT_EQ((*records)[0].points, (std::vector<WorldPoint>{{5, -3}}));  // toward zero
     EXPECT_EQ((*records)[1].points, (std::vector<WorldPoint>{{2, 2}}));
-    EXPECT_EQ(RunTool(RunShrink, {"cd1.fil", "ef1.fil", "--by", "0"}).status, 2);
-    EXPECT_EQ(RunTool(RunShrink, {"missing.fil", "ef1.fil", "--by", "2"}).status, 1);
+    EXPECT_EQ(RunTool(tvx::RunShrink, {"cd1.fil", "ef1.fil", "--by", "0"}).status, 2);
+    EXPECT_EQ(RunTool(tvx::RunShrink, {"missing.fil", "ef1.fil", "--by", "2"}).status, 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/recordin.h"
+#include "tools/common/recordin.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(SampleMaps, EveryMapPassesTheCheck) {
     }
     ScopedWorkingDir here(dir.path());
     for (const Entry& e : Catalogue()) {
-        const auto run = RunTool(RunCheck, {e.code});
+        const auto run = RunTool(tvx::RunCheck, {e.code});
         EXPECT_EQ(run.status, 0) << e.code << "\n" << run.out << run.err;
     }
 }
@@ -150,7 +150,7 @@ TEST(SampleMaps, ThePaintedMapIsUscAtZoomFactorTwo) {
     TempDir dir;
     ScopedWorkingDir here(kData);
     const std::string drawn = dir.File("usc.bmp");
-    const auto run = RunTool(RunRender, {"usc", "--zoom", "2", "--db", "3", "--out", drawn});
+    const auto run = RunTool(tvx::RunRender, {"usc", "--zoom", "2", "--db", "3", "--out", drawn});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto expected = mapdata::LoadBitmapFile(drawn);
     const auto picture = mapdata::LoadBitmapFile("uspmap.bmp");

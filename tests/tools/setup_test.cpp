@@ -8,12 +8,12 @@
 #include "platform/testing/filetesting.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/gis/setupwriter.h"
+#include "tools/gis/import/setupwriter.h"
 
 namespace {
 
-tvx::MapSetup TwoDatabases() {
-    tvx::MapSetup setup;
+tvx::gis::import::MapSetup TwoDatabases() {
+    tvx::gis::import::MapSetup setup;
     setup.name = "Lakeside";
     setup.unit = "miles";
     setup.scale = 3;
@@ -25,7 +25,7 @@ tvx::MapSetup TwoDatabases() {
 }
 
 TEST(MapSetupFile, HoldsEverySectionInTheProgramsLayout) {
-    EXPECT_EQ(tvx::MapSetupText(TwoDatabases()),
+    EXPECT_EQ(tvx::gis::import::MapSetupText(TwoDatabases()),
               "[setup]\nname=Lakeside\nunit=miles\nscale=3\nbitmap=0\nwidth=1650\nheight=1341\n"
               "Zoom=2\n\n[DataBase]\ndb0=Roads\ndb3=Towns\n\n[dbtype]\ntype0=1\ntype3=0\n\n"
               "[dbSymbol]\nsymbol0=1\nsymbol3=2\n\n[dbColor]\nred0=64\ngreen0=64\nblue0=64\n"
@@ -33,13 +33,13 @@ TEST(MapSetupFile, HoldsEverySectionInTheProgramsLayout) {
 }
 
 TEST(MapSetupFile, TextsAreCutToTheirFieldAndTheirFirstLine) {
-    tvx::MapSetup setup;
+    tvx::gis::import::MapSetup setup;
     setup.name = "Name\nwidth=99999";
     setup.unit = "kilometres of the long road";                            // 27 bytes
     setup.databases = {{1, "Cafes of the old c\xC3\xA9", 0, 1, 0, 0, 0}};  // 18 bytes and "é"
     TempDir dir;
     const std::string path = dir.File("cf.ini");
-    ASSERT_TRUE(tvx::WriteMapSetup(path, setup));
+    ASSERT_TRUE(tvx::gis::import::WriteMapSetup(path, setup));
     EXPECT_EQ(platform::GetPrivateProfileString("setup", "name", "", path), "Name");
     EXPECT_EQ(platform::GetPrivateProfileInt("setup", "width", 0, path), 1);
     EXPECT_EQ(platform::GetPrivateProfileString("setup", "unit", "", path), "kilometres of the l");
@@ -54,13 +54,13 @@ TEST(MapSetupFile, AFailedWriteLeavesTheOldFile) {
     WriteText(path, old_text);
     for (const std::int64_t budget : {0, 10, 100}) {
         platform::testing::SetWriteBudget(budget);
-        const bool written = tvx::WriteMapSetup(path, TwoDatabases());
+        const bool written = tvx::gis::import::WriteMapSetup(path, TwoDatabases());
         platform::testing::SetWriteBudget(-1);
         EXPECT_FALSE(written) << budget;
         EXPECT_EQ(ReadText(path), old_text) << budget;
     }
-    ASSERT_TRUE(tvx::WriteMapSetup(path, TwoDatabases()));
-    EXPECT_EQ(ReadText(path), tvx::MapSetupText(TwoDatabases()));
+    ASSERT_TRUE(tvx::gis::import::WriteMapSetup(path, TwoDatabases()));
+    EXPECT_EQ(ReadText(path), tvx::gis::import::MapSetupText(TwoDatabases()));
 }
 
 }  // namespace

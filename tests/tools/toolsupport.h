@@ -15,13 +15,13 @@ struct CommandRun {
     std::string err;
 };
 
-inline CommandRun RunTool(int (*command)(Args, std::ostream&, std::ostream&),
+inline CommandRun RunTool(int (*command)(tvx::Args, std::ostream&, std::ostream&),
                           const std::vector<std::string>& words) {
     std::vector<std::string_view> views(words.begin(), words.end());
     std::ostringstream out;
     std::ostringstream err;
     CommandRun run;
-    run.status = command(Args(views), out, err);
+    run.status = command(tvx::Args(views), out, err);
     run.out = out.str();
     run.err = err.str();
     return run;

@@ -15,9 +15,9 @@
 #include "platform/base/profile.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/toolsupport.h"
-#include "tools/gis/indexbuild.h"
-#include "tools/gis/projection.h"
-#include "tools/recordin.h"
+#include "tools/common/recordin.h"
+#include "tools/gis/common/projection.h"
+#include "tools/gis/index/indexbuild.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ struct ImportedTown {
         args.insert(args.end(), map_options.begin(), map_options.end());
         args.insert(args.end(), {"--roads", dir.File("town.osm"), "--layer", "lines", "--where",
                                  "highway IS NOT NULL", "--label", "name"});
-        import = RunTool(RunImport, args);
-        index = RunTool(RunIndex, {"twn", "--dir", dir.path().string(), "--numbers",
-                                   dir.File("town.osm"), "--block", "100"});
+        import = RunTool(tvx::RunImport, args);
+        index = RunTool(tvx::RunIndex, {"twn", "--dir", dir.path().string(), "--numbers",
+                                        dir.File("town.osm"), "--block", "100"});
         std::string error;
         if (auto r = tvx::ReadRecordFileWhole(dir.File("twn0.fil"), mapdata::RecordType::MultiPoint,
                                               error)) {
@@ -143,12 +143,12 @@ TEST(Town, EveryHouseNumberIsFoundAtItsBuilding) {
     EXPECT_EQ(t.index.out.find("against the road's direction"), std::string::npos) << t.index.out;
     EXPECT_NE(t.index.out.find("1 roads turned round"), std::string::npos) << t.index.out;
     std::string error;
-    const auto projection = tvx::LoadProjection(t.dir.File("twn.ini"), error);
+    const auto projection = tvx::gis::LoadProjection(t.dir.File("twn.ini"), error);
     ASSERT_TRUE(projection) << error;
     // The index as Find Address reads it: the first street record of the road's name.
     const std::string index = ReadText(t.dir.File("twn.idx"));
     auto items_of = [&](const std::string& name) {
-        std::vector<tvx::RangeItem> items;
+        std::vector<tvx::gis::index::RangeItem> items;
         const auto at = index.find(name + "||");
         EXPECT_NE(at, std::string::npos) << name;
         const auto list = at + name.size() + 2;
@@ -167,9 +167,9 @@ TEST(Town, EveryHouseNumberIsFoundAtItsBuilding) {
         const tvx::OutRecord* road = t.Road(name);
         ASSERT_NE(road, nullptr) << name;
         WorldPoint at{};
-        ASSERT_TRUE(tvx::PlaceNumber(road->points, items_of(name), h.number, at))
+        ASSERT_TRUE(tvx::gis::index::PlaceNumber(road->points, items_of(name), h.number, at))
             << h.number << " " << name;
-        const tvx::XY house =
+        const tvx::gis::XY house =
             projection->second.ToWorld(*projection->first.Forward({h.lon, h.lat}));
         EXPECT_LT(std::hypot(at.x - house.x, at.y - house.y), feet_50)
             << h.number << " " << name << " placed at " << at.x << "," << at.y << ", house at "
@@ -213,7 +213,7 @@ TEST(Town, AFittedMapKeepsDistancesTrue) {
                                  road->points[i].y - road->points[i - 1].y);
         }
         // Its length in the map's unit, as the program shows a distance: world units / scale.
-        const double metres = length / scale * *tvx::MetresPerUnitName(c.unit);
+        const double metres = length / scale * *tvx::gis::MetresPerUnitName(c.unit);
         const double geodesic = 430;  // east-west along the parallel, as drawn
         EXPECT_NEAR(metres, geodesic, geodesic / 100) << c.unit << " scale " << scale;
     }

@@ -8,6 +8,7 @@
 
 #include "mapdata/bmpwrite.h"
 #include "mapdata/draw.h"
+#include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -57,7 +58,7 @@ protected:
     void BootKnownMap() {
         Boot();
         LoadAtClientSize({640, 480});
-        ASSERT_EQ(mapdata::Session().thumbnail->size(), (Size{160, 160}));
+        ASSERT_EQ(mapdata::Pictures().thumbnail->size(), (Size{160, 160}));
         ASSERT_EQ(mapdata::Session().extent, (Size{1660, 1351}));
     }
     void Zoom(int zoom) { ASSERT_TRUE(Choose(cmd::kZoomBase + zoom)); }
@@ -78,7 +79,7 @@ protected:
     HWND mini() const { return mapview::Windows().mini_view; }
     const Surface& Shown() const { return pt::WindowSurface(mini()); }
     Rgb At(int x, int y) const { return Shown().Color(x, y); }
-    Rgb Thumb(int x, int y) const { return mapdata::Session().thumbnail->Color(x, y); }
+    Rgb Thumb(int x, int y) const { return mapdata::Pictures().thumbnail->Color(x, y); }
     // The mini view shows the thumbnail, inverted by the red brush exactly inside `r`.
     void ExpectRectangleAt(Rect r) const {
         EXPECT_EQ(toolwindows::Mini().rect, r);
@@ -248,7 +249,7 @@ TEST_F(MiniView, WithoutAThumbnailItShowsItsBackgroundAndNeverDrags) {
         mapdata::Selection() = mapdata::QuerySelection{};
         if (c.selection)
             Select({{{400, 300}, 0, 1, 'M'}, {{100, 100}, 0, 2, 'M'}, {{900, 900}, 0, 2, 'L'}});
-        mapdata::Session().thumbnail = c.thumbnail;
+        mapdata::Pictures().thumbnail = c.thumbnail;
         mapdata::Session().reference_client = c.reference;
         SendMessage(mini(), WM_COMMAND, note::kMiniViewRecalculate, 0);
         ScrollTo(100, 0);
@@ -324,7 +325,7 @@ TEST_F(MiniView, ANewMapAfterAResizeRescalesTheRectangleButNotTheWindow) {
     ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, 400, 360}));
     shell::SwitchToMap(main_, std::string("usc"));
     Settle();
-    EXPECT_EQ(mapdata::Session().thumbnail->size(), (Size{100, 120}));
+    EXPECT_EQ(mapdata::Pictures().thumbnail->size(), (Size{100, 120}));
     EXPECT_EQ(GetWindowRect(mini()), window);
     EXPECT_EQ(toolwindows::Mini().rx, 16);
     EXPECT_EQ(toolwindows::Mini().ry, 11);
@@ -332,6 +333,42 @@ TEST_F(MiniView, ANewMapAfterAResizeRescalesTheRectangleButNotTheWindow) {
     EXPECT_EQ(toolwindows::Mini().rect, (Rect{0, 0, 24, 31}));
     EXPECT_EQ(At(0, 0), Inverted(Thumb(0, 0)));
     EXPECT_EQ(At(110, 10), GetSysColor(SysColor::Window));  // right of the smaller thumbnail
+}
+
+// Made anew after the main window was resized, the mini view shows the whole map: the
+// thumbnail is drawn again for the new client size, where a corner of the one the map was
+// loaded with would show in a smaller window (and a part of a larger one stay empty).
+TEST_F(MiniView, MadeAgainAfterAResizeItShowsTheWholeMap) {
+    const struct {
+        Size client;
+        Size thumbnail;
+        int rx;
+        int ry;
+        Rect rect;
+    } cases[] = {
+        // 100 / 1660 x 400 = 24.1 and 120 / 1351 x 360 = 31.98.
+        {{400, 360}, {100, 120}, 16, 11, {0, 0, 24, 31}},
+        // 250 / 1660 x 1000 = 150.6 and 240 / 1351 x 720 = 127.9.
+        {{1000, 720}, {250, 240}, 6, 5, {0, 0, 150, 127}},
+    };
+    BootKnownMap();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client.width);
+        const Rect frame = GetWindowRect(main_);
+        const Rect now = GetClientRect(main_);
+        MoveWindow(main_, frame.left, frame.top, frame.Width() + c.client.width - now.Width(),
+                   frame.Height() + c.client.height - now.Height());
+        Settle();
+        ASSERT_EQ(GetClientRect(main_), (Rect{0, 0, c.client.width, c.client.height}));
+        ASSERT_TRUE(Choose(cmd::kMiniView));
+        ASSERT_TRUE(Choose(cmd::kMiniView));
+        ASSERT_NE(mini(), 0u);
+        EXPECT_EQ(mapdata::Pictures().thumbnail->size(), c.thumbnail);
+        EXPECT_EQ(GetClientRect(mini()), (Rect{0, 0, c.thumbnail.width, c.thumbnail.height}));
+        EXPECT_EQ(toolwindows::Mini().rx, c.rx);
+        EXPECT_EQ(toolwindows::Mini().ry, c.ry);
+        ExpectRectangleAt(c.rect);
+    }
 }
 
 TEST_F(MiniView, OnAPaintedMapAtZoomTwoTheRectangleIsTheVisibleHalf) {
@@ -349,7 +386,7 @@ TEST_F(MiniView, OnAPaintedMapAtZoomTwoTheRectangleIsTheVisibleHalf) {
     ASSERT_TRUE(mapdata::Session().painted);
     ASSERT_EQ(mapview::View().zoom, 2);
     ASSERT_EQ(mapdata::Session().extent, (Size{800, 600}));
-    ASSERT_EQ(mapdata::Session().thumbnail->size(), (Size{100, 100}));
+    ASSERT_EQ(mapdata::Pictures().thumbnail->size(), (Size{100, 100}));
     // 1600 world units over 100 pixels; the client shows half of the 800-pixel bitmap.
     EXPECT_EQ(toolwindows::Mini().rx, 16);
     ExpectRectangleAt({0, 0, 50, 50});

@@ -358,6 +358,41 @@ TEST_F(Ribbon, AfterBeingCoveredTheNameAndZoomComeBackAndTheStatusLinesAreEmpty)
     }
 }
 
+// A window that uncovered only part of a box (a dialog dragged over the ribbon and back) leaves
+// the box as a whole repaint draws it: "Coords (380,280)" goes whole and "Zoom Factor 1" shows
+// whole, the status line is empty, not half old text and half new.
+TEST_F(Ribbon, APartlyUncoveredBoxIsRepaintedWhole) {
+    Boot();
+    MainClientWidth(650);
+    SendMessage(ribbon(), WM_COMMAND, note::kShowCoordinates, MakeLong(380, 280));
+    mapdata::SetStatusLines("One long status text", "Two");
+    Settle();
+    ASSERT_TRUE(Drawn("Coords (380,280)", {254, 16}));
+    // Over the boxes' left ends, then over the middle of status line 1, each repainted before
+    // the next.
+    pt::CoverAndUncover(ribbon(), {200, 0, 280, 30});
+    Settle();
+    pt::CoverAndUncover(ribbon(), {420, 0, 440, 10});
+    Settle();
+    const Surface uncovered = pt::WindowSurface(ribbon());
+    InvalidateRect(ribbon(), std::nullopt, true);
+    Settle();
+    const Surface& whole = pt::WindowSurface(ribbon());
+    ASSERT_TRUE(Drawn("Zoom Factor 1", {254, 16}));
+    // The database, zoom and first-column status boxes (status line 3 is empty in both).
+    int differ = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 249; x < 500; ++x)
+            differ += uncovered.Pixel(x, y) != whole.Pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "pixels of the boxes differ from a whole repaint";
+    // Status line 2, which nothing covered, keeps its text.
+    int ink = 0;
+    for (int y = 1; y < 14; ++y)
+        for (int x = 501; x < 649; ++x)
+            ink += uncovered.Color(x, y) != kWhite ? 1 : 0;
+    EXPECT_GT(ink, 0) << "status line 2 lost its text";
+}
+
 // Status line 1 (x 350-499, y 0-14 at this width) keeps its text, pixel for pixel, when a
 // window closes over the map below the ribbon: the ribbon is not repainted, which would empty it.
 TEST_F(Ribbon, AWindowClosingElsewhereLeavesTheStatusLines) {

@@ -2,10 +2,9 @@
 //   titlegen <out.bmp>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "mapdata/bmpwrite.h"
-#include "platform/application.h"
+#include "platform/textengine.h"
 #include "tools/titlegen/titlepicture.h"
 
 int main(int argc, char** argv) {
@@ -13,12 +12,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: titlegen <out.bmp>\n");
         return 2;
     }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!platform::EnsureApplication()) {
+    if (!platform::EnsureTextEngine()) {
         std::fprintf(stderr, "titlegen: no text engine\n");
         return 1;
     }
-    if (!mapdata::WriteBitmapFile(argv[1], PaintTitlePicture(kTitleMotto))) {
+    if (!mapdata::WriteBitmapFile(argv[1],
+                                  tvx::titlegen::PaintTitlePicture(tvx::titlegen::kTitleMotto))) {
         std::fprintf(stderr, "titlegen: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -7,6 +7,8 @@
 
 #include "platform/dc.h"
 
+namespace tvx::titlegen {
+
 namespace {
 
 using platform::Brush;
@@ -252,3 +254,5 @@ platform::Surface PaintTitlePicture(std::string_view subtitle) {
     PaintFrame(dc);
     return picture;
 }
+
+}  // namespace tvx::titlegen

@@ -8,6 +8,8 @@
 
 #include "platform/surface.h"
 
+namespace tvx::titlegen {
+
 // The size the title window draws the picture at.
 inline constexpr int kTitleWidth = 470;
 inline constexpr int kTitleHeight = 370;
@@ -15,3 +17,5 @@ inline constexpr int kTitleHeight = 370;
 inline constexpr std::string_view kTitleMotto = "roads \xC2\xB7 places \xC2\xB7 distances";
 
 platform::Surface PaintTitlePicture(std::string_view subtitle);
+
+}  // namespace tvx::titlegen

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A real printer: starts a CUPS server of its own in a scratch folder on a free loopback port,
 # adds a CUPS-PDF queue, prints the sample map usc on it through Terravex's "qt" driver
-# (print_on_queue), checks the PDF the queue wrote (page size, the map's pixels, the title)
-# and stops the server. The system's CUPS configuration is never touched: the server and the
+# (print_on_queue), checks the PDF the queue wrote (page size, the map's pixels, the title) and
+# the document it was given (its texts as text, no JPEG),
+# then prints on the queue refusing jobs and on the queue removed during a job, and stops the
+# server. The system's CUPS configuration is never touched: the server and the
 # CUPS-PDF backend run in a private mount namespace in which the scratch folder's
 # configuration is bind-mounted over /etc/cups, where the backend reads its own.
 # Exit status 77 (skipped) only when CUPS cannot be started here.
@@ -45,6 +47,7 @@ done
 cat > "$work/etc/cupsd.conf" << CONF
 Listen 127.0.0.1:$port
 LogLevel warn
+PreserveJobFiles Yes
 Browsing Off
 WebInterface No
 DefaultAuthType None
@@ -104,7 +107,8 @@ for ((i = 0; i < 30; i++)); do
 done
 [ -n "$added" ] || fail "lpadmin could not add the CUPS-PDF queue: $(cat "$work/lpadmin.err")"
 
-TERRAVEX_CUPS_QUEUE=$queue "$printer_test" || fail "printing through the qt driver failed"
+run() { TERRAVEX_CUPS_QUEUE=$queue "$printer_test" --gtest_filter="CupsPrinter.$1"; }
+run TheSampleMapIsPrintedOnTheQueue || fail "printing through the qt driver failed"
 
 pdf=""
 for ((i = 0; i < 400; i++)); do
@@ -140,4 +144,27 @@ title=$(pixels_of black 1500x90+480+0)
 [ "${below:-1}" -eq 0 ] || fail "${below:-some} road pixels below the map area"
 [ "${title:-0}" -gt 2000 ] || fail "no title at the top of the page (${title:-no} black pixels)"
 [ -n "${TERRAVEX_CUPS_KEEP:-}" ] && cp "$pdf" "$work/page.png" "$TERRAVEX_CUPS_KEEP/"
+
+# The document Terravex handed to the queue (kept in the spool): the title, the legend's and
+# the scale's texts are text in it, and no picture of it or of the queue's PDF is JPEG. (The
+# queue's own PDF went through PostScript, whose fonts keep no text to search.)
+document=$(find "$work/spool" -maxdepth 1 -name 'd*-001' | sort | head -n 1)
+[ -n "$document" ] || fail "the spool kept no document of the job"
+text=$(pdftotext -layout "$document" - 2> /dev/null) || fail "pdftotext cannot read the document"
+for word in "Terravex -United States" "Map Legend" Cities Capitals Neighbours "Map Scale" miles; do
+  grep -qF "$word" <<< "$text" || fail "\"$word\" is not text of the document: $text"
+done
+for file in "$document" "$pdf"; do
+  images=$(pdfimages -list "$file" 2> /dev/null | tail -n +3)
+  [ -n "$images" ] || fail "no pictures in $file"
+  awk '$9 == "jpeg" || $9 == "jp2" { found = 1 } END { exit !found }' <<< "$images" &&
+    fail "JPEG pictures in $file: $images"
+done
+
+# A queue that refuses jobs, then one that goes while a page is drawn: each job ends with a
+# message naming the printer, and the program goes on.
+cupsreject "$queue" || fail "cupsreject failed"
+run ARefusedJobIsNamedAndTheProgramGoesOn || fail "a refused job was not reported"
+cupsaccept "$queue" || fail "cupsaccept failed"
+run APrinterThatGoesIsNamedAndTheProgramGoesOn || fail "a printer that went was not reported"
 echo "cups: passed ($in_map road pixels on the A4 page of $pdf)"

@@ -1,0 +1,10 @@
+#include "mapdata/pictures.h"
+
+namespace mapdata {
+
+MapPictures& Pictures() {
+    static MapPictures pictures;
+    return pictures;
+}
+
+}  // namespace mapdata
