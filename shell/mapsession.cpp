@@ -134,7 +134,7 @@ void LoadMapSession(HWND hwnd, bool full) {
     const Rect client = GetClientRect(hwnd);
     // The window shows the new picture from its top-left corner, at the zoom factor set.
     mapview::MapView& view = mapview::View();
-    view = mapview::MapView{.zoom = view.zoom};
+    view = mapview::MapView{.zoom = view.zoom, .picture_at = std::nullopt};
     mapdata::Pictures().map_bitmap.reset();
     if (full) {
         ForgetPreviousMap();
