@@ -4,7 +4,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/qtcontrol.h"
@@ -52,7 +54,7 @@ public:
         if (sorted_) {
             const auto less = [](const Row& a, const Row& b) { return LessNoCase(a.text, b.text); };
             // An entry goes after the entries equal to it, the older ones first.
-            std::stable_sort(rows.begin(), rows.end(), less);
+            rows = SortedRows(entries, std::move(rows));
             std::vector<Row> old;
             old.reserve(std::size_t(list_->count()));
             for (int row = 0; row < list_->count(); ++row) {
@@ -73,9 +75,13 @@ public:
         for (const Row& row : rows)
             texts.push_back(row.text);
         list_->addItems(texts);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            list_->item(first + int(i))
-                ->setData(kDataRole, QVariant::fromValue<quint32>(rows[i].data));
+        {
+            // An entry's data is never shown: the view need not hear of each one.
+            const QSignalBlocker quiet_model(list_->model());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                list_->item(first + int(i))
+                    ->setData(kDataRole, QVariant::fromValue<quint32>(rows[i].data));
+            }
         }
         WidenMany(rows);
         SizeFirstEntry();
@@ -163,6 +169,39 @@ protected:
         QString text;
         quint32 data = 0;
     };
+
+    // `rows` (made from `entries`, one for one) in the list's order, equal ones as they came.
+    // Two names of plain ASCII compare as their lower-case bytes, which is what the
+    // case-blind comparison of their texts gives, at a fraction of its cost.
+    static std::vector<Row> SortedRows(std::span<const ListEntry> entries, std::vector<Row> rows) {
+        std::vector<std::string> keys(entries.size());
+        std::vector<char> ascii(entries.size(), 1);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string& key = keys[i];
+            key.reserve(entries[i].text.size());
+            for (const char c : entries[i].text) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x80) {
+                    ascii[i] = 0;
+                    break;
+                }
+                key.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte));
+            }
+        }
+        std::vector<std::uint32_t> order(rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (ascii[a] && ascii[b])
+                return keys[a] < keys[b];
+            return LessNoCase(rows[a].text, rows[b].text);
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(rows.size());
+        for (const std::uint32_t i : order)
+            sorted.push_back(std::move(rows[i]));
+        return sorted;
+    }
 
     // Entries all have the size of the first one (which keeps long lists fast); the first is
     // made as wide as the widest entry, so that the list scrolls across to show any whole.
