@@ -58,8 +58,7 @@ public:
             std::vector<Row> old;
             old.reserve(std::size_t(list_->count()));
             for (int row = 0; row < list_->count(); ++row) {
-                old.push_back(
-                    {list_->item(row)->text(), list_->item(row)->data(kDataRole).value<quint32>()});
+                old.push_back({list_->item(row)->text(), data_[std::size_t(row)]});
             }
             std::vector<Row> merged;
             merged.reserve(old.size() + rows.size());
@@ -75,23 +74,17 @@ public:
         for (const Row& row : rows)
             texts.push_back(row.text);
         list_->addItems(texts);
-        {
-            // An entry's data is never shown: the view need not hear of each one.
-            const QSignalBlocker quiet_model(list_->model());
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                list_->item(first + int(i))
-                    ->setData(kDataRole, QVariant::fromValue<quint32>(rows[i].data));
-            }
-        }
+        data_.resize(std::size_t(first));
+        for (const Row& row : rows)
+            data_.push_back(row.data);
         WidenMany(rows);
         SizeFirstEntry();
         return list_->count();
     }
     LRESULT Insert(int row, const QString& text) {
         const QSignalBlocker blocker(list_);
-        auto* item = new QListWidgetItem(text);
-        item->setData(kDataRole, QVariant::fromValue<quint32>(0));
-        list_->insertItem(row, item);
+        list_->insertItem(row, new QListWidgetItem(text));
+        data_.insert(data_.begin() + row, 0);
         Widen(text);
         return row;
     }
@@ -105,12 +98,15 @@ public:
             return LB_ERR;
         const QSignalBlocker blocker(list_);
         delete list_->takeItem(static_cast<int>(index));
+        if (index < data_.size())
+            data_.erase(data_.begin() + static_cast<std::ptrdiff_t>(index));
         SizeFirstEntry();
         return list_->count();
     }
     void Reset() {
         const QSignalBlocker blocker(list_);
         list_->clear();
+        data_.clear();
         widest_ = 0;
     }
     LRESULT Text(WPARAM index, LPARAM lParam) const {
@@ -138,15 +134,13 @@ public:
         return LB_ERR;
     }
     LRESULT SetData(WPARAM index, LPARAM value) {
-        QListWidgetItem* item = Item(index);
-        if (!item)
+        if (index >= data_.size())
             return LB_ERR;
-        item->setData(kDataRole, QVariant::fromValue<quint32>(static_cast<quint32>(value)));
+        data_[index] = static_cast<quint32>(value);
         return 1;
     }
     LRESULT Data(WPARAM index) const {
-        const QListWidgetItem* item = Item(index);
-        return item ? static_cast<LRESULT>(item->data(kDataRole).value<quint32>()) : LB_ERR;
+        return index < data_.size() ? static_cast<LRESULT>(data_[index]) : LB_ERR;
     }
     LRESULT SetCurrent(WPARAM index) {
         const QSignalBlocker blocker(list_);
@@ -248,6 +242,9 @@ protected:
     static constexpr int kEntryPadding = 8;
 
     QListWidget* list_;
+    // Each entry's item data, row by row beside the list's items: kept here, filling a long
+    // list costs no item data of Qt's (an allocation and a change notice an entry).
+    std::vector<quint32> data_;
     bool sorted_;
     int widest_ = 0;
     int row_height_ = 0;

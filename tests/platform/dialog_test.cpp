@@ -243,8 +243,23 @@ TEST_F(DialogTest, SortedListFindsPrefixWithoutCaseAndKeepsItemData) {
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_DELETESTRING, 0), 4);
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(&text)),
                   LB_ERR);
+        // The data stays with its entry when rows go or come before it; rows beyond the list
+        // (and "-1") have none.
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 2), 0xFFFF0006);
+        std::string_view top = "<top>";
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(&top)),
+                  0);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 0), 0);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 3), 0xFFFF0006);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 4), 0xFFFF0004);
+        for (const WPARAM beyond : {WPARAM(5), WPARAM(-1)}) {
+            EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, beyond), LB_ERR);
+            EXPECT_EQ(SendDlgItemMessage(d, kList, LB_SETITEMDATA, beyond, 7), LB_ERR);
+        }
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCOUNT), 5);
         SendDlgItemMessage(d, kList, LB_RESETCONTENT);
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCOUNT), 0);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 0), LB_ERR);
         EndDialog(d, 0);
     }});
 }
