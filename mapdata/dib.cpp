@@ -16,8 +16,6 @@
 namespace mapdata {
 namespace {
 
-std::optional<std::int64_t> g_available_for_test;
-
 std::uint16_t U16(std::span<const std::byte> b, std::size_t at) {
     return static_cast<std::uint16_t>(std::to_integer<unsigned>(b[at]) |
                                       (std::to_integer<unsigned>(b[at + 1]) << 8));
@@ -36,27 +34,10 @@ void PutU32(std::span<std::byte> b, std::size_t at, std::uint32_t v) {
         b[at + std::size_t(k)] = std::byte(v >> (8 * k));
 }
 
-// Bytes free for a new block: the kernel's estimate of memory available without swapping.
-std::int64_t AvailableMemory() {
-    if (g_available_for_test)
-        return *g_available_for_test;
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::int64_t kib = 0;
-    std::string unit;
-    while (meminfo >> key >> kib >> unit) {
-        if (key == "MemAvailable:")
-            return kib * 1024;
-    }
-    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-    const long page = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? std::int64_t{pages} * page : 0;
-}
-
-void ReportNoMemory(std::int64_t needed) {
+void ReportNoMemory(std::int64_t needed, std::int64_t available) {
     char text[96];
     std::snprintf(text, sizeof text, "Needed=%ld  Available=%ld", static_cast<long>(needed),
-                  static_cast<long>(AvailableMemory()));
+                  static_cast<long>(available));
     FatalError(0, text);
 }
 
@@ -176,7 +157,21 @@ platform::Rgb Dib::Colour(int index) const {
                          std::to_integer<std::uint8_t>(entry[0])};
 }
 
-std::optional<Dib> LoadBitmapFile(std::string_view path) {
+std::int64_t AvailableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::int64_t kib = 0;
+    std::string unit;
+    while (meminfo >> key >> kib >> unit) {
+        if (key == "MemAvailable:")
+            return kib * 1024;
+    }
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? std::int64_t{pages} * page : 0;
+}
+
+std::optional<Dib> LoadBitmapFile(std::string_view path, std::int64_t available_memory) {
     auto file = platform::File::Open(path, platform::FileMode::Read);
     if (!file)
         return std::nullopt;
@@ -261,16 +256,16 @@ std::optional<Dib> LoadBitmapFile(std::string_view path) {
     header.size_image = static_cast<std::uint32_t>(pixel_bytes);
     const std::int64_t needed =
         std::int64_t{kInfoHeaderSize} + std::int64_t(table.size()) + pixel_bytes;
-    const std::int64_t available = AvailableMemory();
+    const std::int64_t available = available_memory;
     if (available > 0 && needed > available) {
-        ReportNoMemory(needed);
+        ReportNoMemory(needed, available);
         return std::nullopt;
     }
     // One block: header, colour table, then the pixel data read straight behind them.
     Dib dib;
     dib.header_ = header;
     if (!TryResize(dib.block_, static_cast<std::size_t>(needed))) {
-        ReportNoMemory(needed);
+        ReportNoMemory(needed, available);
         return std::nullopt;
     }
     WriteInfoHeader(dib.block_, header);
@@ -310,11 +305,5 @@ std::optional<Palette> MakeBitmapPalette(const Dib& dib) {
     }
     return std::nullopt;
 }
-
-namespace testing {
-void SetAvailableMemory(std::optional<std::int64_t> bytes) {
-    g_available_for_test = bytes;
-}
-}  // namespace testing
 
 }  // namespace mapdata

@@ -58,7 +58,7 @@ public:
     platform::Rgb Colour(int index) const;
 
 private:
-    friend std::optional<Dib> LoadBitmapFile(std::string_view path);
+    friend std::optional<Dib> LoadBitmapFile(std::string_view path, std::int64_t available_memory);
     BitmapInfoHeader header_;
     std::vector<std::byte> block_;
 };
@@ -69,8 +69,11 @@ std::int64_t RowBytes(std::int64_t width, int bits_per_pixel);
 // Loads a bitmap file, with or without its 14-byte file header, with a 40-byte or 12-byte
 // information header. None for a missing or unreadable file or a header that is short, of
 // another size, or describes an impossible or oversized picture. Reports "Needed=%ld
-// Available=%ld" (fatal) when the pixel data cannot be had.
-std::optional<Dib> LoadBitmapFile(std::string_view path);
+// Available=%ld" (fatal) when the pixel data cannot be had: more than the memory available
+// (none given: the system's estimate) or refused by the allocator.
+std::int64_t AvailableMemory();
+std::optional<Dib> LoadBitmapFile(std::string_view path,
+                                  std::int64_t available_memory = AvailableMemory());
 
 // A logical palette: version 0x300 and entries of red, green, blue and flags.
 struct PaletteEntry {
@@ -88,10 +91,5 @@ struct Palette {
 // The palette for drawing the picture: its colour table, or for a 24-bit picture without one
 // the fixed palette of eight reds, eight greens and four blues; none for other pictures.
 std::optional<Palette> MakeBitmapPalette(const Dib& dib);
-
-namespace testing {
-// Test seam: pretend the system has this many bytes free (nullopt: ask the system).
-void SetAvailableMemory(std::optional<std::int64_t> bytes);
-}  // namespace testing
 
 }  // namespace mapdata

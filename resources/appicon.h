@@ -6,4 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace resources {
+
 std::span<const std::span<const std::uint8_t>> ApplicationIconImages();
+
+}  // namespace resources

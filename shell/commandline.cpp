@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
+namespace shell {
 namespace {
 
 constexpr std::string_view kUsage = "usage: terravex [--help | --version]\n";
@@ -78,3 +79,5 @@ std::optional<int> AnswerCommandLine(std::span<const std::string_view> words,
     }
     return std::nullopt;
 }
+
+}  // namespace shell

@@ -11,6 +11,8 @@
 #include <string_view>
 
 // What the environment says about the display to open the windows on.
+namespace shell {
+
 struct DisplayEnvironment {
     std::string display;          // DISPLAY: an X server
     std::string wayland_display;  // WAYLAND_DISPLAY: a Wayland compositor
@@ -27,3 +29,5 @@ struct DisplayEnvironment {
 std::optional<int> AnswerCommandLine(std::span<const std::string_view> words,
                                      std::string_view version, const DisplayEnvironment& display,
                                      std::ostream& out, std::ostream& err);
+
+}  // namespace shell

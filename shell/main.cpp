@@ -17,13 +17,13 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> words(argv + 1, argv + argc);
-    if (const auto status = AnswerCommandLine(
-            words, TERRAVEX_VERSION, DisplayEnvironment::OfProcess(), std::cout, std::cerr))
+    if (const auto status = shell::AnswerCommandLine(
+            words, TERRAVEX_VERSION, shell::DisplayEnvironment::OfProcess(), std::cout, std::cerr))
         return *status;
     if (!platform::EnsureApplication())
         return 0;
     // The desktop entry's name; the windows' class (WM_CLASS "terravex") is its StartupWMClass.
-    platform::SetApplicationIdentity("org.terravex.Terravex", ApplicationIconImages());
+    platform::SetApplicationIdentity("org.terravex.Terravex", resources::ApplicationIconImages());
     resources::RegisterProgramResources();
     shell::EnterSampleDataFolder();
     shell::ProgramReporter reporter;

@@ -312,7 +312,7 @@ TEST(BitmapFile, BlockHoldsOnlyThePixelBytesTheFileHas) {
     TempDir dir;
     Recorder recorder;
     // Little memory left: a block sized from a stated field or from the sides alone would fail.
-    testing::SetAvailableMemory(1 << 20);
+    constexpr std::int64_t kLittleMemory = 1 << 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
@@ -335,7 +335,7 @@ TEST(BitmapFile, BlockHoldsOnlyThePixelBytesTheFileHas) {
         if (c.file_bytes != 0) {
             ASSERT_EQ(bytes.size(), c.file_bytes);
         }
-        const auto dib = LoadBitmapFile(Write(dir, bytes));
+        const auto dib = LoadBitmapFile(Write(dir, bytes), kLittleMemory);
         ASSERT_TRUE(dib);
         EXPECT_EQ(dib->bits().size(), c.held);
         EXPECT_EQ(dib->header().size_image, c.held);
@@ -346,7 +346,6 @@ TEST(BitmapFile, BlockHoldsOnlyThePixelBytesTheFileHas) {
         StretchBitmap(dc, 0, 0, 8, 8, &*dib, 0, 0, dib->width(), dib->height(),
                       platform::RasterOp::SrcCopy);
     }
-    testing::SetAvailableMemory(std::nullopt);
     EXPECT_TRUE(recorder.fatal.empty());
 }
 
@@ -475,9 +474,7 @@ TEST(BitmapFile, DamagedFilesNeverLeaveTheirBlock) {
 TEST(BitmapFile, NoMemoryForPixelsIsReported) {
     TempDir dir;
     Recorder recorder;
-    testing::SetAvailableMemory(100);
-    const auto dib = LoadBitmapFile(Write(dir, Fixture{}.Build()));
-    testing::SetAvailableMemory(std::nullopt);
+    const auto dib = LoadBitmapFile(Write(dir, Fixture{}.Build()), 100);
     EXPECT_FALSE(dib);
     ASSERT_EQ(recorder.fatal.size(), 1u);
     EXPECT_EQ(recorder.fatal[0], "Needed=1072  Available=100");  // 40 + 256 * 4 + 8

@@ -11,6 +11,9 @@
 
 namespace {
 
+using shell::AnswerCommandLine;
+using shell::DisplayEnvironment;
+
 struct Answer {
     std::optional<int> status;
     std::string out;
