@@ -1,7 +1,9 @@
 #include "catalogue/changemapdialog.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,11 +61,21 @@ void CloseGuide(HWND dialog, int result) {
     EndDialog(dialog, result);
 }
 
-// The first entry of the chosen name gives the code. A code that could not name a map (none,
-// a path, too long once cut) is refused, and the dialog stays open for another choice.
+// True when the first entry of the name has neither a name nor a code, as the one entry of an
+// empty catalogue: it names no map, and choosing it is choosing none.
+bool NamesNoMap(std::string_view name) {
+    const auto& entries = g_guide.entries;
+    const auto first = std::find_if(entries.begin(), entries.end(),
+                                    [name](const auto& e) { return e.name == name; });
+    return first != entries.end() && first->name.empty() && !first->code;
+}
+
+// The first entry of the chosen name gives the code; with none chosen the current map is loaded
+// anew. A code that could not name a map (none, a path, too long once cut) is refused, and the
+// dialog stays open for another choice.
 void OnOk(HWND dialog) {
-    if (g_guide.chosen) {
-        const std::string& name = g_guide.entries[*g_guide.chosen].name;
+    const std::string name = g_guide.chosen ? g_guide.entries[*g_guide.chosen].name : "";
+    if (g_guide.chosen && !NamesNoMap(name)) {
         const auto code = mapdata::catalogue::CodeForName(g_guide.entries, name, kMapCodeCapacity);
         if (code && !mapdata::IsValidMapCode(*code, kMapCodeCapacity)) {
             MessageBox(dialog, "No Valid Map Code for " + name, "Change Map",

@@ -104,6 +104,13 @@ bool WriteSetup(HWND dialog, const std::string& code, const std::string& name, b
     return WriteNewMapSetup(code, name, painted);
 }
 
+// The files of a new map are written in an order that leaves no half map behind a kill: the
+// road file first, then the setup file (each renamed into place whole), then the catalogue
+// entry. A kill between them leaves at most the default road file, which the next Install of
+// the code finds and keeps, never a setup file without its roads nor an entry without its map.
+// A file that cannot be written ends the program once the dialog has closed, nothing after it
+// is written and a road file made before it is taken back. A file to be written that is a link
+// leading out of the folder is refused with a message before anything is written.
 void Install(HWND dialog) {
     const std::string name(
         mapdata::CutUtf8(GetDlgItemText(dialog, kMapName), mapdata::catalogue::kMaxNameBytes));
@@ -115,18 +122,28 @@ void Install(HWND dialog) {
         EndDialog(dialog, IDCANCEL);
         return;
     }
-    // A file that cannot be written ends the program once the dialog has closed; the other
-    // files are written all the same, and only the first failure is shown.
-    std::optional<std::string> failure;
-    if (mapdata::catalogue::AppendEntry(mapdata::catalogue::kCatalogueFile, name, code) !=
-        mapdata::catalogue::AppendResult::Appended)
-        failure = "Unable to Open File";
-    if (!WriteSetup(dialog, code, name, found == Found::PaintedMap) && !failure)
-        failure = "Unable to Open " + mapdata::SetupFileName(code);
     const std::string road_file = mapdata::RecordFileName(code, 0);
-    if (found != Found::BaseMap && !FileExists(road_file) && !CreateDefaultRoadFile(code) &&
-        !failure)
+    const std::string setup_file = mapdata::SetupFileName(code);
+    const bool new_roads = found != Found::BaseMap && !FileExists(road_file);
+    if ((new_roads && mapdata::RefuseLinkOutOfFolder(road_file)) ||
+        mapdata::RefuseLinkOutOfFolder(setup_file) ||
+        mapdata::RefuseLinkOutOfFolder(mapdata::catalogue::kCatalogueFile)) {
+        EndDialog(dialog, IDCANCEL);
+        return;
+    }
+    std::optional<std::string> failure;
+    const bool made_roads = new_roads && CreateDefaultRoadFile(code);
+    if (new_roads && !made_roads)
         failure = "Unable to Open " + road_file;
+    if (!failure && !WriteSetup(dialog, code, name, found == Found::PaintedMap)) {
+        failure = "Unable to Open " + setup_file;
+        if (made_roads)
+            DeleteFile(road_file);
+    }
+    if (!failure &&
+        mapdata::catalogue::AppendEntry(mapdata::catalogue::kCatalogueFile, name, code) !=
+            mapdata::catalogue::AppendResult::Appended)
+        failure = "Unable to Open File";
     if (failure)
         mapdata::FatalError(dialog, *failure);
     EndDialog(dialog, IDOK);

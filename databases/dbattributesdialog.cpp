@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "databases/databasestate.h"
 #include "mapdata/draw.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
@@ -126,16 +128,24 @@ void ForgetSelectedItems(int database) {
         InvalidateRect(mapview::Windows().main_window);
 }
 
-// A confirmed type change erases the database: its record file is made anew, empty.
+// A confirmed type change erases the database: its record file is made anew, empty. While an
+// update dialog edits the database, its loaded item and the records it wrote live in that file,
+// and the dialog writes records of the old type: the type stays, and the user is told why.
 void ConfirmTypeChange(HWND dialog) {
     DatabaseInfo& db = CurrentInfo();
     if (g_work.type == db.type)
         return;
+    if (State().edited_database == CurrentDatabase()) {
+        MessageBox(dialog, "Quit the Update dialog before changing the Type of its DataBase",
+                   "DataBase Type Change", MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
     const int answer = MessageBox(dialog, "Changing the Type will Erase Existing Data",
                                   "DataBase Type Change", MB_ICONEXCLAMATION | MB_OKCANCEL);
     if (answer != IDOK)
         return;
     File::Create(mapdata::RecordFileName(mapdata::Session().code, CurrentDatabase()));
+    mapdata::RememberRecordFile(CurrentDatabase());
     db.type = g_work.type;
     ForgetSelectedItems(CurrentDatabase());
 }
@@ -161,6 +171,12 @@ void RebuildLegend() {
 }
 
 void StoreAttributes(HWND dialog) {
+    // Nothing is erased or changed in a setup file that may not be written (a link out of the
+    // folder, one changed under the program), nor in a map shown read-only.
+    if (!mapdata::MayWriteSetupFile()) {
+        EndDialog(dialog, IDCANCEL);
+        return;
+    }
     ConfirmTypeChange(dialog);
     const std::string name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
     const std::string path = mapdata::SetupFilePath();
@@ -170,6 +186,7 @@ void StoreAttributes(HWND dialog) {
     db.symbol = g_work.symbol;
     db.color = WorkingColor();
     WriteAttributes(path);
+    mapdata::RememberSetupFile();
     if (mapview::Windows().ribbon)
         SendMessage(mapview::Windows().ribbon, WM_COMMAND, note::kRedrawDatabase, 0);
     RebuildLegend();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "databases/databasestate.h"
 #include "databases/queryselection.h"
 #include "mapdata/recordops.h"
 #include "mapdata/report.h"
@@ -73,6 +74,7 @@ void ClearItem(HWND dialog) {
 void OpenUpdate(HWND dialog) {
     g_state = UpdateState{};
     g_state.database = mapdata::Session().current_database;
+    State().edited_database = g_state.database;
     SetWindowText(dialog, "Update " + mapdata::DatabaseName(g_state.database));
     EnableButtons(dialog, false, false);
 }
@@ -212,8 +214,10 @@ LRESULT ADDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             // However the dialog goes (Quit, or with its owner), it is no longer the update
             // dialog and place mode has nobody to report to.
-            if (mapview::Windows().update_dialog == dialog)
+            if (mapview::Windows().update_dialog == dialog) {
                 mapview::Windows().update_dialog = 0;
+                State().edited_database = -1;
+            }
             mapview::Pointer().place_mode = false;
             return 0;
         default:

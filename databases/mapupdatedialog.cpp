@@ -114,6 +114,7 @@ void ClearLine(HWND dialog) {
 void OpenEditor(HWND dialog, LPARAM database) {
     g_edit = LineEditor{};
     g_edit.database = static_cast<int>(std::clamp<LPARAM>(database, 0, kDatabaseCount - 1));
+    State().edited_database = g_edit.database;
     SetWindowText(dialog, "Update" + std::string(EditedName()));
     DisableEditing(dialog);
 }
@@ -274,8 +275,10 @@ void OnExit(HWND dialog) {
 }
 
 void OnDestroy(HWND dialog) {
-    if (mapview::Windows().update_dialog == dialog)
+    if (mapview::Windows().update_dialog == dialog) {
         mapview::Windows().update_dialog = 0;
+        State().edited_database = -1;
+    }
 }
 
 bool FromControl(HWND dialog, int id, LPARAM lParam) {

@@ -29,23 +29,29 @@ using namespace query_ids;
 // A query takes at most this many of the selected names.
 constexpr int kMaxQueriedNames = 5000;
 
-int g_database = 0;  // the database the open dialog queries
-// The name box holds what the user typed, not a name copied from the list: a query takes the
-// first name that begins with it as well as the names highlighted.
-bool g_typed = false;
-bool g_copying = false;  // set while a name of the list is copied into the box
+// The open dialog's own state.
+struct QueryState {
+    int database = 0;  // the database the dialog queries
+    // The name box's text counts once: the first entry that begins with it is highlighted when
+    // the focus leaves the box or Query is pressed (Enter leaves the focus in the box). A name
+    // copied from the list has counted by its click, and typing makes the text count anew.
+    bool counted = false;
+    bool opened = false;   // the focus has entered the box once, at the dialog's opening
+    bool copying = false;  // set while a name of the list is copied into the box
+};
+QueryState g_query;
 
 LRESULT ToList(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendDlgItemMessage(dialog, kNameList, message, wParam, lParam);
 }
 
 void OpenQuery(HWND dialog) {
-    g_typed = false;
-    g_copying = false;
-    g_database = State().map_flag ? 0 : mapdata::Session().current_database;
-    SetWindowText(dialog, g_database == 0 ? std::string("Query Map")
-                                          : "Query " + mapdata::DatabaseName(g_database));
-    query::BuildRecordList(dialog, kNameList, g_database);
+    g_query = QueryState{};
+    g_query.database = State().map_flag ? 0 : mapdata::Session().current_database;
+    SetWindowText(dialog, g_query.database == 0
+                              ? std::string("Query Map")
+                              : "Query " + mapdata::DatabaseName(g_query.database));
+    query::BuildRecordList(dialog, kNameList, g_query.database);
 }
 
 // The first entry that begins with the text, or LB_ERR.
@@ -55,24 +61,59 @@ LRESULT FirstEntryBeginningWith(HWND dialog, const std::string& text) {
                   reinterpret_cast<LPARAM>(&prefix));
 }
 
-// The name box leads the list: the first entry that begins with its text is toggled and
-// scrolled to the top. Every change of the text comes twice, so typing only scrolls. The
-// focus coming and going toggles nothing: what is highlighted stays what the user chose.
-void LookUpName(HWND dialog) {
-    if (!g_copying)
-        g_typed = true;
+std::uint32_t RecordOfRow(HWND dialog, int row) {
+    return static_cast<std::uint32_t>(ToList(dialog, LB_GETITEMDATA, WPARAM(row)));
+}
+
+// The text "<All>" stands for every record: every entry is highlighted but "<All>" itself,
+// which a line database's list does not have.
+void HighlightEveryRecord(HWND dialog) {
+    ToList(dialog, LB_SETSEL, 1, -1);
+    const LRESULT count = ToList(dialog, LB_GETCOUNT);
+    for (LRESULT row = 0; row < count; ++row) {
+        if (RecordOfRow(dialog, static_cast<int>(row)) == query::kNoRecord)
+            ToList(dialog, LB_SETSEL, 0, row);
+    }
+}
+
+// Each change of the name box's text comes twice, and each toggles the first entry that begins
+// with it and scrolls it to the top: typing only scrolls the list.
+void OnNameChanged(HWND dialog) {
+    if (!g_query.copying)
+        g_query.counted = false;
     const std::string text = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    const LRESULT found = FirstEntryBeginningWith(dialog, text);
+    if (found != LB_ERR) {
+        const auto index = static_cast<WPARAM>(found);
+        const bool selected = ToList(dialog, LB_GETSEL, index) > 0;
+        ToList(dialog, LB_SETSEL, selected ? 0 : 1, found);
+        ToList(dialog, LB_SETTOPINDEX, index);
+    }
+    if (text == query::kAllEntry)
+        HighlightEveryRecord(dialog);
+}
+
+// The name box's text counts (see QueryState): the first entry that begins with it is
+// highlighted. The empty box counts only as the focus first enters it, at the opening: the
+// first entry is highlighted then ("<All>" of a point database), so Query at once shows all.
+void CountName(HWND dialog) {
+    if (g_query.counted)
+        return;
+    g_query.counted = true;
+    const bool opening = !g_query.opened;
+    g_query.opened = true;
+    const std::string text = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    if (text == query::kAllEntry) {
+        HighlightEveryRecord(dialog);
+        return;
+    }
+    if (text.empty() && !opening)
+        return;
     const LRESULT found = FirstEntryBeginningWith(dialog, text);
     if (found == LB_ERR)
         return;
-    const auto index = static_cast<WPARAM>(found);
-    const bool selected = ToList(dialog, LB_GETSEL, index) > 0;
-    ToList(dialog, LB_SETSEL, selected ? 0 : 1, found);
-    ToList(dialog, LB_SETTOPINDEX, index);
-    if (text == query::kAllEntry) {
-        ToList(dialog, LB_SETSEL, 1, -1);
-        ToList(dialog, LB_SETSEL, 0, 0);
-    }
+    ToList(dialog, LB_SETSEL, 1, found);
+    ToList(dialog, LB_SETTOPINDEX, static_cast<WPARAM>(found));
 }
 
 // A click or key in the list shows the name under its caret in the name box.
@@ -82,14 +123,13 @@ void ShowCaretName(HWND dialog) {
     if (caret < 0 ||
         ToList(dialog, LB_GETTEXT, WPARAM(caret), reinterpret_cast<LPARAM>(&name)) == LB_ERR)
         return;
-    g_copying = true;
+    g_query.copying = true;
     SetDlgItemText(dialog, kNameBox, name);
-    g_copying = false;
-    g_typed = false;
+    g_query.copying = false;
+    g_query.counted = true;
 }
 
-// The rows the user chose, in list order: the highlighted ones, and the first that begins with
-// a typed name (Enter leaves the focus in the box, so nothing else would take it).
+// The highlighted rows, in list order.
 std::vector<int> ChosenRows(HWND dialog) {
     const LRESULT selected = ToList(dialog, LB_GETSELCOUNT);
     std::vector<int> rows(static_cast<std::size_t>(std::max<LRESULT>(selected, 0)));
@@ -98,17 +138,7 @@ std::vector<int> ChosenRows(HWND dialog) {
                                    reinterpret_cast<LPARAM>(rows.data()));
         rows.resize(static_cast<std::size_t>(std::clamp<LRESULT>(got, 0, selected)));
     }
-    const std::string text = GetDlgItemText(dialog, kNameBox, kNameCapacity);
-    if (g_typed && !text.empty()) {
-        const LRESULT typed = FirstEntryBeginningWith(dialog, text);
-        if (typed != LB_ERR && std::find(rows.begin(), rows.end(), int(typed)) == rows.end())
-            rows.insert(std::upper_bound(rows.begin(), rows.end(), int(typed)), int(typed));
-    }
     return rows;
-}
-
-std::uint32_t RecordOfRow(HWND dialog, int row) {
-    return static_cast<std::uint32_t>(ToList(dialog, LB_GETITEMDATA, WPARAM(row)));
 }
 
 // The record offsets of the chosen entries in list order, at most 5000 names. "<All>" chosen
@@ -139,8 +169,9 @@ void CloseDialog(HWND dialog, int result) {
 
 void RunQuery(HWND dialog) {
     mapdata::WaitCursor wait;
+    CountName(dialog);
     const std::vector<std::uint32_t> records = ChosenRecords(dialog);
-    const bool added = query::AddToSelection(g_database, records);
+    const bool added = query::AddToSelection(g_query.database, records);
     CloseDialog(dialog, IDOK);
     if (!added)
         return;
@@ -164,7 +195,9 @@ bool OnCommand(HWND dialog, int id, LPARAM lParam) {
     switch (id) {
         case kNameBox:
             if (code == EN_UPDATE || code == EN_CHANGE)
-                LookUpName(dialog);
+                OnNameChanged(dialog);
+            else if (code == EN_SETFOCUS || code == EN_KILLFOCUS)
+                CountName(dialog);
             return true;
         case kNameList:
             if (code == LBN_SELCHANGE)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/memory.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
@@ -116,8 +117,7 @@ void WipeQuerySelection() {
     if (!mapdata::Selection().exists)
         return;
     ReleaseQuerySelection();
-    if (mapdata::IsValidMapCode(mapdata::Session().code, kMapCodeCapacity))
-        platform::DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
+    mapdata::RemoveOwnScratchFile();
 }
 
 }  // namespace databases::query

@@ -6,6 +6,7 @@
 #include "databases/overlaydialogs.h"
 #include "mapdata/overlayfile.h"
 #include "mapdata/overlayname.h"
+#include "mapdata/report.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
@@ -46,7 +47,9 @@ void SaveOverlay(HWND dialog) {
         const std::span<const SelectionEntry> entries =
             selection.exists ? std::span<const SelectionEntry>(selection.entries)
                              : std::span<const SelectionEntry>();
-        if (!mapdata::overlay::WriteOverlayFile(*file, entries))
+        if (mapdata::RefuseLinkOutOfFolder(*file)) {
+            // said: the link stays, and what it names is not written
+        } else if (!mapdata::overlay::WriteOverlayFile(*file, entries))
             MessageBox(dialog, "The overlay " + *file + " cannot be written.", "Save Overlay",
                        MB_ICONEXCLAMATION | MB_OK);
     }

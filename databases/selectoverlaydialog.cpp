@@ -1,6 +1,7 @@
 // "Select Overlay": lists the overlays of the current map, loads one as the query selection,
 // or deletes one.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "databases/overlaydialogs.h"
 #include "mapdata/overlayfile.h"
 #include "mapdata/overlayname.h"
+#include "mapdata/recordops.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
@@ -98,26 +100,51 @@ void EnableOkWhenNamed(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, kOk), !GetDlgItemText(dialog, kNameBox, kMaxBoxBytes).empty());
 }
 
+// The record type of each database of the current map.
+std::array<mapdata::RecordType, kDatabaseCount> DatabaseTypes() {
+    std::array<mapdata::RecordType, kDatabaseCount> types{};
+    for (int db = 0; db < kDatabaseCount; ++db)
+        types[std::size_t(db)] = mapdata::DatabaseRecordType(db);
+    return types;
+}
+
+void RefuseOverlay(HWND dialog, const std::string& reason) {
+    MessageBox(dialog, "The overlay cannot be loaded: " + reason, "Select Overlay",
+               MB_ICONEXCLAMATION | MB_OK);
+}
+
 // The named overlay replaces the query selection. A name that does not open leaves the dialog
-// waiting for another; a file the program could not have written, or one whose records are no
-// longer where it points, is refused and the selection shown stays.
+// waiting for another; a file the program could not have written is refused and the selection
+// shown stays. Only the items whose records are still where the overlay points are loaded (it
+// may have been saved before a file was compacted or erased), and the user is told how many
+// were left out; with none left the overlay is refused.
 void LoadOverlay(HWND dialog) {
     const std::optional<std::string> file = NamedFile(dialog);
     if (!file || !File::Open(*file, FileMode::Read))
         return;
     std::string error;
-    std::optional<std::vector<SelectionEntry>> entries =
+    const std::optional<std::vector<SelectionEntry>> read =
         mapdata::overlay::ReadOverlayFile(*file, mapdata::overlay::Tail::Ignore, error);
-    if (entries && !mapdata::overlay::EntriesFitMap(*entries, mapdata::Session().code, error))
-        entries.reset();
-    if (!entries) {
-        MessageBox(dialog, "The overlay cannot be loaded: " + error, "Select Overlay",
-                   MB_ICONEXCLAMATION | MB_OK);
+    if (!read) {
+        RefuseOverlay(dialog, error);
         return;
+    }
+    mapdata::overlay::MatchedEntries matched =
+        mapdata::overlay::MatchEntriesToRecords(*read, mapdata::Session().code, DatabaseTypes());
+    const std::string count = std::to_string(read->size());
+    if (matched.entries.empty() && matched.left_out > 0) {
+        RefuseOverlay(dialog, "none of its " + count + " items matches its record any more");
+        return;
+    }
+    if (matched.left_out > 0) {
+        MessageBox(dialog,
+                   std::to_string(matched.left_out) + " of the overlay's " + count +
+                       " items no longer match their records and were left out",
+                   "Select Overlay", MB_ICONINFORMATION | MB_OK);
     }
     mapdata::QuerySelection& selection = mapdata::Selection();
     selection.exists = true;
-    selection.entries = std::move(*entries);
+    selection.entries = std::move(matched.entries);
     EndDialog(dialog, IDOK);
     if (const HWND main = mapview::Windows().main_window)
         InvalidateRect(main);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/memory.h"
@@ -102,6 +103,9 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
     if (length < 0)
         return RoadLoad::CantOpen;
     points.shrink_to_fit();
+    // Decided from the size alone: a sparse file of gigabytes would take seconds to read.
+    if (length > kMaxRoadFileBytes)
+        return RoadLoad::TooLarge;
     if (length == 0)
         return RoadLoad::Empty;
 
@@ -163,6 +167,13 @@ void LoadMapPoints() {
             table.loaded = true;
             FatalError("Too Many Map Points");
             return;
+        case RoadLoad::TooLarge: {
+            const std::string name = RecordFileName(code, 0);
+            Notice(name + " is larger than a road file can be (" +
+                   std::to_string(platform::IdentityOf(name).size) + " bytes, at most " +
+                   std::to_string(kMaxRoadFileBytes) + "): the map is shown without its roads.");
+            return;
+        }
     }
 }
 

@@ -25,6 +25,9 @@ MapPointTable& MapPoints();
 
 // The road file is read in blocks of this size; only one block is held at a time.
 inline constexpr std::size_t kRoadBlockBytes = 65000;
+// The longest a road file can be: every point of the table in a record of its own of the
+// largest size (tvx check refuses a longer one from its size, too).
+inline constexpr std::int64_t kMaxRoadFileBytes = std::int64_t{kMaxMapPoints} * kMaxRecordBytes;
 
 enum class RoadLoad {
     Loaded,          // the table holds every point of the file's complete records
@@ -33,6 +36,7 @@ enum class RoadLoad {
     NoBufferMemory,  // no memory for the read block
     NoTableMemory,   // no memory for the table
     TooManyPoints,   // the 18300th point was stored; the table holds the first 18300
+    TooLarge,        // the file is longer than a road file can be: not read, no table
 };
 
 // Turns the bytes of a road file, fed in blocks of any size, into map points. Every record
@@ -68,7 +72,8 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
                       std::size_t block_bytes = kRoadBlockBytes);
 
 // Loads the current map's road file into the shared map-point table, replacing the old table,
-// and reports "Map Pts Loaded"; a failure is a fatal error.
+// and reports "Map Pts Loaded"; a failure is a fatal error, but a file too long to be a road
+// file is refused with a message and the map is shown without roads.
 void LoadMapPoints();
 
 }  // namespace mapdata

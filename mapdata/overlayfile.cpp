@@ -1,7 +1,9 @@
 #include "mapdata/overlayfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/record.h"
@@ -119,6 +121,55 @@ bool EntriesFitMap(std::span<const SelectionEntry> entries, std::string_view cod
         }
     }
     return true;
+}
+
+namespace {
+
+// The points of each record of a file, by the record's offset.
+using RecordPoints = std::map<std::uint32_t, std::vector<WorldPoint>>;
+
+RecordPoints PointsOfEveryRecord(const std::string& file, RecordType type) {
+    RecordPoints records;
+    const FileBytes whole = ReadWholeFile(file);
+    if (whole.error != RecordError::None)
+        return records;
+    const std::span<const std::byte> bytes(whole.bytes);
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        const RecordLayout layout = SplitRecord(bytes.subspan(offset), type);
+        if (!layout.complete())
+            break;
+        std::vector<WorldPoint>& points = records[static_cast<std::uint32_t>(offset)];
+        for (std::size_t i = 0; i < layout.point_count(); ++i)
+            points.push_back(PointAt(layout.point_list, i).point);
+        offset += layout.length;
+    }
+    return records;
+}
+
+}  // namespace
+
+MatchedEntries MatchEntriesToRecords(std::span<const SelectionEntry> entries, std::string_view code,
+                                     std::span<const RecordType, kDatabaseCount> types) {
+    // Each record file is read once, when an entry first names its database.
+    std::array<std::optional<RecordPoints>, kDatabaseCount> files;
+    MatchedEntries result;
+    for (const SelectionEntry& e : entries) {
+        if (e.database < 0 || e.database >= kDatabaseCount) {
+            ++result.left_out;
+            continue;
+        }
+        const auto db = static_cast<std::size_t>(e.database);
+        if (!files[db])
+            files[db] = PointsOfEveryRecord(RecordFileName(code, e.database), types[db]);
+        const auto record = files[db]->find(e.record);
+        if (record != files[db]->end() && std::find(record->second.begin(), record->second.end(),
+                                                    e.point) != record->second.end()) {
+            result.entries.push_back(e);
+        } else {
+            ++result.left_out;
+        }
+    }
+    return result;
 }
 
 std::vector<std::byte> EncodeOverlay(std::span<const SelectionEntry> entries) {

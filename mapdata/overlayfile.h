@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mapdata/record.h"
 #include "mapdata/types.h"
 
 namespace mapdata::overlay {
@@ -35,6 +36,21 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
 // `error` says which entry does not fit.
 bool EntriesFitMap(std::span<const SelectionEntry> entries, std::string_view code,
                    std::string& error);
+
+// What is left of an overlay once every entry is checked against its record.
+struct MatchedEntries {
+    std::vector<SelectionEntry> entries;  // the entries that match, in their order
+    std::size_t left_out = 0;             // the entries that do not
+};
+
+// Keeps the entries whose record is still the one they were saved from: in the record file of
+// the entry's database of map `code`, read as `types` gives that database's record type, a
+// record starts at the entry's record offset and the entry's point is one of its points. An
+// overlay saved before a file was compacted (records moved), erased by a type change or
+// written anew points past the end, into the middle of a record, or at another record; the
+// point tells the last apart. Files are only read, never made.
+MatchedEntries MatchEntriesToRecords(std::span<const SelectionEntry> entries, std::string_view code,
+                                     std::span<const RecordType, kDatabaseCount> types);
 
 // The file image of the entries, kEntryBytes each.
 std::vector<std::byte> EncodeOverlay(std::span<const SelectionEntry> entries);

@@ -18,9 +18,9 @@ class Dib;  // mapdata/dib.h
 
 // A painted map's picture file as it was read, and the pictures made of it for the zoom
 // factors shown since (index zoom - 1): a zoom change shows the picture it made before while
-// the file stays the same, instead of reading and converting the file again.
+// the file keeps its identity, instead of reading and converting the file again.
 struct PaintedPictures {
-    std::optional<platform::FileStamp> stamp;  // the file when it was read
+    platform::FileIdentity identity;  // the file when it was read
     std::shared_ptr<const Dib> file;
     std::array<std::shared_ptr<const platform::Surface>, 5> at_zoom;
 };

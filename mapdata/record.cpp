@@ -168,6 +168,7 @@ struct PassFile {
 
 struct ReadingPass {
     int depth = 0;
+    std::uint64_t serial = 0;  // of the outermost pass that lives, counted from 1
     std::map<std::string, PassFile, std::less<>> files;
 };
 
@@ -203,7 +204,12 @@ const PassFile* FileOfPass(std::string_view path) {
 }  // namespace
 
 RecordReadingPass::RecordReadingPass() {
-    ++ThePass().depth;
+    if (ThePass().depth++ == 0)
+        ++ThePass().serial;
+}
+
+std::uint64_t CurrentReadingPass() {
+    return ThePass().depth > 0 ? ThePass().serial : 0;
 }
 
 RecordReadingPass::~RecordReadingPass() {
@@ -264,15 +270,55 @@ RecordError RecordWriter::MarkDeleted(std::uint32_t offset) {
     return RecordError::None;
 }
 
-std::optional<platform::File> OpenRecordFileForWriting(std::string_view path) {
-    return platform::File::OpenOrCreate(path, platform::FileMode::ReadWrite);
+namespace {
+
+// True when the open file is the one at `path`: a compaction may have renamed a new file into
+// its place while the lock was awaited.
+bool StillAtPath(const platform::File& file, std::string_view path) {
+    const platform::FileIdentity open = file.Identity();
+    const platform::FileIdentity there = platform::IdentityOf(path);
+    return open.exists && there.exists && open.device == there.device && open.inode == there.inode;
+}
+
+}  // namespace
+
+WritableRecordFile OpenRecordFileForWriting(std::string_view path) {
+    if (platform::LinkLeadsOutOfFolder(path))
+        return {std::nullopt, RecordError::Link};
+    // Each turn waits for one holder; a file still replaced again and again when the wait is
+    // over is given up.
+    const auto deadline = std::chrono::steady_clock::now() + kRecordLockWait;
+    while (true) {
+        auto file = platform::File::OpenOrCreate(path, platform::FileMode::ReadWrite);
+        if (!file)
+            return {std::nullopt, RecordError::Open};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!file->Lock(platform::LockKind::Exclusive,
+                        std::max(left, std::chrono::milliseconds(0))))
+            return {std::nullopt, RecordError::Locked};
+        if (StillAtPath(*file, path))
+            return {std::move(file), RecordError::None};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return {std::nullopt, RecordError::Locked};
+    }
 }
 
 FileBytes ReadWholeFile(std::string_view path) {
-    FileBytes result;
     auto file = platform::File::Open(path, platform::FileMode::Read);
     if (!file) {
+        FileBytes result;
         result.error = RecordError::Open;
+        return result;
+    }
+    return ReadWholeFile(*file);
+}
+
+FileBytes ReadWholeFile(platform::File& opened) {
+    FileBytes result;
+    auto* file = &opened;
+    if (!file->Seek(0)) {
+        result.error = RecordError::Read;
         return result;
     }
     const std::int64_t length = file->Length();

@@ -10,6 +10,7 @@
 // on the current map are in mapdata/recordops.h.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -99,11 +100,14 @@ std::size_t ReadBlock(platform::File& file, std::span<std::byte> destination);
 
 enum class RecordError {
     None,
-    Open,    // the file can be neither opened nor created
-    Range,   // the offset lies at or beyond the end of the file
-    Read,    // fewer bytes arrived than the file holds
-    Write,   // a write was cut short (a full disk) or refused
-    Memory,  // no memory for the file
+    Open,     // the file can be neither opened nor created
+    Range,    // the offset lies at or beyond the end of the file
+    Read,     // fewer bytes arrived than the file holds
+    Write,    // a write was cut short (a full disk) or refused
+    Memory,   // no memory for the file
+    Link,     // the file is a link that leads out of its folder: nothing is written through it
+    Locked,   // another program holds the file's lock and kept it too long
+    Changed,  // the file is not the one whose records the caller knows
 };
 
 struct ReadResult {
@@ -126,6 +130,8 @@ public:
     RecordReadingPass(const RecordReadingPass&) = delete;
     RecordReadingPass& operator=(const RecordReadingPass&) = delete;
 };
+// A number of the reading pass that lives now, new for each outermost pass; 0 when none lives.
+std::uint64_t CurrentReadingPass();
 
 struct WriteResult {
     RecordError error = RecordError::None;
@@ -150,8 +156,19 @@ private:
     std::vector<std::byte> bytes_;
 };
 
-// Opens the record file at `path` for writing, creating it empty when missing.
-std::optional<platform::File> OpenRecordFileForWriting(std::string_view path);
+// Every write to a record file holds the file's lock (File::Lock) from its opening to its
+// close: an append, a deletion mark, a compaction. A compaction puts a new file in the old
+// one's place while it holds the old one's lock, so a writer that waited for the lock checks
+// that its file is still the one at the path and opens that one otherwise.
+inline constexpr std::chrono::milliseconds kRecordLockWait{3000};
+
+struct WritableRecordFile {
+    std::optional<platform::File> file;     // open for reading and writing, its lock held
+    RecordError error = RecordError::None;  // Open, Link or Locked when there is no file
+};
+// Opens the record file at `path` for writing, creating it empty when missing, and takes its
+// lock. A link that leads out of the file's folder is refused (Link).
+WritableRecordFile OpenRecordFileForWriting(std::string_view path);
 
 // A whole record file in memory, for the routines that walk every record.
 struct FileBytes {
@@ -162,5 +179,7 @@ struct FileBytes {
 // Reads the file at `path` whole: Open when it does not exist, Memory when it is larger than a
 // record file can be (record offsets are 32 bits) or the memory cannot be had.
 FileBytes ReadWholeFile(std::string_view path);
+// The same from an open file, from its start.
+FileBytes ReadWholeFile(platform::File& file);
 
 }  // namespace mapdata

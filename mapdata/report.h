@@ -16,6 +16,8 @@ public:
     virtual ~Reporter() = default;
     // Shows the fatal error; the program then ends. The caller abandons its operation.
     virtual void Fatal(platform::HWND owner, std::string_view text) = 0;
+    // Shows a refusal the user can act on (a file that is not written); the program goes on.
+    virtual void Notice(platform::HWND owner, std::string_view text);
     // Shows `text` on status line `line` (1 to 4).
     virtual void Status(int line, std::string_view text) = 0;
     // A long operation starts or ends (the hourglass).
@@ -24,6 +26,9 @@ public:
     // The window that owns the fatal errors of the map's own files (records, roads, drawing):
     // the program's main window once it exists; none for tvx and the tests.
     virtual platform::HWND DefaultOwner() const { return 0; }
+    // A file of the map shown was found replaced or changed by another program: the map is to
+    // be reloaded (mapdata/mapwatch.h). Reported once per change.
+    virtual void MapFilesChanged() {}
 };
 
 // Makes `reporter` the target of every report; nullptr restores the default, which writes to
@@ -35,6 +40,12 @@ Reporter& CurrentReporter();
 void FatalError(platform::HWND owner, std::string_view text);
 // The same, owned by the reporter's default owner.
 void FatalError(std::string_view text);
+// Shows a refusal through the current reporter, owned by the reporter's default owner.
+void Notice(std::string_view text);
+
+// When `path` is a link that leads out of its folder, tells the user once that the file named
+// is not written through it and returns true; false otherwise.
+bool RefuseLinkOutOfFolder(std::string_view path);
 
 // An absent text leaves its status line as it is; a text of one blank empties the line.
 using StatusText = std::optional<std::string_view>;

@@ -1,6 +1,9 @@
 #include "mapdata/restructure.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace mapdata {
 
@@ -28,9 +31,58 @@ std::size_t CompactRecords(std::span<std::byte> bytes, RecordType type) {
     return kept;
 }
 
-RestructureResult RestructureFile(std::string_view path, RecordType type) {
-    FileBytes old = ReadWholeFile(path);
-    RestructureResult result{RestructureOutcome::Done, old.length};
+namespace {
+
+bool SameFile(const platform::File& file, std::string_view path) {
+    const platform::FileIdentity open = file.Identity();
+    const platform::FileIdentity there = platform::IdentityOf(path);
+    return open.exists && there.exists && open.device == there.device && open.inode == there.inode;
+}
+
+// Opens the file at `path` and takes its lock; the file at the path once the lock is held.
+std::optional<platform::File> LockedFile(std::string_view path, RestructureOutcome& failure) {
+    const auto deadline = std::chrono::steady_clock::now() + kRecordLockWait;
+    while (true) {
+        auto file = platform::File::Open(path, platform::FileMode::Read);
+        if (!file) {
+            failure = RestructureOutcome::NoFile;
+            return std::nullopt;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!file->Lock(platform::LockKind::Exclusive,
+                        std::max(left, std::chrono::milliseconds(0)))) {
+            failure = RestructureOutcome::Locked;
+            return std::nullopt;
+        }
+        if (SameFile(*file, path))
+            return file;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            failure = RestructureOutcome::Locked;
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace
+
+RestructureResult RestructureFile(std::string_view path, RecordType type,
+                                  const platform::FileIdentity* expected) {
+    RestructureResult result;
+    if (platform::LinkLeadsOutOfFolder(path)) {
+        result.outcome = RestructureOutcome::NoCreate;
+        result.link = true;
+        return result;
+    }
+    auto locked = LockedFile(path, result.outcome);
+    if (!locked)
+        return result;
+    if (expected && locked->Identity() != *expected) {
+        result.outcome = RestructureOutcome::Changed;
+        return result;
+    }
+    FileBytes old = ReadWholeFile(*locked);
+    result.length = old.length;
     switch (old.error) {
         case RecordError::None:
             break;
@@ -48,14 +100,24 @@ RestructureResult RestructureFile(std::string_view path, RecordType type) {
     platform::ReplacementFile replacement(path);
     if (!replacement.IsOpen()) {
         result.outcome = RestructureOutcome::NoCreate;
+        result.error = replacement.error();
+        result.link = replacement.refused_link();
         return result;
     }
     const std::size_t kept = CompactRecords(old.bytes, type);
     const auto compacted = std::span<const std::byte>(old.bytes).first(kept);
-    if (replacement.file().Write(compacted) != static_cast<std::int64_t>(kept) ||
-        !replacement.Commit()) {
+    if (replacement.file().Write(compacted) != static_cast<std::int64_t>(kept)) {
         result.outcome = RestructureOutcome::NotWritten;
+        return result;
     }
+    // A program that keeps no lock (a copy by hand) may have put another file in its place
+    // meanwhile: that one is not replaced by a compaction of the file read.
+    if (!SameFile(*locked, path)) {
+        result.outcome = RestructureOutcome::Changed;
+        return result;
+    }
+    if (!replacement.Commit())
+        result.outcome = RestructureOutcome::NotWritten;
     return result;
 }
 

@@ -21,8 +21,11 @@ struct MapSession {
     std::int16_t scale = 1;                 // world units per distance unit
     bool painted = false;                   // [setup] bitmap: a painted map
     bool locked = false;                    // [setup] lock: roads may not be edited
-    platform::Size extent{11, 11};          // world units (vector) or map bitmap pixels at the zoom
-    int color_count = 4;                    // the painted picture's colours; 4 for a vector map
+    // Another program may write the map (another Terravex has it, or a journal of tvx could not
+    // be finished): nothing is written into its files (mapdata/maplock.h).
+    bool read_only = false;
+    platform::Size extent{11, 11};  // world units (vector) or map bitmap pixels at the zoom
+    int color_count = 4;            // the painted picture's colours; 4 for a vector map
     DatabaseTable databases{};
     int current_database = 1;  // 1 to 24: the database the ribbon shows and the editors use
     bool loaded = false;       // a full load has read the map setup

@@ -224,12 +224,16 @@ private:
     std::string failure_;
 };
 
-// "Cannot write <absolute path>: <reason of errno>".
-std::string WriteFailure(const std::string& path, int error) {
+// "Cannot write <absolute path>: <reason>".
+std::string WriteFailure(const std::string& path, std::string_view reason) {
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-    const std::string reason = error != 0 ? std::strerror(error) : "the file cannot be written";
-    return "Cannot write " + (full.empty() ? path : full.string()) + ": " + reason;
+    return "Cannot write " + (full.empty() ? path : full.string()) + ": " + std::string(reason);
+}
+
+// The same with the reason of errno.
+std::string WriteFailure(const std::string& path, int error) {
+    return WriteFailure(path, error != 0 ? std::strerror(error) : "the file cannot be written");
 }
 
 // The pdf driver: the document goes to memory and is written whole to the port's file, made
@@ -247,7 +251,11 @@ protected:
         errno = 0;
         out_ = std::make_unique<ReplacementFile>(port_);
         if (!out_->IsOpen()) {
-            SetFailure(WriteFailure(port_, errno));
+            // A link in the file's place that leads out of its folder is kept, not written
+            // through: a folder is often made by someone else.
+            SetFailure(out_->refused_link()
+                           ? WriteFailure(port_, "it is a link that leads out of its folder")
+                           : WriteFailure(port_, errno));
             out_.reset();
             return nullptr;
         }

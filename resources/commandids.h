@@ -54,6 +54,9 @@ inline constexpr int kShowZoom = 40;         // ribbon: show the zoom factor
 inline constexpr int kMiniViewRedraw = 990;
 // mini view: the map, its thumbnail or the zoom factor changed; take the scale anew and redraw
 inline constexpr int kMiniViewRecalculate = 991;
+// main window: a file of the map shown was replaced or changed by another program; the map is
+// reloaded when the program's loop next takes a message (no dialog's loop runs then)
+inline constexpr int kMapFilesChanged = 988;
 // update dialog: the map is about to be left; close as Quit and Exit do, while its files are
 // still the current map's
 inline constexpr int kLeavingMap = 992;

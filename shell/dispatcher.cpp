@@ -1,7 +1,11 @@
 #include "shell/dispatcher.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "mapdata/mapwatch.h"
+#include "mapdata/report.h"
+#include "mapdata/session.h"
 #include "mapview/handles.h"
 #include "mapview/pointer.h"
 #include "mapview/view.h"
@@ -42,6 +46,43 @@ void ChangeZoom(HWND hwnd, int zoom) {
 }
 
 namespace {
+
+// The commands that write into the map's files, by the status text each shows: refused while
+// the map is shown read-only (the ribbon's buttons send them also while the menu greys them).
+std::string_view EditingCommand(int id) {
+    switch (id) {
+        case cmd::kUpdateDatabase:
+            return "Update DataBase";
+        case cmd::kUpdateMap:
+            return "Update Map";
+        case cmd::kChangeDbAttributes:
+            return "Change DB Attrib";
+        case cmd::kSetScale:
+            return "Set Scale";
+        case cmd::kFindAddress:
+            return "Find Address";
+        case cmd::kSaveOverlay:
+            return "Save Overlay";
+        default:
+            return {};
+    }
+}
+
+bool RefusedOnReadOnlyMap(int id) {
+    const std::string_view name = EditingCommand(id);
+    if (name.empty() || !mapdata::Session().read_only)
+        return false;
+    mapdata::SetStatusLines(name, "Map is Read-Only");
+    return true;
+}
+
+// A command of the menu or the ribbon on a map whose files another program changed does
+// nothing: the map is reloaded first, when the loop next takes a message, and says so. Exit
+// and Help read no file of the map.
+bool WaitsForReload(int id) {
+    return id <= cmd::kPrintSetup && id != cmd::kExit && id != cmd::kHelp &&
+           !mapdata::MapFilesUnchanged();
+}
 
 void RepaintNow(HWND hwnd) {
     InvalidateRect(hwnd);
@@ -153,7 +194,7 @@ void DispatchCommand(HWND hwnd, int id, UINT message, LPARAM lParam) {
         FollowMapLink(hwnd, PointFromParam(lParam));
         return;
     }
-    if (message != WM_COMMAND)
+    if (message != WM_COMMAND || WaitsForReload(id) || RefusedOnReadOnlyMap(id))
         return;
     if (id >= cmd::kZoomNormal && id <= cmd::kZoomOut5) {
         ChangeZoom(hwnd, id - cmd::kZoomBase);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mapdata/mapfiles.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
@@ -79,9 +80,7 @@ void MakeTools(HWND hwnd, HMENU menu) {
         EnableMenuItem(menu, cmd::kPrintMap, MF_GRAYED);
         EnableMenuItem(menu, cmd::kPrintSetup, MF_GRAYED);
     }
-    if (!FileExists(mapdata::IndexFileName(mapdata::Session().code))) {
-        EnableMenuItem(menu, cmd::kFindAddress, MF_GRAYED);
-    }
+    ApplyMapAccess(menu);
     SetMenu(hwnd, menu);
     if (Title().window)
         DestroyWindow(Title().window);
@@ -96,7 +95,7 @@ void InstallMapWindowHooks() {
 void CloseMapWindow(HWND) {
     mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::Selection() = mapdata::QuerySelection{};
-    DeleteFile(mapdata::RecordFileName(mapdata::Session().code, kScratchDatabase));
+    mapdata::RemoveOwnScratchFile();
     PostQuitMessage(0);
 }
 

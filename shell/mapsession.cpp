@@ -1,13 +1,17 @@
 #include "shell/mapsession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "databases/queryselection.h"
 #include "mapdata/dibdraw.h"
 #include "mapdata/draw.h"
+#include "mapdata/mapcommit.h"
 #include "mapdata/mapfiles.h"
+#include "mapdata/maplock.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/pictures.h"
 #include "mapdata/report.h"
 #include "mapdata/session.h"
@@ -35,6 +39,64 @@ void SendRibbon(int id) {
         SendMessage(mapview::Windows().ribbon, WM_COMMAND, WPARAM(id), 0);
 }
 
+// The hold of the map shown (mapdata/maplock.h), kept until another map is opened.
+struct MapHoldState {
+    mapdata::MapLock lock;
+    std::string code;             // the map it is the lock of
+    bool said_read_only = false;  // the user was told that this map is shown read-only
+};
+MapHoldState& Hold() {
+    static MapHoldState hold;
+    return hold;
+}
+
+// A writer keeps its hold across a reload of its map; a reader tries anew for the writer's.
+void TakeMapLock(const std::string& code) {
+    MapHoldState& hold = Hold();
+    if (hold.code == code && hold.lock.hold() == mapdata::MapHold::Writer)
+        return;
+    mapdata::MapLock taken = mapdata::MapLock::Take("", code);
+    if (hold.code != code)
+        hold.said_read_only = false;
+    hold.lock = std::move(taken);
+    hold.code = code;
+}
+
+std::string ReadOnlyReason(const std::string& code) {
+    const mapdata::MapLock& lock = Hold().lock;
+    std::string text =
+        lock.held_by_tvx()
+            ? "Map " + code + " is being written by tvx" +
+                  (lock.holder() > 0 ? ", process " + std::to_string(lock.holder()) : std::string())
+            : mapdata::OpenInTerravex(code, lock.holder());
+    text[0] = 'M';
+    return text + ": Terravex shows it read-only, without its editing commands.";
+}
+
+// Before the map's files are read: a replacement of its files that tvx left half done is
+// finished, the map's lock is taken, and its files are watched from now on. A map that another
+// program may write, or whose replacement cannot be finished, is shown read-only.
+void OpenMapFiles() {
+    mapdata::MapSession& s = mapdata::Session();
+    std::string unfinished;
+    const bool whole = !mapdata::IsValidMapCode(s.code, kMapCodeCapacity) ||
+                       mapdata::FinishPendingCommitBeforeOpening(
+                           "", s.code, std::chrono::milliseconds(2000), unfinished);
+    if (mapdata::IsValidMapCode(s.code, kMapCodeCapacity))
+        TakeMapLock(s.code);
+    const bool reader = Hold().lock.hold() == mapdata::MapHold::Reader;
+    s.read_only = !whole || reader;
+    mapdata::WatchMapFiles(s.code);
+    if (!whole) {
+        mapdata::Notice(unfinished + ". Terravex shows the map read-only until it is finished.");
+    } else if (reader && !Hold().said_read_only) {
+        mapdata::Notice(ReadOnlyReason(s.code));
+        Hold().said_read_only = true;
+    } else if (!reader) {
+        Hold().said_read_only = false;
+    }
+}
+
 // Releases what only the previous map owned: the selection, labels and the thumbnail.
 void ForgetPreviousMap() {
     databases::query::WipeQuerySelection();
@@ -58,12 +120,12 @@ void SetZoomFromSetup(HWND hwnd) {
 constexpr std::size_t kMostKeptPictureBytes = std::size_t{64} << 20;
 
 // A painted map: the picture stretched to the zoom factor, made once for each zoom factor while
-// the file stays the same. False when there is no picture.
+// the file keeps its identity. False when there is no picture.
 bool PreparePaintedMap(HWND hwnd) {
     const std::string file = mapdata::PaintedMapFileName(mapdata::Session().code);
     mapdata::PaintedPictures& kept = mapdata::Pictures().painted;
-    const std::optional<platform::FileStamp> stamp = platform::StampOf(file);
-    if (!kept.file || !stamp || kept.stamp != stamp) {
+    const platform::FileIdentity identity = platform::IdentityOf(file);
+    if (!kept.file || !identity.exists || kept.identity != identity) {
         kept = {};
         auto picture = mapdata::LoadBitmapFile(file);
         if (!picture) {
@@ -71,7 +133,7 @@ bool PreparePaintedMap(HWND hwnd) {
             mapdata::Session().extent = {5, 5};
             return false;
         }
-        kept.stamp = stamp;
+        kept.identity = identity;
         kept.file = std::make_shared<const mapdata::Dib>(std::move(*picture));
     }
     const mapdata::Dib& picture = *kept.file;
@@ -111,13 +173,27 @@ void MakeThumbnail(Size client) {
 
 }  // namespace
 
+void ApplyMapAccess(HMENU menu) {
+    const mapdata::MapSession& s = mapdata::Session();
+    const UINT editing = s.read_only ? MF_GRAYED : MF_ENABLED;
+    for (const int id : {cmd::kUpdateDatabase, cmd::kUpdateMap, cmd::kChangeDbAttributes,
+                         cmd::kSetScale, cmd::kSaveOverlay})
+        EnableMenuItem(menu, id, editing);
+    // Find Address places what it finds in the map's scratch file.
+    const bool has_index = FileExists(mapdata::IndexFileName(s.code));
+    EnableMenuItem(menu, cmd::kFindAddress, has_index && !s.read_only ? MF_ENABLED : MF_GRAYED);
+}
+
+void ReleaseMapHold() {
+    Hold() = MapHoldState{};
+}
+
 void ReadMapSetup(HWND hwnd) {
     mapdata::LoadMapPoints();
     mapdata::MapSession& s = mapdata::Session();
     mapdata::ReadSetupFile(s);
-    SetWindowText(hwnd, "Terravex " + s.map_name);
-    const bool has_index = FileExists(mapdata::IndexFileName(s.code));
-    EnableMenuItem(mapview::Windows().menu, cmd::kFindAddress, has_index ? MF_ENABLED : MF_GRAYED);
+    SetWindowText(hwnd, "Terravex " + s.map_name + (s.read_only ? " (read-only)" : ""));
+    ApplyMapAccess(mapview::Windows().menu);
     SendRibbon(note::kRedrawDatabase);
 }
 
@@ -138,6 +214,7 @@ void LoadMapSession(HWND hwnd, bool full) {
     mapdata::Pictures().map_bitmap.reset();
     if (full) {
         ForgetPreviousMap();
+        OpenMapFiles();
         SetZoomFromSetup(hwnd);
     }
     view.zoom = std::clamp(view.zoom, 1, 5);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/forward.h"
 #include "platform/types.h"
 
 namespace shell {
@@ -16,5 +17,13 @@ void LoadMapSession(platform::HWND hwnd, bool full);
 void FitThumbnailToClient(platform::Size client);
 // Reads the map setup file into the session and the database table, and loads the roads.
 void ReadMapSetup(platform::HWND hwnd);
+
+// Greys the commands that would write into the files of a map shown read-only (and Find
+// Address without an index), and enables them otherwise.
+void ApplyMapAccess(platform::HMENU menu);
+
+// Gives up the lock of the map shown (mapdata/maplock.h): the tests boot the program many
+// times in one process.
+void ReleaseMapHold();
 
 }  // namespace shell

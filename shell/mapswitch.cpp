@@ -2,6 +2,8 @@
 
 #include "databases/queryselection.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/mapwatch.h"
+#include "mapdata/report.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
 #include "platform/menu.h"
@@ -48,6 +50,19 @@ void SwitchToMap(HWND main_window, const std::optional<std::string>& code) {
     if (mapview::Windows().mini_view)
         SendMessage(mapview::Windows().mini_view, WM_COMMAND, note::kMiniViewRecalculate, 0);
     InvalidateRect(main_window);
+}
+
+void ReloadChangedMap(HWND main_window) {
+    const std::string changed = mapdata::FileWatch().changed_file;
+    const std::string refused = mapdata::FileWatch().refused;
+    // A scratch file that another program wrote or put in place is not removed as the
+    // program's own, now or later.
+    const bool scratch_own =
+        mapdata::FileWatch().scratch_own && mapdata::RecordFileAsRemembered(kScratchDatabase);
+    SwitchToMap(main_window, std::nullopt);
+    mapdata::FileWatch().scratch_own = scratch_own;
+    mapdata::SetStatusLines("Map Reloaded", " -" + changed + " Changed",
+                            refused.empty() ? " " : refused, " ");
 }
 
 }  // namespace shell

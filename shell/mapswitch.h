@@ -14,4 +14,10 @@ namespace shell {
 // tells the mini view to recompute and repaints. The code must have been checked by the caller.
 void SwitchToMap(platform::HWND main_window, const std::optional<std::string>& code);
 
+// A file of the map shown was replaced or changed by another program (mapdata/mapwatch.h): the
+// map is loaded anew as a switch to it does (an open update dialog closes, the selection goes:
+// its offsets name records of the old files), and the status lines say so. Called only where
+// no dialog's loop runs.
+void ReloadChangedMap(platform::HWND main_window);
+
 }  // namespace shell

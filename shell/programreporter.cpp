@@ -17,6 +17,18 @@ void ProgramReporter::Fatal(HWND owner, std::string_view text) {
     PostQuitMessage(0);
 }
 
+void ProgramReporter::Notice(HWND owner, std::string_view text) {
+    MessageBox(owner ? owner : mapview::Windows().main_window, text, "Terravex",
+               MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The map is reloaded when the program's loop next takes a message (StartProgram's filter);
+// the note makes sure that one comes.
+void ProgramReporter::MapFilesChanged() {
+    if (mapview::Windows().main_window)
+        PostMessage(mapview::Windows().main_window, WM_COMMAND, note::kMapFilesChanged, 0);
+}
+
 // The ribbon receives each status text as WM_COMMAND; lParam points to a std::string_view
 // that lives while the message is handled.
 void ProgramReporter::Status(int line, std::string_view text) {

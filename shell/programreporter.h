@@ -1,6 +1,8 @@
 #pragma once
 // The program's target of reports: fatal errors in a message box that ends the program,
-// status lines on the command ribbon, the hourglass over the program's windows.
+// refusals in a message box after which it goes on, status lines on the command ribbon, the
+// hourglass over the program's windows, and a map changed under the program as a note to the
+// main window.
 
 #include "mapdata/report.h"
 #include "platform/forward.h"
@@ -10,7 +12,9 @@ namespace shell {
 class ProgramReporter final : public mapdata::Reporter {
 public:
     void Fatal(platform::HWND owner, std::string_view text) override;
+    void Notice(platform::HWND owner, std::string_view text) override;
     void Status(int line, std::string_view text) override;
+    void MapFilesChanged() override;
     void BeginWait() override;
     void EndWait() override;
 

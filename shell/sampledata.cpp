@@ -1,8 +1,11 @@
 #include "shell/sampledata.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "platform/msgbox.h"
@@ -35,11 +38,46 @@ void CopySamples(const fs::path& from, const fs::path& to, std::error_code& erro
     }
 }
 
+// The scratch folder of a copy into `to` made by the process `pid`.
+std::string ScratchName(const fs::path& to, pid_t pid) {
+    return to.filename().string() + ".new~" + std::to_string(pid);
+}
+
+// The process named by a scratch folder's name, or 0 when `name` names none of `to`.
+pid_t ScratchProcess(const fs::path& to, const std::string& name) {
+    const std::string prefix = to.filename().string() + ".new~";
+    if (!name.starts_with(prefix) || name.size() == prefix.size() ||
+        name.size() > prefix.size() + 9)
+        return 0;
+    pid_t pid = 0;
+    for (const char c : std::string_view(name).substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// Removes the scratch folders that copies killed before their rename left beside `to`: only
+// those named by a process that no longer runs, so a copy under way stays.
+void RemoveKilledCopies(const fs::path& to) {
+    std::error_code error;
+    for (fs::directory_iterator entry(to.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t pid = ScratchProcess(to, entry->path().filename().string());
+        if (pid <= 0 || pid == getpid() || !entry->is_directory(error) || entry->is_symlink(error))
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(entry->path(), ignored);
+        }
+    }
+}
+
 bool CopyInto(const fs::path& from, const fs::path& to, std::string& failure) {
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
-    const fs::path scratch =
-        to.parent_path() / (to.filename().string() + ".new~" + std::to_string(getpid()));
+    const fs::path scratch = to.parent_path() / ScratchName(to, getpid());
     fs::remove_all(scratch, error);
     error.clear();
     CopySamples(from, scratch, error);
@@ -92,7 +130,10 @@ std::optional<fs::path> UserMapFolder() {
 SampleDataChoice ChooseSampleData(const fs::path& current, const std::optional<fs::path>& installed,
                                   const std::optional<fs::path>& user) {
     SampleDataChoice choice;
-    if (!installed || !user || HoldsMaps(current))
+    if (!installed || !user)
+        return choice;
+    RemoveKilledCopies(*user);
+    if (HoldsMaps(current))
         return choice;
     std::error_code error;
     if (!fs::exists(*user, error)) {

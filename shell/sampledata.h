@@ -40,8 +40,9 @@ std::filesystem::path ProgramGuide(const std::filesystem::path& current,
 // makes the per-user copy of `installed` in `user` unless that folder exists already (a user's
 // maps are never overwritten: an existing folder is used as it is), and names it as the
 // working directory. The guide and its pictures (guide.hlp, help/) are left out of the copy.
-// The copy is made in a scratch folder beside it and renamed into place, so an interrupted
-// start leaves no half copy.
+// The copy is made in a scratch folder beside it ("terravex.new~<process>") and renamed into
+// place, so an interrupted start leaves no half copy; each call first removes the scratch
+// folders of copies whose process no longer runs.
 SampleDataChoice ChooseSampleData(const std::filesystem::path& current,
                                   const std::optional<std::filesystem::path>& installed,
                                   const std::optional<std::filesystem::path>& user);

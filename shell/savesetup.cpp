@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mapdata/mapwatch.h"
 #include "mapdata/report.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
@@ -33,8 +34,11 @@ void SaveSetup() {
     SaveOption(mapview::Options().show_names, "ShowNames");
     SaveOption(toolwindows::Ribbon().alternate_tools, "Alt");
     SaveOption(mapview::Options().click_labels, "Display");
+    if (!mapdata::MayWriteSetupFile())
+        return;
     WritePrivateProfileString("setup", "Zoom", std::to_string(mapview::View().zoom),
                               mapdata::SetupFilePath());
+    mapdata::RememberSetupFile();
 }
 
 }  // namespace shell

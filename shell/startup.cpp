@@ -5,6 +5,7 @@
 #include "databases/databasestate.h"
 #include "mapdata/mapfiles.h"
 #include "mapdata/mappoints.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/pictures.h"
 #include "mapdata/selection.h"
 #include "mapdata/session.h"
@@ -16,13 +17,17 @@
 #include "mapview/pointer.h"
 #include "mapview/roadwindow.h"
 #include "mapview/view.h"
+#include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/dialog.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 #include "printing/printstate.h"
+#include "resources/commandids.h"
 #include "resources/resources.h"
 #include "shell/mainwindow.h"
+#include "shell/mapsession.h"
+#include "shell/mapswitch.h"
 #include "shell/startingmap.h"
 #include "shell/titlewindow.h"
 #include "shell/windows.h"
@@ -60,6 +65,9 @@ std::string MapCodeFromSetting(std::string_view value) {
 HWND StartProgram(int show_state) {
     if (!RegisterWindowClasses())
         return 0;
+    // What rewrites killed before their rename left in the folder of maps (a New Map, a
+    // compaction): only files whose writer is gone.
+    platform::RemoveRewriteLeftovers(".");
     // A folder whose only map is in its catalogue (one that tvx made) opens that map.
     mapdata::Session().code = StartingMapCode(
         MapCodeFromSetting(GetProfileString("Terravex", "code", mapdata::kDefaultMapCode)));
@@ -73,10 +81,16 @@ HWND StartProgram(int show_state) {
         return 0;
     mapview::Windows().main_window = main_window;
     ShowWindow(main_window, show_state);
+    // The program's own loop takes a message only when no dialog's loop runs: a map whose
+    // files were changed under the program is reloaded there, before the message is handled.
     // The main window's accelerators (F1, Ctrl+Q) work wherever its keyboard focus is, in
     // the open update dialog too; that dialog then takes its keyboard messages before the
     // loop translates them.
     SetMessageFilter([](const MSG& msg) {
+        if (mapdata::MapFilesChanged() && mapview::Windows().main_window)
+            ReloadChangedMap(mapview::Windows().main_window);
+        if (msg.message == WM_COMMAND && msg.wParam == WPARAM(note::kMapFilesChanged))
+            return true;
         return TranslateAccelerator(mapview::Windows().main_window, resources::MainAccelerators(),
                                     msg) ||
                (mapview::Windows().update_dialog != 0 &&
@@ -86,6 +100,8 @@ HWND StartProgram(int show_state) {
 }
 
 void ResetProgramState() {
+    ReleaseMapHold();
+    mapdata::StopWatchingMapFiles();
     mapdata::Session() = mapdata::MapSession{};
     mapdata::Pictures() = mapdata::MapPictures{};
     mapdata::MapPoints() = mapdata::MapPointTable{};

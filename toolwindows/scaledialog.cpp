@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mapdata/mapwatch.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
 #include "mapview/handles.h"
@@ -28,14 +29,20 @@ void OpenScale(HWND dialog) {
 
 void StoreScale(HWND dialog) {
     const std::string path = mapdata::SetupFilePath();
+    // The scale shown follows also when the setup file may not be written.
+    const bool store = mapdata::MayWriteSetupFile();
     // Text that is no number reads as 0, which leaves the scale as it was.
     const int scale = GetDlgItemInt(dialog, kPixelsPer).value_or(0);
     if (scale != 0) {
-        WritePrivateProfileString("setup", "scale", std::to_string(scale), path);
+        if (store)
+            WritePrivateProfileString("setup", "scale", std::to_string(scale), path);
         mapdata::Session().scale = static_cast<std::int16_t>(scale);
     }
     const std::string unit = GetDlgItemText(dialog, kUnitName, kNameCapacity);
-    WritePrivateProfileString("setup", "unit", unit, path);
+    if (store) {
+        WritePrivateProfileString("setup", "unit", unit, path);
+        mapdata::RememberSetupFile();
+    }
     mapdata::Session().unit_name = unit;
     EndDialog(dialog, IDOK);
     if (mapview::Windows().scale_window) {

@@ -233,16 +233,24 @@ std::string Join(std::vector<OutLine>& out, std::string_view newline) {
     return text;
 }
 
+// The user's own settings file may be a link into a folder of dotfiles and is rewritten where
+// it points; every other settings file (a map's setup file in a folder someone else made)
+// only through a link that stays in its folder.
+LinkRule LinkRuleFor(std::string_view path) {
+    return path == UserProfilePath() ? LinkRule::Anywhere : LinkRule::WithinFolder;
+}
+
 bool Store(std::string_view path, const std::string& old_text, const std::string& new_text) {
+    const LinkRule links = LinkRuleFor(path);
     // A file the user may not write refuses every write, also one that changes nothing.
-    if (!MayRewrite(path))
+    if (!MayRewrite(path, links))
         return false;
     if (new_text == old_text && FileExists(path))
         return true;
     // A file grown past the bound would read as empty: every setting in it would be lost.
     if (new_text.size() > kMaxProfileBytes)
         return false;
-    return ReplaceFileContents(path, std::string_view(new_text));
+    return ReplaceFileContents(path, std::string_view(new_text), links);
 }
 
 // Loads the file, lets `edit` change its lines (it leaves at least one) and stores the result;

@@ -200,6 +200,30 @@ TEST(ChangeMapCatalogue, AnEmptyCatalogueListsOneEmptyEntry) {
     EXPECT_EQ(names, std::vector<std::string>{""});
 }
 
+// The one empty entry of an empty catalogue (and an empty entry between two others) names no
+// map: choosing it loads the current map anew, without a message, as OK without a choice does.
+TEST(ChangeMapCatalogue, AnEmptyEntryLoadsTheCurrentMapAgain) {
+    for (const std::string_view catalogue : {"", "West Oakland:oak,,Other:usc"}) {
+        SCOPED_TRACE(catalogue);
+        MapProgram program(WithCatalogue(catalogue));
+        program.Command(cmd::kShowScale);
+        const HWND road_window = mapview::Windows().road_window;
+        program.Command(cmd::kChangeMap,
+                        {Choose(""), [](HWND d) {
+                             const auto entries = pt::ListEntries(d, kMapList);
+                             const auto at = std::find(entries.begin(), entries.end(), "");
+                             pt::DoubleClickListEntry(d, kMapList, int(at - entries.begin()));
+                         }});
+        EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+        EXPECT_TRUE(pt::MessageBoxesShown().empty()) << pt::MessageBoxesShown()[0].text;
+        EXPECT_EQ(mapdata::Session().code, "usc");
+        EXPECT_FALSE(IsWindow(road_window));  // loaded anew
+        EXPECT_NE(mapview::Windows().road_window, 0u);
+        EXPECT_EQ(mapview::Windows().scale_window, 0u);
+        EXPECT_FALSE(program.ended());
+    }
+}
+
 TEST(ChangeMapCatalogue, OnlyTheFirstEightyEntriesAreListed) {
     std::string catalogue;
     for (int n = 0; n < 100; ++n)

@@ -254,6 +254,7 @@ TEST(InitializeNewMap, AMissingCatalogueIsAFatalErrorAfterWhichTheMapIsStillWrit
     EXPECT_TRUE(program.ended());
 }
 
+// The road file is written first; when it cannot be, nothing after it is.
 TEST(InitializeNewMap, AFullDiskLeavesTheCatalogueWholeAndNoHalfRoadFile) {
     MapProgram program(MapsWith({}));
     pt::AnswerMessageBoxes({IDOK});
@@ -268,7 +269,26 @@ TEST(InitializeNewMap, AFullDiskLeavesTheCatalogueWholeAndNoHalfRoadFile) {
     EXPECT_FALSE(program.ReadFile("ab.ini"));
     EXPECT_TRUE(program.ended());
     EXPECT_EQ(BoxTexts(),
-              (std::vector<std::string>{"No Map Found with Code ab", "Unable to Open File"}));
+              (std::vector<std::string>{"No Map Found with Code ab", "Unable to Open ab0.fil"}));
+}
+
+// The road file is written before the setup file, and taken back when the setup file cannot
+// be written: a new map gets both files or neither.
+TEST(InitializeNewMap, ASetupFileThatCannotBeWrittenTakesTheRoadFileBack) {
+    MapProgram program(MapsWith({}));
+    pt::AnswerMessageBoxes({IDOK, IDOK});
+    program.Command(cmd::kInitializeNewMap,
+                    {Type(kMapName, "Test"), Type(kMapCode, "ab"), [](HWND d) {
+                         // Room for the 16 bytes of the road file and nothing more.
+                         platform::testing::SetWriteBudget(16);
+                         pt::ClickControl(d, kInstall);
+                     }});
+    platform::testing::SetWriteBudget(-1);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"No Map Found with Code ab", "Unable to Open ab.ini"}));
+    EXPECT_FALSE(program.ReadFile("ab0.fil"));
+    EXPECT_FALSE(program.ReadFile("ab.ini"));
+    EXPECT_EQ(program.ReadFile("guide.ini"), "Alpha:abc,Beta:bet");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/mapsession.h"
 #include "tests/support/dialogsteps.h"
 #include "tests/support/golden.h"
+#include "tests/support/record_bytes.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -424,6 +425,88 @@ TEST(ChangeAttributes, TypeChangeDropsTheErasedDatabasesItemsFromTheSelection) {
     EXPECT_TRUE(pt::MessageBoxesShown().size() <= 1) << "no fatal error after the change";
     for (const auto& box : pt::MessageBoxesShown())
         EXPECT_NE(box.caption, "Terravex Fatal Error");
+}
+
+}  // namespace
+
+namespace {
+
+// An update dialog holds record offsets into its database's file and writes records of its
+// type: while one edits the current database, OK keeps the type (and the file) and says why,
+// and the rest is stored as usual. The dialog's Enter then writes where it expects (it ended
+// the program with "Cant Write File" and left the file empty). Other databases and a closed
+// dialog change type as before.
+TEST(ChangeAttributes, NoTypeChangeWhileAnUpdateDialogEditsTheDatabase) {
+    struct Case {
+        std::string_view what;
+        std::string records;  // usc1.fil
+        int type;             // of database 1
+        int store;            // the dialog's button that stores the loaded item
+    };
+    const std::string site = testbytes::Site("Spring", "a", "b", "c", " ", {{5, 5}});
+    const std::string line = testbytes::Road("Park", {{5, 5}, {9, 9}});
+    const Case cases[] = {
+        {"database update dialog", site, 0, add_ids::kEnter},
+        {"map update dialog", line, 1, road_ids::kUpdate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = SampleMapFiles();
+        files["usc.ini"] = kSetup + "[DataBase]\ndb1=Parks\ndb2=Schools\n[dbtype]\ntype1=" +
+                           std::to_string(c.type) + "\n";
+        files["usc1.fil"] = c.records;
+        MapProgram program(files);
+        program.Command(cmd::kUpdateDatabase);
+        const HWND dialog = mapview::Windows().update_dialog;
+        ASSERT_NE(dialog, 0u);
+        SendMessage(dialog, WM_COMMAND, note::kRecordPicked, note::MakePickParam({1, 0}));
+        program.Pump();
+        program.Command(cmd::kChangeDbAttributes, {Click(c.type == 0 ? kMultiPoint : kSinglePoint),
+                                                   Click(kNextSymbol), Click(IDOK)});
+        ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+        EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "DataBase Type Change");
+        EXPECT_EQ(pt::MessageBoxesShown()[0].text,
+                  "Quit the Update dialog before changing the Type of its DataBase");
+        EXPECT_EQ(pt::MessageBoxesShown()[0].flags, MB_ICONEXCLAMATION | MB_OK);
+        EXPECT_EQ(mapdata::Session().databases[1].type, c.type);
+        EXPECT_EQ(mapdata::Session().databases[1].symbol, 2);  // the rest was stored
+        EXPECT_EQ(*program.ReadFile("usc1.fil"), c.records);
+        EXPECT_NE(program.ReadFile("usc.ini")->find("type1=" + std::to_string(c.type) + "\n"),
+                  std::string::npos);
+
+        pt::ClickControl(dialog, c.store);
+        program.Pump();
+        EXPECT_FALSE(program.ended());
+        const std::string after = *program.ReadFile("usc1.fil");
+        ASSERT_EQ(after.size(), 2 * c.records.size());  // marked deleted, then appended anew
+        EXPECT_EQ(after[0], '!');
+        EXPECT_EQ(after.substr(c.records.size()), c.records);
+    }
+}
+
+TEST(ChangeAttributes, TheTypeChangesWhileTheDialogEditsAnotherDatabaseOrIsClosed) {
+    MapProgram program(MapWithParks());
+    mapdata::Session().current_database = 2;
+    program.Command(cmd::kUpdateDatabase);  // Schools, single-point
+    ASSERT_NE(mapview::Windows().update_dialog, 0u);
+    mapdata::Session().current_database = 1;
+    pt::AnswerMessageBoxes({IDOK});
+    program.Command(cmd::kChangeDbAttributes, {Click(kSinglePoint), Click(IDOK)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text, "Changing the Type will Erase Existing Data");
+    EXPECT_EQ(mapdata::Session().databases[1].type, 0);
+    EXPECT_TRUE(program.ReadFile("usc1.fil")->empty());
+
+    // Quit: the dialog no longer edits Schools, whose type now changes too.
+    mapdata::Session().current_database = 2;
+    pt::ClickControl(mapview::Windows().update_dialog, add_ids::kQuit);
+    program.Pump();
+    ASSERT_EQ(mapview::Windows().update_dialog, 0u);
+    pt::AnswerMessageBoxes({IDOK});
+    program.Command(cmd::kChangeDbAttributes, {Click(kMultiPoint), Click(IDOK)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 2u);
+    EXPECT_EQ(pt::MessageBoxesShown()[1].text, "Changing the Type will Erase Existing Data");
+    EXPECT_EQ(mapdata::Session().databases[2].type, 1);
 }
 
 }  // namespace

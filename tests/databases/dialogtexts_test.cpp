@@ -144,6 +144,12 @@ TEST(DialogTexts, SelectOverlayShowsTheEndOfALongFolder) {
     const std::filesystem::path deep =
         program.dir() / "home-of-someone-with-a-long-name" / ".local" / "share" / "terravex";
     std::filesystem::create_directories(deep);
+    // The map's files are there as the program knew them (the same files, linked), so the
+    // command is not taken for one on a map changed under the program.
+    for (const auto& entry : std::filesystem::directory_iterator(program.dir())) {
+        if (entry.is_regular_file())
+            std::filesystem::create_hard_link(entry.path(), deep / entry.path().filename());
+    }
     const ScopedWorkingDir in_deep(deep);
     std::vector<std::string> cut = {"not run"};
     std::vector<std::string> shortened;

@@ -378,8 +378,10 @@ TEST_F(FindDialog, FindWithNoRoadChosenReadsNoRecord) {
 }
 
 TEST_F(FindDialog, AMissingIndexClosesTheDialogAndPlacesNothing) {
-    std::filesystem::remove(program_.Path("usc.idx"));
-    Find("7", "Main St");
+    // Removed while the dialog is open, after the program compared the map's files.
+    program_.Command(cmd::kFindAddress,
+                     {[this](HWND) { std::filesystem::remove(program_.Path("usc.idx")); },
+                      Type(kNumberBox, "7"), Type(kStreetBox, "Main St"), Click(kFind)});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
     EXPECT_FALSE(mapdata::Selection().exists);

@@ -333,6 +333,36 @@ TEST_F(MapUpdate, DeletingARoadThenStoringANewOneOfTwoPoints) {
     EXPECT_TRUE(HasMapPoint(210, 100));
 }
 
+// Deleting every road empties the road file at Exit: the map is then white and ready for new
+// roads, and no repaint ends the program (a map without a road table was a fatal error).
+TEST_F(MapUpdate, DeletingEveryRoadLeavesAWhiteMapToDrawOn) {
+    const HWND d = OpenForRoads();
+    for (const Point at : {Point{250, 120}, Point{260, 190}}) {
+        ClickMap(at);
+        ASSERT_NE(pt::ControlText(d, kNameBox), "");
+        Press(d, kDeleteLine);
+    }
+    Press(d, kExit);
+    EXPECT_EQ(RoadFile(), "");
+    EXPECT_FALSE(mapdata::MapPoints().loaded);
+    InvalidateRect(program_.main_window());
+    program_.Pump();
+    EXPECT_FALSE(program_.ended());
+    EXPECT_TRUE(pt::MessageBoxesShown().empty()) << pt::MessageBoxesShown()[0].text;
+    EXPECT_EQ(PixelAt(pt::WindowSurface(program_.main_window()), 200, 120), (Rgb{255, 255, 255}));
+    // A road drawn anew shows at once after Exit.
+    const HWND again = OpenForRoads();
+    pt::TypeText(again, kNameBox, "New");
+    program_.Pump();
+    Press(again, kPlace);
+    ClickMap({190, 100});
+    ClickMap({210, 100});
+    Press(again, kUpdate);
+    Press(again, kExit);
+    EXPECT_TRUE(HasMapPoint(210, 100));
+    EXPECT_FALSE(program_.ended());
+}
+
 TEST_F(MapUpdate, ExitWithoutChangesKeepsFilesAndSelection) {
     const HWND d = OpenForRoads();
     ClickMap({250, 120});

@@ -2,6 +2,7 @@
 // in the running program.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,11 +10,14 @@
 
 #include "mapdata/overlayfile.h"
 #include "mapdata/overlayname.h"
+#include "mapdata/record.h"
 #include "mapdata/selection.h"
 #include "mapdata/types.h"
+#include "mapview/handles.h"
 #include "platform/base/file.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
 #include "platform/testing/dialogtesting.h"
 #include "platform/testing/filetesting.h"
 #include "platform/testing/testing.h"
@@ -184,6 +188,58 @@ TEST_F(OverlayFiles, EntriesMustPointIntoTheirRecordFiles) {
         EXPECT_EQ(error.empty(), c.fits) << error;
     }
     EXPECT_FALSE(std::filesystem::exists("usc7.fil"));
+}
+
+// An entry counts only while a record of its database starts at its offset and holds its
+// point: records moved by a compaction, erased by a type change or written anew leave some old
+// offsets past the end, some in the middle of a record and some at another record's start.
+TEST_F(OverlayFiles, EntriesAreMatchedAgainstTheRecordsTheyName) {
+    const std::string second = testbytes::Site("Cd", " ", " ", " ", " ", {{30, 40}});
+    Write("usc1.fil", site_ + second);
+    const std::string line = testbytes::Road("Line", {{1, 2}, {3, 4}, {5, 6}});
+    Write("usc2.fil", line);
+    Write("usc25.fil", "!" + site_.substr(1));  // a deleted record still starts there
+    const auto at = static_cast<std::uint32_t>(site_.size());
+    struct Case {
+        const char* what;
+        SelectionEntry entry;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"first record", {{10, 16}, 0, 1, 'M'}, true},
+        {"second record", {{30, 40}, at, 1, 'M'}, true},
+        {"another record's point", {{10, 16}, at, 1, 'M'}, false},
+        {"middle of a record", {{10, 16}, 3, 1, 'M'}, false},
+        {"past the end", {{30, 40}, at + 50, 1, 'M'}, false},
+        {"a line's third point", {{5, 6}, 0, 2, 'L'}, true},
+        {"a point of no line", {{5, 7}, 0, 2, 'L'}, false},
+        {"a road", {{24, 4}, 0, 0, 'L'}, true},
+        {"a deleted record", {{10, 16}, 0, 25, 'L'}, true},
+        {"no file", {{10, 16}, 0, 7, 'M'}, false},
+        {"database 26", {{10, 16}, 0, 26, 'M'}, false},
+    };
+    std::array<mapdata::RecordType, kDatabaseCount> types{};
+    types.fill(mapdata::RecordType::SinglePoint);
+    types[0] = types[2] = mapdata::RecordType::MultiPoint;
+    std::vector<SelectionEntry> all;
+    std::vector<SelectionEntry> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto one = mapdata::overlay::MatchEntriesToRecords({&c.entry, 1}, "usc", types);
+        EXPECT_EQ(one.entries.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(one.left_out, c.kept ? 0u : 1u);
+        all.push_back(c.entry);
+        if (c.kept)
+            kept.push_back(c.entry);
+    }
+    const auto matched = mapdata::overlay::MatchEntriesToRecords(all, "usc", types);
+    EXPECT_EQ(Bytes(matched.entries), Bytes(kept));  // in their order
+    EXPECT_EQ(matched.left_out, all.size() - kept.size());
+    EXPECT_FALSE(std::filesystem::exists("usc7.fil"));
+    // Read as the other type the same bytes hold other records.
+    types[1] = mapdata::RecordType::MultiPoint;
+    EXPECT_EQ(mapdata::overlay::MatchEntriesToRecords({&cases[1].entry, 1}, "usc", types).left_out,
+              1u);
 }
 
 // The program on a map whose database 1 holds two blue cities (symbol 8, a 7 x 7 square).
@@ -494,6 +550,71 @@ TEST_F(Overlays, AWriteThatFailsIsSaid) {
     EXPECT_EQ(pt::MessageBoxesShown().front().caption, "Save Overlay");
     EXPECT_EQ(program_.ReadFile("SAVE.usc"), "old");
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+}
+
+// An overlay saved before a compaction: its items that still name their records load, the
+// others are left out and counted (an old offset that now names another record once showed
+// that record's name under the item's symbol). One whose items name no record any more is
+// refused, and the selection shown stays.
+TEST_F(Overlays, AfterACompactionOnlyTheItemsThatStillNameTheirRecordsLoad) {
+    const std::string dallas = testbytes::Site("Dallas", "TX", " ", " ", " ", {{60, 70}});
+    program_.WriteFile("usc1.fil", kWaco + kAustin + dallas);
+    const auto austin_at = static_cast<std::uint32_t>(kWaco.size());
+    const auto dallas_at = static_cast<std::uint32_t>(kWaco.size() + kAustin.size());
+    const std::vector<SelectionEntry> three = {
+        {{100, 50}, 0, 1, 'M'}, {{120, 120}, austin_at, 1, 'M'}, {{60, 70}, dallas_at, 1, 'M'}};
+    mapdata::Selection().exists = true;
+    mapdata::Selection().entries = three;
+    program_.Command(cmd::kSaveOverlay, {Click(saveover_ids::kSave)});
+    ASSERT_EQ(program_.ReadFile("SAVE.usc"), Bytes(three));
+
+    // Update DataBase: Dallas deleted, Tyler entered, Quit: the file is compacted and Tyler
+    // takes the place where Dallas was.
+    program_.Command(cmd::kUpdateDatabase);
+    const HWND update = mapview::Windows().update_dialog;
+    ASSERT_NE(update, 0u);
+    SendMessage(update, WM_COMMAND, note::kRecordPicked, note::MakePickParam({1, dallas_at}));
+    pt::ClickControl(update, add_ids::kDelete);
+    program_.Pump();
+    pt::TypeText(update, add_ids::kNameBox, "Tyler");
+    program_.Pump();
+    pt::ClickControl(update, add_ids::kEnter);
+    program_.Pump();
+    pt::ClickControl(update, add_ids::kQuit);
+    program_.Pump();
+    ASSERT_EQ(mapview::Windows().update_dialog, 0u);
+    ASSERT_EQ(program_.ReadFile("usc1.fil")->substr(dallas_at, 5), "Tyler");
+    ASSERT_FALSE(mapdata::Selection().exists);
+
+    pt::AnswerMessageBoxes({IDOK});
+    program_.Command(cmd::kSelectOverlay,
+                     {SetName(overlay_ids::kNameBox, "SAVE"), Click(overlay_ids::kOk)});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].caption, "Select Overlay");
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text,
+              "1 of the overlay's 3 items no longer match their records and were left out");
+    EXPECT_EQ(pt::MessageBoxesShown()[0].flags, MB_ICONINFORMATION | MB_OK);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    EXPECT_TRUE(mapdata::Selection().exists);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), Bytes(std::vector{three[0], three[1]}));
+    pt::ResetMessageBoxes();
+
+    // Waco deleted and compacted too: Austin now starts at 0, Tyler where Austin was.
+    program_.WriteFile("usc1.fil", program_.ReadFile("usc1.fil")->substr(austin_at));
+    const std::string shown = Bytes(mapdata::Selection().entries);
+    pt::AnswerMessageBoxes({IDOK});
+    bool still_open = false;
+    program_.Command(cmd::kSelectOverlay,
+                     {SetName(overlay_ids::kNameBox, "SAVE"), Click(overlay_ids::kOk), [&](HWND d) {
+                          still_open = d != 0;
+                          pt::ClickControl(d, overlay_ids::kCancel);
+                      }});
+    ASSERT_EQ(pt::MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxesShown()[0].text,
+              "The overlay cannot be loaded: none of its 3 items matches its record any more");
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(Bytes(mapdata::Selection().entries), shown);
+    EXPECT_FALSE(program_.ended());
 }
 
 }  // namespace

@@ -111,7 +111,9 @@ TEST_F(Query, ListsASinglePointDatabaseSortedWithAllFirst) {
 }
 
 TEST_F(Query, ChoosingTwoNamesAddsTheirPointsInListOrder) {
-    Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(2), ExpectSelected({2, 5}), Click(kQuery)});
+    // "<All>", highlighted since the opening, stands for no record beside other names.
+    Run(cmd::kQueryDatabase,
+        {ClickEntry(5), ClickEntry(2), ExpectSelected({0, 2, 5}), Click(kQuery)});
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     ASSERT_TRUE(mapdata::Selection().exists);
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
@@ -168,8 +170,9 @@ TEST_F(Query, CancelLeavesTheSelectionAsItWas) {
 }
 
 TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
-    Run(cmd::kQueryMap, {[](HWND) { EXPECT_TRUE(databases::State().map_flag); }, ClickEntry(0),
-                         ClickEntry(1), Click(kQuery)});
+    // The first road is highlighted from the opening.
+    Run(cmd::kQueryMap, {[](HWND) { EXPECT_TRUE(databases::State().map_flag); },
+                         ExpectSelected({0}), ClickEntry(1), Click(kQuery)});
     EXPECT_EQ(caption_, "Query Map");
     EXPECT_EQ(entries_, (std::vector<std::string>{"Elm St", "Main St"}));
     EXPECT_FALSE(databases::State().map_flag);
@@ -187,7 +190,9 @@ TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
 
 TEST_F(Query, ALineDatabaseHasNoAllEntryAndDrawsInItsColour) {
     mapdata::Session().current_database = 2;
-    Run(cmd::kQueryDatabase, {ClickEntry(1), Click(kQuery)});
+    // Blue, the first entry, is highlighted from the opening; a click takes it off again.
+    Run(cmd::kQueryDatabase,
+        {ExpectSelected({0}), ClickEntry(0), ClickEntry(1), ExpectSelected({1}), Click(kQuery)});
     EXPECT_EQ(caption_, "Query Rivers");
     EXPECT_EQ(entries_, (std::vector<std::string>{"Blue", "Red"}));
     ASSERT_EQ(mapdata::Selection().entries.size(), 3u);
@@ -247,7 +252,7 @@ TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
     program_.WriteFile("usc2.fil", big + odd + "Cut||M\x01\x00\x01");
     mapdata::Session().current_database = 2;
     Run(cmd::kQueryDatabase,
-        {ClickEntry(0), ClickEntry(1), ClickEntry(2), ExpectSelected({0, 1, 2}), Click(kQuery)});
+        {ClickEntry(1), ClickEntry(2), ExpectSelected({0, 1, 2}), Click(kQuery)});
     EXPECT_EQ(entries_, (std::vector<std::string>{"Big", "Cut", "Odd"}));
     EXPECT_TRUE(recorder_.fatals.empty());
     const auto& e = mapdata::Selection().entries;
@@ -260,74 +265,110 @@ TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
 
 namespace {
 
-TEST_F(Query, EnterWithNothingTypedOrHighlightedQueriesNothing) {
-    // The focus in the empty box highlights nothing; Enter presses "Query" with nothing chosen,
-    // and adds no record, not the record at offset 0.
-    Run(cmd::kQueryDatabase, {ExpectSelected({}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
-    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
-    EXPECT_TRUE(mapdata::Selection().entries.empty());
-    EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
-}
-
-// What the user typed or highlighted is what is queried, whether "Query" is clicked or Enter
-// pressed with the focus still in the name box.
-TEST_F(Query, EnterQueriesTheTypedName) {
-    Run(cmd::kQueryMap,
-        {Type("main"), ExpectSelected({}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
-    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);  // Main St's two points, not Elm St's three
-    EXPECT_EQ(mapdata::Selection().entries[0].record, 0u);
-    EXPECT_EQ(mapdata::Selection().entries[0].database, 0);
-    Run(cmd::kQueryDatabase, {Type("wa"), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
-    ASSERT_EQ(mapdata::Selection().entries.size(), 3u);
-    EXPECT_EQ(mapdata::Selection().entries[2].record, 0u);  // Waco
-    EXPECT_EQ(mapdata::Selection().entries[2].database, 1);
-}
-
-TEST_F(Query, AllHighlightedAloneQueriesEveryRecord) {
-    const auto highlight_all_only = [](HWND d) {
-        SendDlgItemMessage(d, kNameList, LB_SETSEL, 1, 0);
-    };
-    Run(cmd::kQueryDatabase, {highlight_all_only, ExpectSelected({0}), Click(kQuery)});
+// The focus entering the empty name box at the opening highlights the first entry: "<All>" of a
+// point database, which alone stands for every record, so Query (clicked or Enter) at once shows
+// everything; on a line database or the road network the first name.
+TEST_F(Query, QueryAtOnceQueriesTheFirstEntryHighlightedAtTheOpening) {
+    Run(cmd::kQueryDatabase, {ExpectSelected({0}), Click(kQuery)});
     EXPECT_EQ(mapdata::Selection().entries.size(), 5u);
     EXPECT_EQ(LastStatus()[0].second, "5 Item(s) Selected");
-    Run(cmd::kQueryDatabase, {highlight_all_only, [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    Run(cmd::kQueryDatabase, {ExpectSelected({0}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
     EXPECT_EQ(mapdata::Selection().entries.size(), 10u);
+    EXPECT_EQ(pt::ActiveDialog(), HWND{0});
+    Run(cmd::kQueryMap, {[](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    ASSERT_EQ(mapdata::Selection().entries.size(), 13u);  // Elm St's three points
+    EXPECT_EQ(mapdata::Selection().entries[10].point, (WorldPoint{10, 40}));
+    EXPECT_EQ(LastStatus()[0].second, "1 Item(s) Selected");
+}
+
+// What the user typed counts whether "Query" is clicked or Enter pressed with the focus still
+// in the name box; "<All>" highlighted from the opening then stands for no record.
+TEST_F(Query, EnterQueriesTheTypedName) {
+    Run(cmd::kQueryDatabase,
+        {Type("wa"), ExpectSelected({0}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
+    EXPECT_EQ(mapdata::Selection().entries[0].record, 0u);  // Waco
+    EXPECT_EQ(mapdata::Selection().entries[0].database, 1);
+    EXPECT_EQ(LastStatus()[0].second, "1 Item(s) Selected");
+    // On the road network the first road stays highlighted beside the typed one.
+    Run(cmd::kQueryMap,
+        {Type("main"), ExpectSelected({0}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    ASSERT_EQ(mapdata::Selection().entries.size(), 6u);  // Elm St's three, Main St's two
+    EXPECT_EQ(mapdata::Selection().entries[4].record, 0u);
+    EXPECT_EQ(mapdata::Selection().entries[4].database, 0);
+}
+
+// Type a name, click another entry, Query: both. The focus leaving the box for the list counts
+// the typed name once; coming back and leaving again counts nothing more.
+TEST_F(Query, ATypedNameCountsOnceWhenTheFocusLeavesTheBox) {
+    Run(cmd::kQueryDatabase, {Type("aus"), ExpectSelected({0}), ClickEntry(5),
+                              ExpectSelected({0, 2, 5}), Click(kQuery)});
+    ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
+    EXPECT_EQ(mapdata::Selection().entries[0].record, kAustinAt);  // in list order
+    EXPECT_EQ(mapdata::Selection().entries[1].record, 0u);
+    const auto tab = [](HWND d) { pt::DialogKey(d, VK_TAB); };
+    const auto into_box = [](HWND d) { pt::ClickControl(d, kNameBox); };
+    Run(cmd::kQueryDatabase, {Type("aus"), tab, ExpectSelected({0, 2}), into_box, tab, into_box,
+                              ExpectSelected({0, 2}), Click(kQuery)});
+    ASSERT_EQ(mapdata::Selection().entries.size(), 3u);
+    EXPECT_EQ(mapdata::Selection().entries[2].record, kAustinAt);
+    // Typing again counts the new text once more.
+    Run(cmd::kQueryMap, {ClickEntry(0), [](HWND d) { SetDlgItemText(d, kNameBox, ""); },
+                         Type("mai"), ExpectSelected({}), tab, ExpectSelected({1}), Click(kQuery)});
+    ASSERT_EQ(mapdata::Selection().entries.size(), 5u);
+    EXPECT_EQ(mapdata::Selection().entries[3].record, 0u);  // Main St alone
 }
 
 TEST_F(Query, AHighlightedNameAndATypedOneAreBothQueried) {
     Run(cmd::kQueryDatabase, {ClickEntry(5), [](HWND d) { SetDlgItemText(d, kNameBox, ""); },
-                              Type("aus"), ExpectSelected({5}), Click(kQuery)});
+                              Type("aus"), ExpectSelected({0, 5}), Click(kQuery)});
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
     EXPECT_EQ(mapdata::Selection().entries[0].record, kAustinAt);  // in list order
     EXPECT_EQ(mapdata::Selection().entries[1].record, 0u);
-    // A name copied from the list was not typed: clicked on and off again, Waco is not queried.
-    Run(cmd::kQueryDatabase, {ClickEntry(5), ClickEntry(5), ExpectSelected({}), Click(kQuery)});
-    EXPECT_EQ(mapdata::Selection().entries.size(), 2u);
-    EXPECT_EQ(LastStatus()[0].second, "0 Item(s) Selected");
+    // A name copied from the list was not typed: clicked on and off again, Main St is not
+    // queried although the box shows it; Elm St, highlighted from the opening, is.
+    Run(cmd::kQueryMap, {ClickEntry(1), ClickEntry(1), ExpectSelected({0}), Click(kQuery)});
+    EXPECT_EQ(mapdata::Selection().entries.size(), 5u);
+    EXPECT_EQ(mapdata::Selection().entries[2].point, (WorldPoint{10, 40}));
+    EXPECT_EQ(LastStatus()[0].second, "1 Item(s) Selected");
+}
+
+// The text "<All>" highlights every record, also of a line database and the road network,
+// whose lists have no "<All>" entry.
+TEST_F(Query, TypingAllSelectsEveryRecordOfEveryKindOfList) {
+    mapdata::Session().current_database = 2;
+    Run(cmd::kQueryDatabase, {Type("<All>"), ExpectSelected({0, 1}), Click(kQuery)});
+    EXPECT_EQ(mapdata::Selection().entries.size(), 5u);
+    EXPECT_EQ(LastStatus()[0].second, "2 Item(s) Selected");
+    Run(cmd::kQueryMap,
+        {Type("<All>"), ExpectSelected({0, 1}), [](HWND d) { pt::DialogKey(d, VK_RETURN); }});
+    EXPECT_EQ(mapdata::Selection().entries.size(), 10u);
+    EXPECT_EQ(LastStatus()[0].second, "2 Item(s) Selected");
 }
 
 TEST_F(Query, AClickedNameIsShownWholeInTheNameBox) {
     program_.WriteFile("usc1.fil",
                        kWaco + testbytes::Site("St. Louis", "MO", " ", " ", " ", {{150, 100}}));
     std::string shown;
-    Run(cmd::kQueryDatabase, {ClickEntry(1),
-                              [&](HWND d) {
-                                  shown = pt::ControlText(d, kNameBox);
-                                  EXPECT_EQ(pt::ListSelection(d, kNameList), std::vector<int>{1});
-                              },
-                              Click(kQuery)});
+    Run(cmd::kQueryDatabase,
+        {ClickEntry(1),
+         [&](HWND d) {
+             shown = pt::ControlText(d, kNameBox);
+             EXPECT_EQ(pt::ListSelection(d, kNameList), (std::vector<int>{0, 1}));
+         },
+         Click(kQuery)});
     EXPECT_EQ(shown, "St. Louis");
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
     EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{150, 100}));
 }
 
-TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndSelectsNothing) {
+TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndHighlightsNothing) {
     std::string bytes;
     for (int i = 0; i < 40; ++i)
         bytes += testbytes::Site("N" + std::to_string(10 + i), " ", " ", " ", " ", {{1, 1}});
     program_.WriteFile("usc1.fil", bytes);
     int top = -1;
-    Run(cmd::kQueryDatabase, {Type("n3"), ExpectSelected({}),
+    Run(cmd::kQueryDatabase, {Type("n3"), ExpectSelected({0}),  // "<All>" from the opening
                               [&](HWND d) {
                                   top = pt::ListTopIndex(d, kNameList);
                                   EXPECT_EQ(pt::ControlText(d, kNameBox), "n3");

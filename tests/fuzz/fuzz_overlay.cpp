@@ -1,5 +1,7 @@
 // Overlay files: the entries read with either rule for a short tail, then checked against
-// the record files of a map (none here, and one record file of a few bytes).
+// the record files of a map (none here, and one record file of a few bytes), and matched
+// against its records.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entries->size() > std::size_t{kMaxSelectionEntries})
             fuzz::Fail("more entries than the selection holds");
         mapdata::overlay::EntriesFitMap(*entries, "fzz", error);
+        std::array<mapdata::RecordType, kDatabaseCount> types{};
+        const auto matched = mapdata::overlay::MatchEntriesToRecords(*entries, "fzz", types);
+        if (matched.entries.size() + matched.left_out != entries->size())
+            fuzz::Fail("matching lost or made entries");
         if (mapdata::overlay::EncodeOverlay(*entries).size() > size)
             fuzz::Fail("the entries take more bytes than the file has");
     }

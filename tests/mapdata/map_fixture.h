@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mapdata/mappoints.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
 #include "platform/base/file.h"
@@ -27,8 +28,13 @@ protected:
         mapdata::Session().databases[kSiteDb].type = 0;
         mapdata::Session().databases[kLineDb].type = 1;
         mapdata::MapPoints() = mapdata::MapPointTable{};
+        mapdata::StopWatchingMapFiles();
     }
-    ~MapFixture() override { platform::testing::SetWriteBudget(-1); }
+    ~MapFixture() override {
+        platform::testing::SetWriteBudget(-1);
+        mapdata::StopWatchingMapFiles();
+        mapdata::Session().read_only = false;
+    }
 
     std::string Path(const std::string& name) const { return dir_.File(name); }
 

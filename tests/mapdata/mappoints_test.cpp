@@ -111,6 +111,31 @@ TEST_F(MapPointsTest, RoadFileThatCannotBeOpenedIsFatal) {
     EXPECT_FALSE(mapdata::MapPoints().loaded);
 }
 
+// A road file longer than the format allows (a sparse file of 4 GiB) is refused from its size
+// with one message, before a byte of it is read: the map is shown without roads. One of the
+// largest size that can be a road file is still read.
+TEST_F(MapPointsTest, ARoadFileLongerThanTheFormatAllowsIsRefusedAtOnce) {
+    WriteFile(Path("usc0.fil"), "");
+    std::filesystem::resize_file(Path("usc0.fil"), std::uintmax_t{4} << 30);
+    mapdata::LoadMapPoints();
+    EXPECT_FALSE(mapdata::MapPoints().loaded);
+    EXPECT_TRUE(mapdata::MapPoints().points.empty());
+    EXPECT_TRUE(reports_.fatals.empty());
+    EXPECT_EQ(reports_.notices,
+              std::vector<std::string>{"usc0.fil is larger than a road file can be (4294967296 "
+                                       "bytes, at most 36600000): the map is shown without its "
+                                       "roads."});
+    RoadFile file;
+    file.Add("Longest", {{1, 2}, {3, 4}});
+    WriteFile(Path("usc0.fil"), file.bytes);
+    std::filesystem::resize_file(Path("usc0.fil"),
+                                 static_cast<std::uintmax_t>(mapdata::kMaxRoadFileBytes));
+    mapdata::LoadMapPoints();
+    EXPECT_TRUE(mapdata::MapPoints().loaded);
+    EXPECT_EQ(mapdata::MapPoints().points, file.points);
+    EXPECT_EQ(reports_.notices.size(), 1u);
+}
+
 TEST_F(MapPointsTest, LargeFileLoadsLikeItsRecords) {
     RoadFile file;
     for (int i = 0; file.bytes.size() < 150000; ++i) {

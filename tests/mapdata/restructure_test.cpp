@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,12 +107,64 @@ TEST_F(RestructureTest, ReportsProgressAndRestoresThePointer) {
     EXPECT_EQ(reports_.wait_depth, 0);
 }
 
+// Nothing to compact is a compaction done: the wait text does not stay.
 TEST_F(RestructureTest, MissingFileIsLeftMissing) {
     mapdata::Restructure(kLineDb);
     EXPECT_FALSE(std::filesystem::exists(Path("usc4.fil")));
     EXPECT_TRUE(reports_.fatals.empty());
-    EXPECT_EQ(reports_.status.size(), 2u);
+    const std::vector<std::pair<int, std::string>> expected{{1, "Restructuring Data"},
+                                                            {2, " -Please Wait"},
+                                                            {1, "Restructure Done"},
+                                                            {2, " -Continue"}};
+    EXPECT_EQ(reports_.status, expected);
     EXPECT_EQ(reports_.wait_depth, 0);
+}
+
+// A compaction that cannot happen says so and why on the status lines, in place of the wait
+// text, and leaves the file with its deleted records. Run in a child that is not the superuser
+// (who may write any folder), so that the folder's bits count.
+TEST_F(RestructureTest, ACompactionThatCannotHappenSaysWhy) {
+    struct Case {
+        const char* what;
+        mode_t folder;
+        mode_t file;
+    };
+    const Case cases[] = {
+        {"read-only folder", 0555, 0644},
+        {"read-only file", 0777, 0444},
+    };
+    Records records;
+    records.Add(Road("Kept", Line(2)), false);
+    records.Add(Road("Gone", Line(2)), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(dir_.path().c_str(), 0755);
+        std::filesystem::remove(Path("usc4.fil"));
+        WriteFile(Path("usc4.fil"), records.file);
+        ::chmod(Path("usc4.fil").c_str(), c.file);
+        ::chmod(dir_.path().c_str(), c.folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                _exit(2);
+            ReportRecorder reports;
+            mapdata::Restructure(kLineDb);
+            const std::vector<std::pair<int, std::string>> expected{{1, "Restructuring Data"},
+                                                                    {2, " -Please Wait"},
+                                                                    {1, "usc4.fil Not Compacted"},
+                                                                    {2, " -Permission denied"}};
+            _exit(reports.status == expected && reports.fatals.empty() && reports.wait_depth == 0
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::chmod(dir_.path().c_str(), 0755);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadFile(Path("usc4.fil")), records.file);
+    }
 }
 
 // Whenever the disk fills, the old file stays as it was and nothing is left beside it.

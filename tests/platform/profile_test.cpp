@@ -362,6 +362,33 @@ private:
     std::optional<std::string> old_;
 };
 
+// People keep their settings in linked dotfiles: the user's own WIN.INI in the XDG folder is
+// rewritten where its link points, the link kept. A map's setup file linked out of its folder
+// is not written at all.
+TEST(Profile, OnlyTheUsersOwnSettingsAreWrittenThroughALinkOutOfTheirFolder) {
+    TempDir dir;
+    const std::filesystem::path dotfiles = dir.path() / "dotfiles";
+    std::filesystem::create_directories(dotfiles);
+    std::filesystem::create_directories(dir.path() / "terravex");
+    std::filesystem::create_directories(dir.path() / "maps");
+    Put((dotfiles / "win.ini").string(), "[Terravex]\ncode=usc\n");
+    Put((dotfiles / "map.ini").string(), "[setup]\nZoom=1\n");
+    std::filesystem::create_symlink(dotfiles / "win.ini", dir.path() / "terravex" / "win.ini");
+    std::filesystem::create_symlink(dotfiles / "map.ini", dir.path() / "maps" / "usc.ini");
+    ScopedEnv wininit("TERRAVEX_WININI", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", dir.path().string().c_str());
+
+    ASSERT_TRUE(platform::WriteProfileString("Terravex", "code", "oak"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "terravex" / "win.ini"));
+    EXPECT_EQ(Slurp((dotfiles / "win.ini").string()), "[Terravex]\ncode=oak\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dotfiles), {}), 2);
+
+    EXPECT_FALSE(platform::WritePrivateProfileString("setup", "Zoom", "2",
+                                                     (dir.path() / "maps" / "usc.ini").string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "maps" / "usc.ini"));
+    EXPECT_EQ(Slurp((dotfiles / "map.ini").string()), "[setup]\nZoom=1\n");
+}
+
 TEST(Profile, UserProfileLocation) {
     TempDir dir;
     const std::string xdg = dir.path().string();

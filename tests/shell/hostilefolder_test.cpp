@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,15 +21,23 @@
 #include "databases/addressindex.h"
 #include "mapdata/catalogue.h"
 #include "mapdata/dib.h"
+#include "mapdata/mapwatch.h"
 #include "mapdata/overlayfile.h"
 #include "mapdata/record.h"
 #include "mapdata/recordops.h"
+#include "mapdata/selection.h"
 #include "mapdata/session.h"
 #include "mapdata/types.h"
 #include "platform/base/profile.h"
+#include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "platform/testing/dialogtesting.h"
 #include "resources/commandids.h"
+#include "resources/dialogids.h"
+#include "tests/support/dialogsteps.h"
 #include "tests/support/program_maps.h"
+#include "tests/support/recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +124,111 @@ TEST_F(HostileFolder, LinksBesideEveryRewrittenFileChangeNothingOutside) {
     std::ifstream victim(Outside("victim"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
     EXPECT_EQ(std::distance(fs::directory_iterator(outside_.path()), {}), 1);
+}
+
+// A link at the very name of a file the program writes, leading out of the folder (a folder
+// made by someone else): a record file, the scratch file, the setup file, an overlay, a new
+// map's road and setup files and the catalogue are not written through it. Each refusal is one
+// message naming the file; the link stays, what it names is as it was, and the program goes on.
+TEST_F(HostileFolder, ALinkOutOfTheFolderAtAWrittenFileIsRefusedWithAMessage) {
+    Boot("[Terravex]\ncode=usc\n");
+    h_.WriteFile("guide.ini", "Testland:usc");
+    const std::string script = "#!/bin/sh\necho deployed\n";
+    std::ofstream(Outside("deploy.sh")) << script;
+    RecordBuffer item;
+    item.name = "Spring";
+    const auto save_overlay = [&] {
+        mapdata::Selection().exists = true;
+        mapdata::Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+        EXPECT_EQ(
+            RunWithDialogSteps(
+                [&] { platform::SendMessage(main_, platform::WM_COMMAND, cmd::kSaveOverlay, 0); },
+                {[](platform::HWND d) {
+                    platform::SetDlgItemText(d, saveover_ids::kNameBox, "keep");
+                    pt::ClickControl(d, saveover_ids::kSave);
+                }}),
+            0u);
+    };
+    const auto new_map = [&] {
+        pt::AnswerMessageBoxes({platform::IDOK, platform::IDOK});
+        EXPECT_EQ(RunWithDialogSteps(
+                      [&] {
+                          platform::SendMessage(main_, platform::WM_COMMAND, cmd::kInitializeNewMap,
+                                                0);
+                      },
+                      {[](platform::HWND d) { pt::TypeText(d, install_ids::kMapName, "Newland"); },
+                       [](platform::HWND d) { pt::TypeText(d, install_ids::kMapCode, "nm"); },
+                       [](platform::HWND d) { pt::ClickControl(d, install_ids::kInstall); }}),
+                  0u);
+    };
+    struct Case {
+        std::string file;
+        std::function<void()> act;
+        std::string target;               // the link's end, outside
+        std::vector<std::string> before;  // the boxes before the refusal
+    };
+    const std::vector<std::string> no_map = {"No Map Found with Code nm"};
+    const Case cases[] = {
+        {"usc1.fil",
+         [&] { EXPECT_EQ(mapdata::WriteRecord(1, 0, 0, 1, item), mapdata::kNoOffset); },
+         "deploy.sh",
+         {}},
+        {"usc25.fil",
+         [&] { EXPECT_EQ(mapdata::WriteRecord(25, 0, 0, 1, item), mapdata::kNoOffset); },
+         "deploy.sh",
+         {}},
+        {"usc.ini", [&] { ASSERT_TRUE(Choose(cmd::kSaveSetup)); }, "deploy.sh", {}},
+        {"keep.usc", save_overlay, "deploy.sh", {}},
+        // A road file linked to a file that is there is the map's roads, read only; one that
+        // leads to nothing would be made outside.
+        {"nm0.fil", new_map, "nowhere", no_map},
+        {"nm.ini", new_map, "deploy.sh", no_map},
+        {"guide.ini", new_map, "deploy.sh", no_map},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path at = h_.dir() / c.file;
+        const std::string kept = fs::exists(at) ? h_.ReadFile(c.file) : "";
+        fs::remove(at);
+        fs::create_symlink(Outside(c.target), at);
+        mapdata::WatchMapFiles("usc");  // as the map was opened with the link in place
+        pt::ResetMessageBoxes();
+        c.act();
+        Settle();
+        std::vector<std::string> shown = c.before;
+        shown.push_back(c.file +
+                        " is a link that leads out of its folder: Terravex does not "
+                        "write through it.");
+        EXPECT_EQ(BoxTexts(), shown);
+        EXPECT_TRUE(fs::is_symlink(at));
+        EXPECT_FALSE(h_.ended());
+        std::ifstream victim(Outside("deploy.sh"));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), script);
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside_.path()), {}), 1);
+        fs::remove(at);
+        if (!kept.empty())
+            h_.WriteFile(c.file, kept);
+    }
+    // Nothing of the new map was written while one of its files was refused.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(h_.dir() / "nm0.fil")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(h_.dir() / "nm.ini")));
+    EXPECT_EQ(h_.ReadFile("guide.ini"), "Testland:usc");
+    // Save Setup wrote WIN.INI all the same.
+    EXPECT_NE(h_.ReadFile("win.ini").find("MiniWnd=1"), std::string::npos);
+
+    // The compaction of a linked record file says why it did not happen, on the status lines.
+    fs::remove(h_.dir() / "usc1.fil");
+    fs::create_symlink(Outside("deploy.sh"), h_.dir() / "usc1.fil");
+    mapdata::WatchMapFiles("usc");
+    ReportRecorder recorder;
+    mapdata::Restructure(1);
+    EXPECT_EQ(recorder.status,
+              (std::vector<std::pair<int, std::string>>{{1, "Restructuring Data"},
+                                                        {2, " -Please Wait"},
+                                                        {1, "usc1.fil Not Compacted"},
+                                                        {2, " -Link Leads Out of Folder"}}));
+    std::ifstream victim(Outside("deploy.sh"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), script);
 }
 
 // A read-only file is not rewritten: Save Setup leaves WIN.INI and the setup file as they were

@@ -217,6 +217,50 @@ TEST(MapSession, PaintedMapZoomKeepsPicturesWhileTheFileStays) {
     EXPECT_EQ(boxes[0].text, "Unable to Open uscmap.bmp");
 }
 
+// A 2-colour picture is shown in the colours of its own table, in the map window and in the
+// thumbnail, not made black and white: dark blue above cream here.
+TEST(MapSession, ATwoColourPaintedMapKeepsItsColours) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini", "[setup]\nbitmap=1\nZoom=1\n");
+    const int width = 64;
+    const int height = 16;
+    const int row_bytes = width / 8;
+    std::string bmp = "BM";
+    const auto put32 = [&bmp](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto put16 = [&bmp](std::uint16_t v) {
+        bmp += static_cast<char>(v & 0xFF);
+        bmp += static_cast<char>(v >> 8);
+    };
+    put32(14 + 40 + 8 + row_bytes * height);
+    put32(0);
+    put32(14 + 40 + 8);
+    put32(40);
+    put32(width);
+    put32(height);
+    put16(1);
+    put16(1);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    bmp += std::string("\x80\x20\x10\x00\xD0\xF0\xFF\x00", 8);  // blue, green, red, 0
+    for (int row = 0; row < height; ++row)  // bottom-up: the lower half is colour 1
+        bmp += std::string(std::size_t(row_bytes), row < height / 2 ? '\xFF' : '\x00');
+    program.WriteFile("uscmap.bmp", bmp);
+    const platform::HWND hwnd = program.Boot();
+    ASSERT_NE(hwnd, 0u);
+    EXPECT_EQ(mapdata::Session().color_count, 2);
+    const platform::Surface& shown = pt::WindowSurface(hwnd);
+    EXPECT_EQ(shown.Color(10, 2), (Rgb{0x10, 0x20, 0x80}));
+    EXPECT_EQ(shown.Color(10, 12), (Rgb{0xFF, 0xF0, 0xD0}));
+    ASSERT_TRUE(mapdata::Pictures().thumbnail);
+    const platform::Surface& thumbnail = *mapdata::Pictures().thumbnail;
+    EXPECT_EQ(thumbnail.Color(0, 0), (Rgb{0x10, 0x20, 0x80}));
+    EXPECT_EQ(thumbnail.Color(0, thumbnail.height() - 1), (Rgb{0xFF, 0xF0, 0xD0}));
+}
+
 TEST(MapSession, PaintedMapWithoutAPictureIsAFatalError) {
     for (const bool oversized : {false, true}) {
         ProgramHarness program;

@@ -1,6 +1,9 @@
 // An installed Terravex started outside a folder of maps: the per-user copy of its samples.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -73,6 +76,27 @@ TEST(SampleData, TheUserFolderFollowsXdgDataHome) {
     setenv("HOME", saved_home.c_str(), 1);
 }
 
+// A copy killed before its rename leaves its scratch folder; each start removes those whose
+// process no longer runs (and only folders of that name).
+TEST(SampleData, EachStartRemovesTheScratchFoldersOfKilledCopies) {
+    Installed installed;
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path parent = installed.user().parent_path();
+    const fs::path dead = parent / ("terravex.new~" + std::to_string(gone));
+    const fs::path alive = parent / "terravex.new~1";  // init runs as long as the system
+    Write(dead / "usc.ini", "[setup]\n");
+    Write(alive / "usc.ini", "[setup]\n");
+    Write(parent / ("terravex.new~" + std::to_string(gone) + "x") / "keep", "");
+    fs::create_directories(installed.user());  // the user's folder is there already
+    shell::ChooseSampleData(installed.dir.path() / "home", installed.share(), installed.user());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive / "usc.ini"));
+    EXPECT_TRUE(fs::exists(parent / ("terravex.new~" + std::to_string(gone) + "x") / "keep"));
+}
+
 TEST(SampleData, TheFirstStartOutsideAFolderOfMapsCopiesTheSamples) {
     Installed installed;
     const fs::path home = installed.dir.path() / "home";
@@ -106,7 +130,8 @@ TEST(SampleData, AnUpgradesGuideIsShownAndTheUsersMapsAreKept) {
     Installed installed;
     const fs::path home = installed.dir.path() / "home";
     ASSERT_TRUE(shell::ChooseSampleData(home, installed.share(), installed.user()).copied);
-    EXPECT_EQ(shell::ProgramGuide(installed.user(), installed.share()), installed.share() / "guide.hlp");
+    EXPECT_EQ(shell::ProgramGuide(installed.user(), installed.share()),
+              installed.share() / "guide.hlp");
 
     // The user edits a map; an upgrade brings a newer guide, picture and map.
     Write(installed.user() / "usc.ini", "[setup]\nname=Mine\n");
@@ -116,7 +141,8 @@ TEST(SampleData, AnUpgradesGuideIsShownAndTheUsersMapsAreKept) {
     // A copy that an older version made holds a guide of its own: it is not the one shown.
     Write(installed.user() / "guide.hlp", "<title>Help 0</title>");
 
-    const shell::SampleDataChoice choice = shell::ChooseSampleData(home, installed.share(), installed.user());
+    const shell::SampleDataChoice choice =
+        shell::ChooseSampleData(home, installed.share(), installed.user());
     EXPECT_FALSE(choice.copied);
     EXPECT_EQ(choice.folder, installed.user());
     const fs::path guide = shell::ProgramGuide(choice.folder, installed.share());

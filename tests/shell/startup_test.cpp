@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "mapdata/maplock.h"
 #include "mapdata/session.h"
 #include "mapview/handles.h"
 #include "mapview/view.h"
@@ -153,14 +154,16 @@ TEST(Startup, AFolderWhoseOnlyMapIsInItsCatalogueOpensThatMap) {
         WriteTownFolder(program, c.catalogue);
         if (*c.win_ini != '\0')
             program.WriteWinIni(c.win_ini);
-        const std::set<std::filesystem::path> before = FilesIn(program.dir());
+        std::set<std::filesystem::path> before = FilesIn(program.dir());
         const platform::HWND hwnd = program.Boot();
         ASSERT_NE(hwnd, 0u);
         EXPECT_FALSE(program.ended());
         EXPECT_EQ(mapdata::Session().code, c.code);
         EXPECT_EQ(platform::GetWindowText(hwnd), c.caption);
         EXPECT_TRUE(pt::MessageBoxesShown().empty());
-        // No file of a map the user did not choose is made, and WIN.INI is not written.
+        // No file of a map the user did not choose is made, and WIN.INI is not written: the
+        // one new file is the lock file of the map shown.
+        before.insert(mapdata::LockFileName(c.code));
         EXPECT_EQ(FilesIn(program.dir()), before);
     }
 }

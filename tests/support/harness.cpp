@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "mapdata/mapwatch.h"
 #include "platform/application.h"
 #include "platform/window.h"
 #include "resources/resources.h"
@@ -32,6 +33,12 @@ ProgramHarness::~ProgramHarness() {
 }
 
 void ProgramHarness::WriteFile(std::string_view name, std::string_view bytes) const {
+    ReplaceUnderProgram(name, bytes);
+    if (mapdata::FileWatch().active)
+        mapdata::WatchMapFiles(mapdata::FileWatch().code);
+}
+
+void ProgramHarness::ReplaceUnderProgram(std::string_view name, std::string_view bytes) const {
     std::ofstream out(dir_.path() / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -21,7 +21,13 @@ public:
     // The working directory; files written here before Boot are the program's map files.
     const std::filesystem::path& dir() const { return dir_.path(); }
     std::string Path(std::string_view name) const { return dir_.File(name); }
+    // Writes a file of the working directory. While the program shows a map, the file counts
+    // as the program's own, as if it had written it (the identities of the map's files are
+    // taken anew, mapdata/mapwatch.h); ReplaceUnderProgram changes a file behind its back.
     void WriteFile(std::string_view name, std::string_view bytes) const;
+    // Writes a file as another program would while this one runs: the program finds it
+    // changed at its next read of the map's files.
+    void ReplaceUnderProgram(std::string_view name, std::string_view bytes) const;
     std::string ReadFile(std::string_view name) const;
     void WriteWinIni(std::string_view text) const { WriteFile("win.ini", text); }
     // Copies a file of the fixtures folder, or the sample title picture.

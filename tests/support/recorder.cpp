@@ -12,6 +12,14 @@ void ReportRecorder::Fatal(platform::HWND, std::string_view text) {
     fatals.emplace_back(text);
 }
 
+void ReportRecorder::Notice(platform::HWND, std::string_view text) {
+    notices.emplace_back(text);
+}
+
+void ReportRecorder::MapFilesChanged() {
+    ++map_changes;
+}
+
 void ReportRecorder::Status(int line, std::string_view text) {
     status.emplace_back(line, std::string(text));
 }

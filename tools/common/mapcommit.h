@@ -1,58 +1,14 @@
 #pragma once
-// Replacing a map's files as one: every new file is written first into a private folder beside
-// them, then a small journal names the files to put in place and the old ones to remove, and
-// only then are they renamed and removed. A run that fails before the journal leaves the old
-// map; once the journal is whole the new map is, and the next tvx run on the folder finishes
-// what a killed run began. So the folder never keeps a mix of an old and a new map.
+// Replacing a map's files as one: the journal and its finishing lie in mapdata/mapcommit.h,
+// which Terravex shares (it finishes a journal a killed run left before it opens the map).
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/base/folder.h"
+#include "mapdata/mapcommit.h"
 
 namespace tvx {
 
-// True when `name` is a file of map `code`: its setup file, record files 0 to 25 (25 the
-// scratch file), address index, painted picture or an overlay ("<name>.<code>").
-bool IsFileOfMap(std::string_view code, std::string_view name);
-
-// The files of map `code` in `dir`, sorted.
-std::vector<std::string> FilesOfMap(const std::string& dir, std::string_view code);
-
-// Finishes a replacement of map `code` in `dir` that a killed run left half done, and removes
-// the new files of runs that never got as far as their journal. False with `error` set when the
-// folder is locked by another run or the journal cannot be followed.
-bool FinishPendingCommit(const std::string& dir, std::string_view code, std::string& error);
-
-class MapCommit {
-public:
-    // Locks the folder, finishes what a killed run left and makes the private folder.
-    static std::optional<MapCommit> Begin(const std::string& dir, std::string_view code,
-                                          std::string& error);
-    ~MapCommit();
-    MapCommit(MapCommit&& other) noexcept;
-    MapCommit& operator=(MapCommit&&) = delete;
-    MapCommit(const MapCommit&) = delete;
-    MapCommit& operator=(const MapCommit&) = delete;
-
-    // Where to write the new file `name` (a file of the map); it replaces the old one on Commit.
-    std::string NewFile(const std::string& name);
-    // An old file to remove on Commit.
-    void Remove(const std::string& name);
-    // Puts every new file in place and removes the old ones named; false with `error` set when
-    // it failed before its journal was written, the old map untouched.
-    bool Commit(std::string& error);
-
-private:
-    MapCommit(std::string dir, std::string code, platform::FolderLock lock, std::string staging);
-    std::string dir_;
-    std::string code_;
-    platform::FolderLock lock_;
-    std::string staging_;  // the private folder's path; empty once committed
-    std::vector<std::string> puts_;
-    std::vector<std::string> removes_;
-};
+using mapdata::FilesOfMap;
+using mapdata::FinishPendingCommit;
+using mapdata::IsFileOfMap;
+using mapdata::MapCommit;
 
 }  // namespace tvx

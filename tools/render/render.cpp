@@ -245,6 +245,13 @@ int RunRender(Args args, std::ostream& out, std::ostream& err) {
         err << "tvx render: " << warning << '\n';
     if (reporter.failed())
         return 1;
+    // The picture may be the painted map of a map that a Terravex shows: not replaced under it.
+    const auto map_locks =
+        mapdata::LockMapsOfFile(target.parent_path().string(), target.filename().string(), error);
+    if (!map_locks) {
+        err << "tvx render: " << error << '\n';
+        return 1;
+    }
     if (!render::WritePicture(result->picture, target.string(), parsed.format)) {
         err << "tvx render: cannot write " << target.string() << '\n';
         return 1;

@@ -1,9 +1,11 @@
 // tvx shrink: copies a record file with every coordinate divided by a zoom factor, for a painted
 // map made with tvx render from a vector map at that zoom factor.
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
+#include "mapdata/mapcommit.h"
 #include "mapdata/record.h"
 #include "tools/commands.h"
 #include "tools/common/mapdir.h"
@@ -62,9 +64,17 @@ int RunShrink(Args args, std::ostream& out, std::ostream& err) {
         err << "tvx shrink: give FILE, OUT and --by N (see tvx shrink --help)\n";
         return 2;
     }
+    // OUT may be a file of a map that a Terravex shows: it is not replaced under it.
+    std::string error;
+    const std::filesystem::path out_path = JoinPath(dir, target);
+    const auto map_locks = mapdata::LockMapsOfFile(out_path.parent_path().string(),
+                                                   out_path.filename().string(), error);
+    if (!map_locks) {
+        err << "tvx shrink: " << error << '\n';
+        return 1;
+    }
     in = JoinPath(dir, in);
     target = JoinPath(dir, target);
-    std::string error;
     auto records = ReadRecordFileWhole(in, type, error);
     if (!records) {
         err << "tvx shrink: " << error << '\n';

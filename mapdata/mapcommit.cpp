@@ -1,17 +1,24 @@
-#include "tools/common/mapcommit.h"
+#include "mapdata/mapcommit.h"
 
 #include <algorithm>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "mapdata/mapfiles.h"
 #include "mapdata/overlayname.h"
 #include "platform/base/file.h"
-#include "tools/common/mapdir.h"
 
-namespace tvx {
+namespace mapdata {
 
 namespace {
+
+// The file `name` in the folder `dir`; the bare name for the working directory ("" or ".").
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir == ".")
+        return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
 
 constexpr std::string_view kJournalHeader = "tvx map commit 1";
 // The journal lies beside the map; a reader of the folder sees it only while a commit runs.
@@ -147,16 +154,16 @@ std::optional<platform::FolderLock> Lock(const std::string& dir, std::string_vie
 }  // namespace
 
 bool IsFileOfMap(std::string_view code, std::string_view name) {
-    if (name == mapdata::SetupFileName(code) || name == mapdata::IndexFileName(code) ||
-        name == mapdata::PaintedMapFileName(code)) {
+    if (name == SetupFileName(code) || name == IndexFileName(code) ||
+        name == PaintedMapFileName(code)) {
         return true;
     }
     for (int db = 0; db <= 25; ++db) {
-        if (name == mapdata::RecordFileName(code, db))
+        if (name == RecordFileName(code, db))
             return true;
     }
-    return mapdata::overlay::OverlayFileName(
-               name, code, mapdata::overlay::Extension::WhenMissing) == std::string(name);
+    return overlay::OverlayFileName(name, code, overlay::Extension::WhenMissing) ==
+           std::string(name);
 }
 
 std::vector<std::string> FilesOfMap(const std::string& dir, std::string_view code) {
@@ -182,30 +189,88 @@ bool FinishPendingCommit(const std::string& dir, std::string_view code, std::str
     return lock && FinishLocked(dir, code, error);
 }
 
+std::optional<std::vector<MapWriteLock>> LockMapsOfFile(const std::string& dir,
+                                                        std::string_view name, std::string& error) {
+    // A map's files begin with its code, an overlay ends in it.
+    std::vector<std::string> codes;
+    for (std::size_t length = 2; length <= 3 && length < name.size(); ++length)
+        codes.emplace_back(name.substr(0, length));
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        codes.emplace_back(name.substr(dot + 1));
+    std::vector<MapWriteLock> locks;
+    for (const std::string& code : codes) {
+        if (code.size() < 2 || !IsValidMapCode(code, 3) || !IsFileOfMap(code, name))
+            continue;
+        auto lock = MapWriteLock::Take(dir, code, error);
+        if (!lock)
+            return std::nullopt;
+        locks.push_back(std::move(*lock));
+    }
+    return locks;
+}
+
+bool CommitPending(const std::string& dir, std::string_view code) {
+    return platform::EntryExists(JoinPath(dir, JournalName(code)));
+}
+
+bool FinishPendingCommitBeforeOpening(const std::string& dir, std::string_view code,
+                                      std::chrono::milliseconds wait, std::string& error) {
+    if (!CommitPending(dir, code)) {
+        bool staged = false;
+        for (const auto& name : platform::ListFolder(dir))
+            staged = staged || name.starts_with(StagingPrefix(code));
+        // A run that holds the folder is writing them now.
+        if (staged) {
+            if (const platform::FolderLock lock(dir.empty() ? "." : dir); lock.held())
+                RemoveStaleStaging(dir, code);
+        }
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        platform::FolderLock lock(dir.empty() ? "." : dir);
+        if (lock.held())
+            return FinishLocked(dir, code, error);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = "the replacement of map " + std::string(code) + " that " +
+                    JoinPath(dir, JournalName(code)) +
+                    " describes is not finished: another program holds the folder";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 std::optional<MapCommit> MapCommit::Begin(const std::string& dir, std::string_view code,
                                           std::string& error) {
     auto lock = Lock(dir, code, error);
-    if (!lock || !FinishLocked(dir, code, error))
+    if (!lock)
+        return std::nullopt;
+    auto map_lock = MapWriteLock::Take(dir, code, error);
+    if (!map_lock || !FinishLocked(dir, code, error))
         return std::nullopt;
     auto staging = platform::MakePrivateFolder(dir.empty() ? "." : dir, StagingPrefix(code));
     if (!staging) {
         error = "cannot make a folder for the new files in " + (dir.empty() ? "." : dir);
         return std::nullopt;
     }
-    return MapCommit(dir, std::string(code), std::move(*lock), std::move(*staging));
+    return MapCommit(dir, std::string(code), std::move(*lock), std::move(*map_lock),
+                     std::move(*staging));
 }
 
 MapCommit::MapCommit(std::string dir, std::string code, platform::FolderLock lock,
-                     std::string staging)
+                     MapWriteLock map_lock, std::string staging)
     : dir_(std::move(dir)),
       code_(std::move(code)),
       lock_(std::move(lock)),
+      map_lock_(std::move(map_lock)),
       staging_(std::move(staging)) {}
 
 MapCommit::MapCommit(MapCommit&& other) noexcept
     : dir_(std::move(other.dir_)),
       code_(std::move(other.code_)),
       lock_(std::move(other.lock_)),
+      map_lock_(std::move(other.map_lock_)),
       staging_(std::exchange(other.staging_, "")),
       puts_(std::move(other.puts_)),
       removes_(std::move(other.removes_)) {}
@@ -266,4 +331,4 @@ bool MapCommit::Commit(std::string& error) {
     return true;
 }
 
-}  // namespace tvx
+}  // namespace mapdata
