@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "mapdata/distance.h"
 #include "mapdata/draw.h"
@@ -138,6 +139,19 @@ bool LabelEntry(HWND hwnd, const SelectionEntry& entry) {
     return true;
 }
 
+// What the status line says of a copy: only a copy made is reported as posted.
+std::string_view AreaCopyText(AreaCopy copy) {
+    switch (copy) {
+        case AreaCopy::Posted:
+            return "Area Posted to the Clipboard";
+        case AreaCopy::Empty:
+            return "Empty Area Not Posted";
+        case AreaCopy::Refused:
+            return "Clipboard Not Available";
+    }
+    return {};
+}
+
 }  // namespace
 
 void OnMapPointerMove(HWND hwnd, Point at) {
@@ -177,11 +191,11 @@ void OnMapLeftButtonUp(HWND hwnd, Point at) {
     if (p.area_selection && Exists(p.anchor)) {
         ShowMapCursor("CROSSHAIR");
         p.end = AsPoint(at);
-        CopyAreaToClipboard(hwnd);
+        const AreaCopy copy = CopyAreaToClipboard(hwnd);
         p.area_selection = false;
         p.anchor = kNoPoint;
         p.end = kNoPoint;
-        mapdata::SetStatusLines("Area Posted to the Clipboard");
+        mapdata::SetStatusLines(AreaCopyText(copy));
         InvalidateRect(hwnd);
     }
 }
@@ -223,18 +237,20 @@ void MapClick(HWND hwnd, Point at) {
     Distances().base = p;
 }
 
-void CopyAreaToClipboard(HWND hwnd) {
+AreaCopy CopyAreaToClipboard(HWND hwnd) {
     const PointerState& p = Pointer();
     const int width = std::abs(p.anchor.x - p.end.x);
     const int height = std::abs(p.anchor.y - p.end.y);
     const int left = std::min(p.anchor.x, p.end.x);
     const int top = std::min(p.anchor.y, p.end.y);
+    if (width == 0 || height == 0)
+        return AreaCopy::Empty;
     // Taken from the screen as it is now, the outline of the last rectangle included.
     const Surface screen = CaptureClient(hwnd);
     Surface area(width, height);
     DrawingContext memory(area);
     memory.BitBlt(0, 0, width, height, screen, left, top, RasterOp::SrcCopy);
-    SetClipboardBitmap(area);
+    return SetClipboardBitmap(area) ? AreaCopy::Posted : AreaCopy::Refused;
 }
 
 PointerState& Pointer() {

@@ -45,8 +45,11 @@ std::optional<SelectionEntry> SelectionEntryAt(platform::Point at);
 void MapClick(platform::HWND hwnd, platform::Point at);
 
 // Copies the rectangle between the anchor and end points (client pixels), as the screen shows
-// it, to the clipboard as a bitmap.
-void CopyAreaToClipboard(platform::HWND hwnd);
+// it, to the clipboard as a bitmap. A rectangle without pixels (a click that did not move, a
+// drag along a row or a column) copies nothing; nor does a clipboard that cannot be had. The
+// clipboard then keeps what it held.
+enum class AreaCopy { Posted, Empty, Refused };
+AreaCopy CopyAreaToClipboard(platform::HWND hwnd);
 
 // Pointer-mode commands of the menu and the ribbon.
 // Paste to Clipboard: the next drag on the map copies its rectangle to the clipboard.

@@ -36,6 +36,10 @@ HelpOpened ShowHelp(HWND, std::string_view path) {
                 "The help file " + shown_name + " " + page.problem + ", so it is not shown."};
     EnsureApplication();
     detail::HelpViewer& viewer = detail::TheHelpViewer();
+    // A closed viewer is made anew (its size comes back from WIN.INI): Qt keeps a little for
+    // every time a window is activated (its focus tracking) until the window goes.
+    if (viewer.window && !viewer.window->isVisible())
+        viewer.window.reset();
     if (!viewer.window)
         viewer.window = std::make_unique<HelpWindow>();
     const QString name = QString::fromStdString(real.string());

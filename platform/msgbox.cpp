@@ -6,10 +6,12 @@
 
 #include "platform/application.h"
 #include "platform/base/testhooks.h"
+#include "platform/heaptrim.h"
 #include "platform/msgboxanswers.h"
 #include "platform/qtframe.h"
 #include "platform/queue.h"
 #include "platform/windowtable.h"
+#include "platform/xlibrecords.h"
 
 namespace platform {
 namespace detail {
@@ -140,7 +142,11 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     EnsureApplication();
     if (detail::TestHooks* hooks = detail::Hooks())
         return hooks->MessageBox(owner, text, caption, flags, ShowBox);
-    return ShowBox(owner, text, caption, flags);
+    const int answer = ShowBox(owner, text, caption, flags);
+    // The box has gone; libX11 still holds records of its title, the heap the pages it took.
+    detail::ReleaseXlibRecords();
+    detail::ReturnFreeHeapPages();
+    return answer;
 }
 
 }  // namespace platform

@@ -4,11 +4,13 @@
 
 #include "platform/application.h"
 #include "platform/cursor.h"
+#include "platform/heaptrim.h"
 #include "platform/menu.h"
 #include "platform/menutable.h"
 #include "platform/names.h"
 #include "platform/queue.h"
 #include "platform/windowtable.h"
+#include "platform/xlibrecords.h"
 
 namespace platform {
 
@@ -128,6 +130,10 @@ bool DestroyWindow(HWND hwnd) {
         if (t.focus == 0)
             SetFocus(owner);
         detail::GiveKeysToFocusWindow();
+    }
+    if (!child) {
+        detail::ReleaseXlibRecords();
+        detail::ReturnFreeHeapPages();
     }
     return true;
 }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev gdal-bin libproj-dev proj-bin zlib1g-dev
   fonts-dejavu-core fonts-atarismall
-  xvfb xauth xdotool imagemagick xclip
+  xvfb xauth xdotool imagemagick xclip gdb
   libx11-dev libxext-dev libxdamage-dev libxtst-dev sqlite3
   dpkg-dev file desktop-file-utils appstream man-db lintian x11-utils jq
   cups printer-driver-cups-pdf poppler-utils

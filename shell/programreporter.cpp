@@ -13,8 +13,20 @@ using namespace platform;
 namespace shell {
 
 void ProgramReporter::Fatal(HWND owner, std::string_view text) {
+    if (ending_)
+        return;
+    ending_ = true;
     MessageBox(owner, text, "Terravex Fatal Error", MB_OK | MB_ICONEXCLAMATION);
-    PostQuitMessage(0);
+    // The program ends as closing its window ends it (the scratch file goes, then the quit
+    // request), once the caller has given up: it may still be walking the selection that the
+    // close releases. Before the main window exists there is nothing of the map's to close.
+    const HWND main_window = mapview::Windows().main_window;
+    if (!main_window || !PostMessage(main_window, WM_CLOSE, 0, 0))
+        PostQuitMessage(0);
+}
+
+HWND ProgramReporter::DefaultOwner() const {
+    return mapview::Windows().main_window;
 }
 
 void ProgramReporter::Notice(HWND owner, std::string_view text) {

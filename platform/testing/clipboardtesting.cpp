@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 
 #include "platform/application.h"
 #include "platform/qtimage.h"
@@ -31,6 +32,19 @@ std::optional<Surface> ClipboardBitmap() {
 void ClearClipboard() {
     if (QClipboard* clipboard = TheClipboard())
         clipboard->clear();
+}
+
+void SetClipboardText(std::string_view text) {
+    if (QClipboard* clipboard = TheClipboard())
+        clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::optional<std::string> ClipboardText() {
+    QClipboard* clipboard = TheClipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text().toStdString();
 }
 
 }  // namespace platform::testing

@@ -8,7 +8,9 @@
 #include "platform/base/testhooks.h"
 #include "platform/msgboxanswers.h"
 #include "platform/printer.h"
+#include "platform/queue.h"
 #include "platform/testing/teststate.h"
+#include "platform/uncover.h"
 #include "platform/windowtable.h"
 
 namespace platform::testing {
@@ -87,6 +89,8 @@ public:
         }
         state_.boxes_shown.push_back(
             {owner, std::string(caption), std::string(text), flags, answer});
+        if (state_.boxes_stay_up && state_.boxes_up < kBoxesUpAtMost)
+            StayUp();
         return answer;
     }
 
@@ -112,6 +116,18 @@ public:
     void PrinterPageEnded(const Surface& page) override { state_.last_printer_page = page; }
 
 private:
+    static constexpr int kBoxesUpAtMost = 8;
+
+    // What a box over the program's windows sees before its button is pressed: they repaint
+    // what it covers, and its loop serves the queue.
+    void StayUp() {
+        ++state_.boxes_up;
+        InvalidateScreenArea(Rect{-kFarAway, -kFarAway, kFarAway, kFarAway});
+        RunModalLoop([] { return false; });
+        --state_.boxes_up;
+    }
+    static constexpr int kFarAway = 1 << 20;
+
     TestState state_;
 };
 

@@ -15,6 +15,11 @@ const std::vector<MessageBoxRecord>& MessageBoxesShown() {
 void ResetMessageBoxes() {
     State().box_answers.clear();
     State().boxes_shown.clear();
+    State().boxes_stay_up = false;
+}
+
+void KeepMessageBoxesUp(bool on) {
+    State().boxes_stay_up = on;
 }
 
 }  // namespace platform::testing

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -347,6 +348,13 @@ void CoverAndUncover(HWND hwnd, Rect client_area) {
     QCoreApplication::processEvents();
     cover.hide();
     QCoreApplication::processEvents();
+}
+
+void StartPaintingWorkers() {
+    QImage picture(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0);
+    [[maybe_unused]] const QImage scaled =
+        picture.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace platform::testing

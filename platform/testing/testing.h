@@ -62,7 +62,13 @@ struct MessageBoxRecord {
     int answer = 0;
 };
 const std::vector<MessageBoxRecord>& MessageBoxesShown();
+// Forgets the answers and the boxes shown, and puts boxes back to being answered at once.
 void ResetMessageBoxes();
+// Offscreen a box is answered the moment it is asked for. With this on, each box is up for a
+// while first, as a real one is while the user reads it: the program's windows repaint what
+// it covers (all of them, whole) and its loop serves the queue until nothing is left. A box
+// asked for meanwhile does the same, up to 8 boxes deep; deeper ones are answered at once.
+void KeepMessageBoxesUp(bool on);
 
 // Modal loops that find nothing to do call this instead of waiting for input; it returns false
 // when it has nothing to do either (the loop is then abandoned).
@@ -91,6 +97,12 @@ void CoverAndUncover(HWND hwnd, Rect client_area);
 // (of the frame's inside: menu bar, client area and scroll bars), or closing it.
 void ResizeFrame(HWND hwnd, Size frame_inside);
 void CloseFrame(HWND hwnd);
+
+// Qt's painting does large fills and scalings on worker threads that it starts when it finds
+// none free, and keeps for a while; each holds some memory of its own. This starts them all
+// (a smooth scaling of a large picture asks for every one at once), so that a measurement of
+// the program's memory does not see them come one by one.
+void StartPaintingWorkers();
 
 // The first live window with that caption, or 0.
 HWND FindWindowByCaption(std::string_view caption);

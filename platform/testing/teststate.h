@@ -19,6 +19,8 @@ namespace platform::testing {
 struct TestState {
     std::deque<int> box_answers;
     std::vector<MessageBoxRecord> boxes_shown;
+    bool boxes_stay_up = false;
+    int boxes_up = 0;  // boxes serving the queue now, one inside the other
     std::function<bool()> modal_idle;
     PrinterSetupAnswer printer_setup_answer;
     PrinterPageSetupAnswer printer_page_setup_answer;

@@ -17,7 +17,6 @@
 #include "mapview/labels.h"
 #include "mapview/roadwindow.h"
 #include "mapview/view.h"
-#include "platform/testing/clipboardtesting.h"
 #include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/paint.h"
@@ -264,6 +263,44 @@ TEST_F(PointerTest, TheAreaDraggedUpAndLeftGoesToTheClipboardAndTakesTheRangeCir
     EXPECT_EQ(differ, 0) << "the screen's pixels from (300, 240), outline included";
     EXPECT_EQ(copied->Color(20, 60), (Rgb{0, 0, 0}))
         << "the inverted outline of the last rectangle, from (320, 260), is in the copy";
+}
+
+// An area without pixels is not copied, and the status line says so: the clipboard keeps the
+// text another program put there.
+TEST_F(PointerTest, AnAreaWithoutPixelsIsNotPostedAndTheClipboardKeepsItsText) {
+    struct Case {
+        const char* what;
+        Point release;
+    };
+    Boot();
+    for (const Case c :
+         {Case{"a click that did not move", {450, 350}}, Case{"a drag along a row", {300, 350}},
+          Case{"a drag along a column", {450, 200}}}) {
+        SCOPED_TRACE(c.what);
+        pt::SetClipboardText("text of another program");
+        ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kPasteToClipboard));
+        Settle();
+        Mouse(pt::MouseAction::LeftDown, {450, 350});
+        Mouse(pt::MouseAction::Move, c.release);
+        pt::ClearDrawnTexts(mapview::Windows().ribbon);
+        Mouse(pt::MouseAction::LeftUp, c.release);
+        EXPECT_EQ(Status(), (Lines{{1, "Empty Area Not Posted"}}));
+        EXPECT_EQ(pt::ClipboardText(), "text of another program");
+        EXPECT_FALSE(pt::ClipboardBitmap().has_value());
+        EXPECT_FALSE(mapview::Pointer().area_selection);
+        EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
+    }
+    // The next area dragged is posted.
+    ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kPasteToClipboard));
+    Settle();
+    Mouse(pt::MouseAction::LeftDown, {450, 350});
+    Mouse(pt::MouseAction::Move, {460, 355});
+    pt::ClearDrawnTexts(mapview::Windows().ribbon);
+    Mouse(pt::MouseAction::LeftUp, {460, 355});
+    EXPECT_EQ(Status(), (Lines{{1, "Area Posted to the Clipboard"}}));
+    const std::optional<Surface> copied = pt::ClipboardBitmap();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->size(), (Size{10, 5}));
 }
 
 TEST_F(PointerTest, AReleaseWithoutACornerLeavesTheAreaSelectionArmed) {

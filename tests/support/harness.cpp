@@ -11,19 +11,14 @@
 #include "shell/programreporter.h"
 #include "shell/startup.h"
 
-namespace {
-
-shell::ProgramReporter g_reporter;
-
-}  // namespace
-
-ProgramHarness::ProgramHarness() : cwd_(dir_.path()) {
+ProgramHarness::ProgramHarness()
+    : cwd_(dir_.path()), reporter_(std::make_unique<shell::ProgramReporter>()) {
     ::setenv("TERRAVEX_WININI", dir_.File("win.ini").c_str(), 1);
     platform::EnsureApplication();
     platform::testing::ResetPlatform();
     shell::ResetProgramState();
     resources::RegisterProgramResources();
-    mapdata::SetReporter(&g_reporter);
+    mapdata::SetReporter(reporter_.get());
 }
 
 ProgramHarness::~ProgramHarness() {

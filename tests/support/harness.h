@@ -4,12 +4,17 @@
 // its own, every window procedure observable.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/testing/testing.h"
 #include "platform/types.h"
 #include "tests/support/tempdir.h"
+
+namespace shell {
+class ProgramReporter;
+}
 
 class ProgramHarness {
 public:
@@ -45,6 +50,8 @@ public:
 private:
     TempDir dir_;
     ScopedWorkingDir cwd_;
+    // Each program has its own: a fatal error ends that program only.
+    std::unique_ptr<shell::ProgramReporter> reporter_;
     platform::HWND main_window_ = 0;
     bool ended_ = false;
     int exit_code_ = 0;
