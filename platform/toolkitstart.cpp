@@ -53,12 +53,21 @@ ToolkitStartGuard::~ToolkitStartGuard() {
 void ToolkitStartGuard::Handle(QtMsgType type, const QMessageLogContext& context,
                                const QString& text) {
     if (type == QtFatalMsg) {
-        // The toolkit found no window system it could start on; it would abort next.
+        // The toolkit found no window system it could start on; it would abort next. Its own
+        // first reason, when it gave one ("could not connect to display :0"), ends the sentence.
+        std::string reason;
+        if (active_guard) {
+            for (const Held& held : active_guard->held_) {
+                if (reason.empty() && held.category.startsWith("qt.qpa"))
+                    reason = held.text.section('\n', 0, 0).trimmed().toStdString();
+            }
+        }
         const std::string sentence = std::string(program_invocation_short_name) +
                                      ": cannot open a window, the window system could not be "
                                      "reached (" +
                                      Described("DISPLAY") + ", " + Described("WAYLAND_DISPLAY") +
-                                     ").\n";
+                                     (reason.empty() ? ")" : "): " + reason) +
+                                     (reason.ends_with('.') ? "\n" : ".\n");
         std::fputs(sentence.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);

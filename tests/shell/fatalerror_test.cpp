@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "mapdata/mapwatch.h"
 #include "mapdata/selection.h"
 #include "mapdata/types.h"
 #include "mapview/view.h"
@@ -80,6 +81,9 @@ TEST(FatalError, OneBoxWhileItIsUpAndTheProgramEndsAfterIt) {
         ASSERT_TRUE(pt::MessageBoxesShown().empty());
         ASSERT_FALSE(program.ended());
 
+        // The watch over the map's files would find the scratch file gone and reload the map
+        // without an error; without it the reads fail as reads of a file that went unseen do.
+        mapdata::StopWatchingMapFiles();
         if (c.removed)
             std::filesystem::remove(program.Path("oak25.fil"));
         else
