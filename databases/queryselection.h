@@ -16,7 +16,7 @@ inline constexpr std::uint32_t kNoRecord = mapdata::kNoOffset;
 enum class AddResult {
     Added,
     Full,      // an entry would have been the 18301st: the selection holds the first 18300
-    NoMemory,  // the selection's table cannot be had: nothing was added
+    NoMemory,  // the selection's table or the look-up by record cannot be had: nothing added
 };
 
 // Appends to `selection` (made, empty, when it does not exist) every index point of each

@@ -28,17 +28,11 @@ std::optional<platform::Region> RangeRegion(const std::optional<RangeCircle>& ra
     return platform::Region::Ellipse(platform::Rect{a.x - r, a.y - r, a.x + r, a.y + r});
 }
 
-// The record whose fields the names come from: read once for each run of entries.
+// A record of a database: the names come from the record read last.
 struct ReadRecordKey {
     std::uint32_t record = 0;
     int database = -1;
 };
-
-void DrawName(platform::DrawingContext& dc, platform::Point pixel, platform::Rgb color,
-              const std::string& name) {
-    dc.SetTextColor(color);
-    dc.TextOut(platform::Point{pixel.x + kNameOffset, pixel.y + kNameOffset}, name);
-}
 
 }  // namespace
 
@@ -69,15 +63,28 @@ void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
         previous_text_color = dc.SetTextColor(kMultiPointNameColor);
     }
 
-    // Thousands of records are read in a row: each file once, whole.
+    // A record is read for its name alone: only when the name is shown and can reach the clip
+    // box (a scroll's strip shows few). Thousands are read in a row: each file once, whole.
     const RecordReadingPass reading;
     const auto read = [&](int database, std::uint32_t offset, RecordBuffer& out) {
         return options.read_record ? options.read_record(database, offset, out)
                                    : ReadRecord(session, database, offset, out);
     };
     RecordBuffer record;
-    ReadRecordKey last;
-    bool new_record = false;
+    ReadRecordKey last;  // the record `record` holds
+    const auto draw_name = [&](const SelectionEntry& entry, platform::Point pixel,
+                               platform::Rgb color) {
+        const platform::Point at{pixel.x + kNameOffset, pixel.y + kNameOffset};
+        if (!dc.TextCanReachClip(at, kNameCapacity))
+            return;
+        if (entry.record != last.record || entry.database != last.database) {
+            read(entry.database, entry.record, record);
+            last = {entry.record, entry.database};
+        }
+        dc.SetTextColor(color);
+        dc.TextOut(at, record.name);
+    };
+    ReadRecordKey previous;  // the record of the entry before
     const DrawingView to_pixel = view.Checked();
     for (const SelectionEntry& entry : selection.entries) {
         // An entry from a hostile overlay may name no database: it has nothing to draw.
@@ -85,19 +92,16 @@ void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
             continue;
         if (range && !range->Contains(platform::Point{entry.point.x, entry.point.y}))
             continue;
-        if (entry.record != last.record || entry.database != last.database) {
-            read(entry.database, entry.record, record);
-            last = {entry.record, entry.database};
-            new_record = true;
-        }
+        const bool new_record =
+            entry.record != previous.record || entry.database != previous.database;
+        previous = {entry.record, entry.database};
         const platform::Point pixel = to_pixel(entry.point);
         const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
         if (TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint) {
             if (new_record) {
                 dc.SelectPen(platform::SolidPen(db.color));
                 if (names)
-                    DrawName(dc, pixel, kMultiPointNameColor, record.name);
-                new_record = false;
+                    draw_name(entry, pixel, kMultiPointNameColor);
             }
             if (entry.tag == 'L') {
                 dc.LineTo(pixel);
@@ -107,7 +111,7 @@ void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
         } else {
             DrawSymbol(dc, db.symbol, db.color, pixel.x, pixel.y);
             if (names)
-                DrawName(dc, pixel, db.color, record.name);
+                draw_name(entry, pixel, db.color);
         }
     }
 

@@ -32,6 +32,9 @@ constexpr Rgb kRangeColor{200, 0, 0};
 
 MapWindowHooks g_hooks;
 bool g_quit_after_first_paint = false;
+// How often a paint of the map asked the mini view to redraw: a scroll whose own repaint
+// asked does not ask a second time.
+int g_mini_redraws = 0;
 
 LRESULT OnCreate(HWND hwnd) {
     if (g_hooks.load_map)
@@ -69,21 +72,38 @@ void DrawRangeCircle(DrawingContext& dc) {
                     (p.anchor.y + r) / z - oy});
 }
 
-// The query selection over the map; the mini view then shows it anew too.
-void DrawSelectionShown(DrawingContext& dc, const mapdata::DrawingView& view) {
+// The query selection over the map. Drawn over the whole map, it may have changed: the mini
+// view then shows it anew too. A part painted again (a scroll's strip, what a dialog
+// uncovered) shows the selection the mini view has.
+void DrawSelectionShown(DrawingContext& dc, const mapdata::DrawingView& view, bool whole) {
     const mapdata::QuerySelection& selection = mapdata::Selection();
     if (!selection.exists)
         return;
     mapdata::DrawSelection(dc, view, selection, mapdata::Session(),
                            {Options().show_names, RangeCircleShown(), {}});
-    if (Windows().mini_view)
+    if (whole && Windows().mini_view) {
+        ++g_mini_redraws;
         SendMessage(Windows().mini_view, WM_COMMAND, note::kMiniViewRedraw, 0);
+    }
+}
+
+// Keeps the record of which offsets the picture shows (MapView::picture_at).
+void NotePictureOffsets(HWND hwnd, Rect painted) {
+    MapView& v = View();
+    const Point at{v.scroll_x, v.scroll_y};
+    if (painted == GetClientRect(hwnd)) {
+        v.picture_at = at;
+    } else if (!painted.IsEmpty() && v.picture_at != at) {
+        v.picture_at.reset();
+    }
 }
 
 void OnPaint(HWND hwnd) {
     const HCURSOR previous = SetCursor(LoadCursor(IDC_WAIT));
     WindowContext paint = BeginPaint(hwnd);
     DrawingContext& dc = paint.dc();
+    const bool whole = paint.paint_rect() == GetClientRect(hwnd);
+    NotePictureOffsets(hwnd, paint.paint_rect());
     const mapdata::MapSession& s = mapdata::Session();
     const mapdata::DrawingView view = ScreenView();
     if (s.painted) {
@@ -95,15 +115,33 @@ void OnPaint(HWND hwnd) {
         const Size zoomed{s.extent.width / view.divisor_x, s.extent.height / view.divisor_y};
         mapdata::DrawRoads(dc, view, s, mapdata::MapPoints(), zoomed, mapdata::kRoadsOnScreen);
     }
-    DrawSelectionShown(dc, view);
+    DrawSelectionShown(dc, view, whole);
     if (Options().click_labels && !Labels().entries.empty())
         DrawAllLabels(dc);
     DrawRangeCircle(dc);
     paint.End();
     SetCursor(previous);
     // The start-up benchmark measures up to the first paint, not the teardown after it.
-    if (g_quit_after_first_paint)
+    if (g_quit_after_first_paint) {
+        ShowPaintedNow();
         std::_Exit(0);
+    }
+}
+
+// Moves the picture from the offsets it shows to the new ones, leaving the uncovered strip to
+// be painted; true when it did. A picture that shows no one place is painted anew, and so is
+// the roads' picture when drawing outside a paint (a rubber band, a road's marked points)
+// would move along with it: a repaint of a vector map never shows that.
+bool MovePicture(HWND hwnd) {
+    MapView& v = View();
+    const Point now{v.scroll_x, v.scroll_y};
+    if (!v.picture_at || (!mapdata::Session().painted && DrawnOutsidePaint(hwnd))) {
+        InvalidateRect(hwnd);
+        return false;
+    }
+    ScrollWindow(hwnd, v.picture_at->x - now.x, v.picture_at->y - now.y);
+    v.picture_at = now;
+    return true;
 }
 
 void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
@@ -111,25 +149,23 @@ void OnScroll(HWND hwnd, UINT message, WPARAM code, LPARAM lParam) {
     const Rect client = GetClientRect(hwnd);
     MapView& v = View();
     int& offset = horizontal ? v.scroll_x : v.scroll_y;
-    int& previous = horizontal ? v.previous_x : v.previous_y;
-    const mapdata::MapSession& s = mapdata::Session();
+    const int before = offset;
     offset = ScrolledOffset(offset, code, lParam, ScrollLimit(hwnd, horizontal),
                             horizontal ? client.Width() : client.Height());
-    const int distance = previous - offset;
     SetScrollPos(hwnd, horizontal ? SB_HORZ : SB_VERT, offset);
     const MainWindowHandles& windows = Windows();
-    if (!windows.mini_drag) {
-        if (s.painted) {
-            ScrollWindow(hwnd, horizontal ? distance : 0, horizontal ? 0 : distance);
-        } else {
-            InvalidateRect(hwnd);
-        }
+    // While the mini view's drag moves the offsets, the picture stays; the drag's end paints it.
+    if (windows.mini_drag) {
+        if (mapdata::Session().painted)
+            UpdateWindow(hwnd);
+        return;
     }
-    previous = offset;
-    if (s.painted)
-        UpdateWindow(hwnd);
-    // While its own drag scrolls the map, the mini view draws its rectangle itself.
-    if (!windows.mini_drag && windows.mini_view)
+    const int mini_redraws = g_mini_redraws;
+    const bool moved = MovePicture(hwnd);
+    UpdateWindow(hwnd);
+    // The mini view's rectangle moves with the offsets; a code that moves nothing (the end of
+    // a scroll) leaves it where it is.
+    if (windows.mini_view && (offset != before || !moved) && g_mini_redraws == mini_redraws)
         SendMessage(windows.mini_view, WM_COMMAND, note::kMiniViewRedraw, 0);
 }
 

@@ -3,6 +3,8 @@
 // and the view options the map window draws with. Owned by the map window; the zoom commands,
 // the mini view's drag and the editors read it.
 
+#include <optional>
+
 #include "mapdata/draw.h"
 #include "mapdata/types.h"
 #include "platform/types.h"
@@ -11,11 +13,14 @@ namespace mapview {
 
 // A client pixel (x, y) shows the world point ((x + scroll_x) * zoom, (y + scroll_y) * zoom).
 struct MapView {
-    int scroll_x = 0;    // horizontal scroll offset in pixels of the zoomed map
-    int scroll_y = 0;    // vertical scroll offset
-    int previous_x = 0;  // the offsets at the last scroll: the distance to move the picture
-    int previous_y = 0;
-    int zoom = 1;  // 1 to 5: world units per pixel of the zoomed map; the zoom commands set it
+    int scroll_x = 0;  // horizontal scroll offset in pixels of the zoomed map
+    int scroll_y = 0;  // vertical scroll offset
+    int zoom = 1;      // 1 to 5: world units per pixel of the zoomed map; the zoom commands set it
+    // The offsets the window's picture shows, while all of it shows one place: a scroll moves
+    // the picture by their difference to the new offsets and paints only the strip uncovered.
+    // None until the picture is painted whole, and again once a part of it is painted at other
+    // offsets than the rest (the mini view's drag moves the offsets without the picture).
+    std::optional<platform::Point> picture_at;
 };
 MapView& View();
 

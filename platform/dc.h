@@ -95,6 +95,10 @@ public:
     // Text (UTF-8) with its top-left at `at`, in the selected font and text colour; in opaque
     // mode its extent is first filled with the background colour.
     void TextOut(Point at, std::string_view text);
+    // Whether a text of at most `bytes` bytes drawn at `at` in the selected font could change
+    // a pixel of the clip box: TextOut draws nothing of one that cannot, so a caller may leave
+    // out finding its words.
+    bool TextCanReachClip(Point at, std::size_t bytes) const;
     Size GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
 
@@ -111,6 +115,13 @@ public:
         TextCache& operator=(TextCache&&) noexcept;
         struct Painter;
         std::unique_ptr<Painter> painter;
+        // The widest glyph and the cell height of the last font asked about.
+        struct Reach {
+            Font font;
+            int widest = 0;
+            int height = 0;
+        };
+        std::optional<Reach> reach;
     };
 
 private:
@@ -133,7 +144,7 @@ private:
     Point position_{};
     int style_step_ = 0;    // where the pen's dash pattern stands along the current path
     int clip_changes_ = 0;  // counts the changes of clip rectangle and region
-    TextCache text_cache_;
+    mutable TextCache text_cache_;
 };
 
 }  // namespace platform

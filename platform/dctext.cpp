@@ -46,6 +46,17 @@ bool Contains(Rect outer, Rect inner) {
            inner.bottom <= outer.bottom;
 }
 
+// A text cannot reach the clip box when it starts too far right of or below it, or ends too
+// far left of or above it: no glyph is wider than the widest one, nor overhangs its
+// neighbours by more than that, and a text has no more characters than bytes.
+bool OutOfReach(Rect clip, Point at, std::size_t bytes, int widest_glyph, int height) {
+    const std::int64_t widest = widest_glyph;
+    const std::int64_t reach = widest * (std::int64_t(bytes) + 2);
+    const std::int64_t tall = std::int64_t{height} + 2 * widest;
+    return at.x - widest >= clip.right || at.x + reach <= clip.left ||
+           at.y - widest >= clip.bottom || at.y + tall <= clip.top;
+}
+
 // A new text hides the older ones inside its box; the oldest go when too many are kept.
 void KeepSharpText(Surface& surface, SharpText text) {
     constexpr std::size_t kMostKept = 2048;
@@ -73,14 +84,27 @@ struct DrawingContext::TextCache::Painter {
 
 DrawingContext::TextCache::TextCache() = default;
 DrawingContext::TextCache::~TextCache() = default;
-DrawingContext::TextCache::TextCache(const TextCache&) {}
+DrawingContext::TextCache::TextCache(const TextCache& other) : reach(other.reach) {}
 DrawingContext::TextCache& DrawingContext::TextCache::operator=(const TextCache& other) {
-    if (this != &other)
+    if (this != &other) {
         painter.reset();
+        reach = other.reach;
+    }
     return *this;
 }
 DrawingContext::TextCache::TextCache(TextCache&&) noexcept = default;
 DrawingContext::TextCache& DrawingContext::TextCache::operator=(TextCache&&) noexcept = default;
+
+bool DrawingContext::TextCanReachClip(Point at, std::size_t bytes) const {
+    if (!TextEngineReady() || clip_.IsEmpty())
+        return false;
+    auto& reach = text_cache_.reach;
+    if (!reach || !(reach->font == font_)) {
+        const QFontMetrics fm(ToQFont(font_));
+        reach = TextCache::Reach{font_, fm.maxWidth(), fm.height()};
+    }
+    return !OutOfReach(clip_, at, bytes, reach->widest, reach->height);
+}
 
 void DrawingContext::TextOut(Point at, std::string_view text) {
     if (detail::TestHooks* hooks = detail::Hooks())
@@ -124,16 +148,9 @@ void DrawingContext::TextOut(Point at, std::string_view text) {
         p.font = font_;
     }
     const QFontMetrics& fm = *p.metrics;
-    // A text that cannot reach the clip box draws nothing: its shaping is saved. No glyph is
-    // wider than the widest one, nor overhangs its neighbours by more than that, and a text
-    // has no more characters than bytes.
-    const std::int64_t widest = p.widest;
-    const std::int64_t reach = widest * (std::int64_t(text.size()) + 2);
-    const std::int64_t tall = std::int64_t{p.height} + 2 * widest;
-    if (at.x - widest >= clip_.right || at.x + reach <= clip_.left ||
-        at.y - widest >= clip_.bottom || at.y + tall <= clip_.top) {
+    // A text that cannot reach the clip box draws nothing: its shaping is saved.
+    if (OutOfReach(clip_, at, text.size(), p.widest, p.height))
         return;
-    }
     const QString qtext = ToQString(text);
     Rect fill;
     if (bk_mode_ == BkMode::Opaque) {

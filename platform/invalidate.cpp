@@ -111,7 +111,8 @@ void ScrollWindow(HWND hwnd, int dx, int dy) {
     Surface& s = *e->surface;
     const int w = s.width();
     const int h = s.height();
-    if (std::abs(dx) < w && std::abs(dy) < h) {
+    const bool pixels_moved = std::abs(dx) < w && std::abs(dy) < h;
+    if (pixels_moved) {
         // Row by row in place, in the order that reads each row before it is overwritten.
         const int first = std::max(0, dy);
         const int last = std::min(h, h + dy);
@@ -145,7 +146,11 @@ void ScrollWindow(HWND hwnd, int dx, int dy) {
         detail::AddInvalid(*e, strip_x, true);
     if (dy != 0)
         detail::AddInvalid(*e, strip_y, true);
-    detail::NotifyPictureChanged(hwnd);
+    if (pixels_moved) {
+        detail::NotifyPictureScrolled(hwnd, dx, dy);
+    } else {
+        detail::NotifyPictureChanged(hwnd);
+    }
 }
 
 }  // namespace platform

@@ -5,8 +5,13 @@
 
 namespace platform {
 
-WindowContext::WindowContext(HWND hwnd, std::shared_ptr<Surface> surface, Rect clip, bool erased)
-    : hwnd_(hwnd), surface_(std::move(surface)), paint_rect_(clip), erased_(erased) {
+WindowContext::WindowContext(HWND hwnd, std::shared_ptr<Surface> surface, Rect clip, bool erased,
+                             bool painting)
+    : hwnd_(hwnd),
+      surface_(std::move(surface)),
+      paint_rect_(clip),
+      erased_(erased),
+      painting_(painting) {
     dc_.emplace(*surface_, clip);
 }
 
@@ -15,7 +20,8 @@ WindowContext::WindowContext(WindowContext&& other) noexcept
       surface_(std::move(other.surface_)),
       dc_(std::move(other.dc_)),
       paint_rect_(other.paint_rect_),
-      erased_(other.erased_) {
+      erased_(other.erased_),
+      painting_(other.painting_) {
     other.hwnd_ = 0;
     other.dc_.reset();
 }
@@ -28,6 +34,7 @@ WindowContext& WindowContext::operator=(WindowContext&& other) noexcept {
         dc_ = std::move(other.dc_);
         paint_rect_ = other.paint_rect_;
         erased_ = other.erased_;
+        painting_ = other.painting_;
         other.hwnd_ = 0;
         other.dc_.reset();
     }
@@ -39,8 +46,12 @@ WindowContext::~WindowContext() {
 }
 
 void WindowContext::End() {
-    if (hwnd_ != 0)
+    // A paint changed only the area it was clipped to; GetDC may have drawn anywhere.
+    if (hwnd_ != 0 && painting_) {
+        detail::NotifyPicturePainted(hwnd_, paint_rect_);
+    } else if (hwnd_ != 0) {
         detail::NotifyPictureChanged(hwnd_);
+    }
     hwnd_ = 0;
     if (surface_) {
         // Drawing after the end lands in a picture of its own that nobody shows. The old
@@ -54,14 +65,21 @@ void WindowContext::End() {
 WindowContext BeginPaint(HWND hwnd) {
     detail::WindowEntry* e = detail::FindWindow(hwnd);
     if (!e)
-        return WindowContext(0, std::make_shared<Surface>(), Rect{}, false);
+        return WindowContext(0, std::make_shared<Surface>(), Rect{}, false, true);
     const Rect area = e->invalid;
     const bool erase = e->erase_pending;
     if (erase)
         detail::EraseBackground(*e, area);
     e->invalid = {};
     e->erase_pending = false;
-    return WindowContext(hwnd, e->surface, area, erase);
+    if (area == Rect{0, 0, e->surface->width(), e->surface->height()})
+        e->drawn_outside_paint = false;
+    return WindowContext(hwnd, e->surface, area, erase, true);
+}
+
+bool DrawnOutsidePaint(HWND hwnd) {
+    const detail::WindowEntry* e = detail::FindWindow(hwnd);
+    return e && e->drawn_outside_paint;
 }
 
 Surface CaptureClient(HWND hwnd) {
@@ -71,8 +89,9 @@ Surface CaptureClient(HWND hwnd) {
 WindowContext GetDC(HWND hwnd) {
     detail::WindowEntry* e = detail::FindWindow(hwnd);
     if (!e)
-        return WindowContext(0, std::make_shared<Surface>(), Rect{}, false);
-    return WindowContext(hwnd, e->surface, GetClientRect(hwnd), false);
+        return WindowContext(0, std::make_shared<Surface>(), Rect{}, false, false);
+    e->drawn_outside_paint = true;
+    return WindowContext(hwnd, e->surface, GetClientRect(hwnd), false, false);
 }
 
 }  // namespace platform

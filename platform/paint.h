@@ -33,19 +33,24 @@ public:
 private:
     friend WindowContext BeginPaint(HWND hwnd);
     friend WindowContext GetDC(HWND hwnd);
-    WindowContext(HWND hwnd, std::shared_ptr<Surface> surface, Rect clip, bool erased);
+    WindowContext(HWND hwnd, std::shared_ptr<Surface> surface, Rect clip, bool erased,
+                  bool painting);
 
     HWND hwnd_ = 0;
     std::shared_ptr<Surface> surface_;  // keeps the picture alive even if the window goes
     std::optional<DrawingContext> dc_;
     Rect paint_rect_;
     bool erased_ = false;
+    bool painting_ = false;  // made by BeginPaint
 };
 
 WindowContext BeginPaint(HWND hwnd);
 // The client area as the screen shows it: the window's picture with its shown child windows
 // (and their captions) on it. What a copy "from the screen" takes.
 Surface CaptureClient(HWND hwnd);
+// True when a context of GetDC drew on the window since its whole client area was last
+// painted: its picture then holds drawing that a repaint would not make again.
+bool DrawnOutsidePaint(HWND hwnd);
 inline void EndPaint(WindowContext& paint) {
     paint.End();
 }

@@ -24,8 +24,6 @@ class QScrollBar;
 
 namespace platform::detail {
 
-inline constexpr int kDataRole = Qt::UserRole + 1;
-
 // Hands a key to a control's own widget, past the dialog's filter.
 inline void ForwardKey(QWidget* widget, int qt_key, const QString& text,
                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -1,6 +1,8 @@
 // The Qt host of a dialog window.
 #include "platform/qtdialog.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -118,6 +120,9 @@ bool& ForwardingKey() {
 }
 
 QString ToQString(std::string_view text) {
+    // Plain ASCII reads the same either way; it is most of what lists hold.
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     const QString decoded = QString::fromUtf8(bytes);
     if (decoded.contains(QChar::ReplacementCharacter) && !bytes.contains("\xEF\xBF\xBD"))

@@ -4,7 +4,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/qtcontrol.h"
@@ -52,12 +54,11 @@ public:
         if (sorted_) {
             const auto less = [](const Row& a, const Row& b) { return LessNoCase(a.text, b.text); };
             // An entry goes after the entries equal to it, the older ones first.
-            std::stable_sort(rows.begin(), rows.end(), less);
+            rows = SortedRows(entries, std::move(rows));
             std::vector<Row> old;
             old.reserve(std::size_t(list_->count()));
             for (int row = 0; row < list_->count(); ++row) {
-                old.push_back(
-                    {list_->item(row)->text(), list_->item(row)->data(kDataRole).value<quint32>()});
+                old.push_back({list_->item(row)->text(), data_[std::size_t(row)]});
             }
             std::vector<Row> merged;
             merged.reserve(old.size() + rows.size());
@@ -73,19 +74,17 @@ public:
         for (const Row& row : rows)
             texts.push_back(row.text);
         list_->addItems(texts);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            list_->item(first + int(i))
-                ->setData(kDataRole, QVariant::fromValue<quint32>(rows[i].data));
-        }
+        data_.resize(std::size_t(first));
+        for (const Row& row : rows)
+            data_.push_back(row.data);
         WidenMany(rows);
         SizeFirstEntry();
         return list_->count();
     }
     LRESULT Insert(int row, const QString& text) {
         const QSignalBlocker blocker(list_);
-        auto* item = new QListWidgetItem(text);
-        item->setData(kDataRole, QVariant::fromValue<quint32>(0));
-        list_->insertItem(row, item);
+        list_->insertItem(row, new QListWidgetItem(text));
+        data_.insert(data_.begin() + row, 0);
         Widen(text);
         return row;
     }
@@ -99,12 +98,15 @@ public:
             return LB_ERR;
         const QSignalBlocker blocker(list_);
         delete list_->takeItem(static_cast<int>(index));
+        if (index < data_.size())
+            data_.erase(data_.begin() + static_cast<std::ptrdiff_t>(index));
         SizeFirstEntry();
         return list_->count();
     }
     void Reset() {
         const QSignalBlocker blocker(list_);
         list_->clear();
+        data_.clear();
         widest_ = 0;
     }
     LRESULT Text(WPARAM index, LPARAM lParam) const {
@@ -132,15 +134,13 @@ public:
         return LB_ERR;
     }
     LRESULT SetData(WPARAM index, LPARAM value) {
-        QListWidgetItem* item = Item(index);
-        if (!item)
+        if (index >= data_.size())
             return LB_ERR;
-        item->setData(kDataRole, QVariant::fromValue<quint32>(static_cast<quint32>(value)));
+        data_[index] = static_cast<quint32>(value);
         return 1;
     }
     LRESULT Data(WPARAM index) const {
-        const QListWidgetItem* item = Item(index);
-        return item ? static_cast<LRESULT>(item->data(kDataRole).value<quint32>()) : LB_ERR;
+        return index < data_.size() ? static_cast<LRESULT>(data_[index]) : LB_ERR;
     }
     LRESULT SetCurrent(WPARAM index) {
         const QSignalBlocker blocker(list_);
@@ -163,6 +163,39 @@ protected:
         QString text;
         quint32 data = 0;
     };
+
+    // `rows` (made from `entries`, one for one) in the list's order, equal ones as they came.
+    // Two names of plain ASCII compare as their lower-case bytes, which is what the
+    // case-blind comparison of their texts gives, at a fraction of its cost.
+    static std::vector<Row> SortedRows(std::span<const ListEntry> entries, std::vector<Row> rows) {
+        std::vector<std::string> keys(entries.size());
+        std::vector<char> ascii(entries.size(), 1);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string& key = keys[i];
+            key.reserve(entries[i].text.size());
+            for (const char c : entries[i].text) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x80) {
+                    ascii[i] = 0;
+                    break;
+                }
+                key.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte));
+            }
+        }
+        std::vector<std::uint32_t> order(rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (ascii[a] && ascii[b])
+                return keys[a] < keys[b];
+            return LessNoCase(rows[a].text, rows[b].text);
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(rows.size());
+        for (const std::uint32_t i : order)
+            sorted.push_back(std::move(rows[i]));
+        return sorted;
+    }
 
     // Entries all have the size of the first one (which keeps long lists fast); the first is
     // made as wide as the widest entry, so that the list scrolls across to show any whole.
@@ -209,6 +242,9 @@ protected:
     static constexpr int kEntryPadding = 8;
 
     QListWidget* list_;
+    // Each entry's item data, row by row beside the list's items: kept here, filling a long
+    // list costs no item data of Qt's (an allocation and a change notice an entry).
+    std::vector<quint32> data_;
     bool sorted_;
     int widest_ = 0;
     int row_height_ = 0;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <span>
 
 #include "platform/cursortable.h"
 #include "platform/menutable.h"
@@ -109,6 +110,11 @@ public:
     void ScrollBarsChanged() override { widget_->SyncScrollBars(); }
     void MenuChanged() override { widget_->RebuildMenu(); }
     void MenuItemChanged(int id) override { widget_->SyncMenuItem(id); }
+    // What a paint draws shows when the loop next lets Qt run (PeekMessage and GetMessage do
+    // at every message): the changes of one input reach the screen in one push.
+    void PicturePainted(Rect area) override {
+        widget_->view().update(QRect(area.left, area.top, area.Width(), area.Height()));
+    }
     void PictureChanged(Rect area) override {
         const QRect changed(area.left, area.top, area.Width(), area.Height());
         // On a real screen the picture shows at once, even deep inside a long operation that
@@ -118,6 +124,11 @@ public:
         } else {
             widget_->view().repaint(changed);
         }
+    }
+    // Qt moves what the screen shows of each area and draws the part uncovered in it again.
+    void PictureScrolled(std::span<const Rect> areas, int dx, int dy) override {
+        for (const Rect& area : areas)
+            widget_->view().scroll(dx, dy, QRect(area.left, area.top, area.Width(), area.Height()));
     }
     void CursorChanged() override { widget_->ApplyCursor(); }
     void TakeFocus() override {
@@ -396,6 +407,19 @@ std::unique_ptr<WindowHost> CreateFrameHost(HWND hwnd) {
 }
 
 // --- the loop's side of Qt ---
+
+}  // namespace platform::detail
+
+namespace platform {
+
+void ShowPaintedNow() {
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+}  // namespace platform
+
+namespace platform::detail {
 
 void ProcessPlatformEvents(bool wait) {
     if (!QCoreApplication::instance())

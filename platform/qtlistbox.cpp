@@ -1,4 +1,5 @@
 // List boxes: single or multiple selection, optionally sorted, filled from a directory too.
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
@@ -6,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
+#include <vector>
 
 #include "platform/dirlist.h"
 #include "platform/qtcontrol.h"
@@ -86,10 +88,8 @@ public:
                 return Data(wParam);
             case LB_SETSEL:
                 return SetSelected(wParam != 0, lParam);
-            case LB_GETSEL: {
-                const QListWidgetItem* item = Item(wParam);
-                return item ? (item->isSelected() ? 1 : 0) : LB_ERR;
-            }
+            case LB_GETSEL:
+                return Valid(wParam) ? (RowSelected(static_cast<int>(wParam)) ? 1 : 0) : LB_ERR;
             case LB_SETCURSEL:
                 return multiple_ ? LB_ERR : SetCurrent(wParam);
             case LB_GETCURSEL:
@@ -132,10 +132,11 @@ private:
             }
             return 0;
         }
-        QListWidgetItem* item = Item(static_cast<WPARAM>(index));
-        if (!item)
+        if (!Valid(static_cast<WPARAM>(index)))
             return LB_ERR;
-        item->setSelected(select);
+        list_->selectionModel()->select(
+            RowIndex(static_cast<int>(index)),
+            select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
         return 0;
     }
     LRESULT SelectedItems(WPARAM room, LPARAM lParam) const {
@@ -144,13 +145,23 @@ private:
         int* out = reinterpret_cast<int*>(lParam);
         if (!out)
             return LB_ERR;
-        int n = 0;
-        for (int row = 0; row < list_->count() && n < static_cast<int>(room); ++row) {
-            if (list_->item(row)->isSelected())
-                out[n++] = row;
+        // From the selection's ranges of rows: it costs what is selected, not the list.
+        std::vector<int> rows;
+        for (const QItemSelectionRange& range : list_->selectionModel()->selection()) {
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.push_back(row);
         }
-        return n;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        const std::size_t n =
+            std::min(rows.size(), static_cast<std::size_t>(std::max(0, static_cast<int>(room))));
+        std::copy_n(rows.begin(), n, out);
+        return static_cast<LRESULT>(n);
     }
+    // Rows are looked at through the model by their number: an item asked for its own
+    // selection searches the whole list for its row once an insertion has moved it.
+    QModelIndex RowIndex(int row) const { return list_->model()->index(row, 0); }
+    bool RowSelected(int row) const { return list_->selectionModel()->isSelected(RowIndex(row)); }
     void Layout() const { list_->doItemsLayout(); }
     LRESULT TopIndex() const {
         Layout();

@@ -137,6 +137,9 @@ Rect GetUpdateRect(HWND hwnd);
 void UpdateWindow(HWND hwnd);
 // Moves the client area's pixels by (dx, dy) and invalidates the strip uncovered.
 void ScrollWindow(HWND hwnd, int dx, int dy);
+// What paints drew shows on the screen when the message loop next runs, all changes of one
+// input together; this shows it at once (before a long operation, or the end).
+void ShowPaintedNow();
 
 // The default handling: WM_CLOSE destroys the window, WM_PAINT validates (erasing the
 // background), WM_SETCURSOR sets the class cursor; everything else returns 0.

@@ -4,6 +4,7 @@
 // windows, and other hosts (dialogs) can take the same place.
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/forward.h"
@@ -22,6 +23,18 @@ public:
     virtual void MenuItemChanged(int id) = 0;
     // A surface of the window or a child was drawn on; `area` is in the host's client pixels.
     virtual void PictureChanged(Rect area) = 0;
+    // A paint drew `area` (host client pixels): what one input changes may show together,
+    // once the message loop lets the host run.
+    virtual void PicturePainted(Rect area) { PictureChanged(area); }
+    // The pixels shown in each of `areas` (the host's client pixels, together the part of a
+    // window that no child covers) moved by (dx, dy) on its surface. A host that cannot move
+    // what it shows draws the areas again.
+    virtual void PictureScrolled(std::span<const Rect> areas, int dx, int dy) {
+        (void)dx;
+        (void)dy;
+        for (const Rect& area : areas)
+            PictureChanged(area);
+    }
     virtual void CursorChanged() = 0;
     virtual void EnabledChanged(bool) {}
     virtual void TakeFocus() {}  // the window became the focus window

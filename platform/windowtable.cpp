@@ -1,6 +1,7 @@
 #include "platform/windowtable.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/names.h"
 #include "platform/queue.h"
@@ -130,7 +131,12 @@ void UpdateClientSize(HWND hwnd) {
     }
     const WPARAM kind = e->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
     SendMessage(hwnd, WM_SIZE, kind, MakeLong(size.width, size.height));
-    NotifyPictureChanged(hwnd);
+    // A window with a host of its own shows its new size with the paint that follows.
+    if (const WindowEntry* resized = FindWindow(hwnd); resized && resized->host) {
+        NotifyPicturePainted(hwnd, {0, 0, size.width, size.height});
+    } else {
+        NotifyPictureChanged(hwnd);
+    }
 }
 
 void ReportFrameResized(HWND hwnd, Size frame_size) {
@@ -180,15 +186,12 @@ bool HandleLayerMessage(const MSG& msg) {
     return true;
 }
 
-void NotifyPictureChanged(HWND hwnd) {
-    // The nearest window with a host of its own shows this one; the area changed is the
-    // window's rectangle (caption included) in that host's client coordinates.
-    WindowEntry* e = FindWindow(hwnd);
-    if (!e)
-        return;
-    Rect area{0, 0, e->surface->width(), e->surface->height()};
-    if (!e->host && e->IsChild())
-        area = e->rect;  // in the parent's client coordinates, caption included
+namespace {
+
+// The nearest window with a host of its own, which shows `e`, with `area` (in `e`'s own
+// coordinates as the caller gives them: a child's rectangle in its parent's client pixels, or
+// client pixels of a window with a host) taken into that host's client coordinates.
+WindowEntry* HostShowing(WindowEntry* e, Rect& area) {
     while (e && !e->host && e->IsChild()) {
         e = FindWindow(e->parent);
         if (e && !e->host && e->IsChild()) {
@@ -197,8 +200,79 @@ void NotifyPictureChanged(HWND hwnd) {
                     area.bottom + client.top};
         }
     }
-    if (e && e->host)
-        e->host->PictureChanged(area);
+    return e && e->host ? e : nullptr;
+}
+
+// `rect` less `cut`: up to four rectangles.
+void SubtractInto(Rect rect, Rect cut, std::vector<Rect>& out) {
+    const Rect c = IntersectRects(rect, cut);
+    if (c.IsEmpty()) {
+        out.push_back(rect);
+        return;
+    }
+    const Rect parts[] = {{rect.left, rect.top, rect.right, c.top},
+                          {rect.left, c.bottom, rect.right, rect.bottom},
+                          {rect.left, c.top, c.left, c.bottom},
+                          {c.right, c.top, rect.right, c.bottom}};
+    for (const Rect& part : parts) {
+        if (!part.IsEmpty())
+            out.push_back(part);
+    }
+}
+
+}  // namespace
+
+void NotifyPictureChanged(HWND hwnd) {
+    // The area changed is the window's rectangle (caption included) in the host's client
+    // coordinates.
+    WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return;
+    Rect area{0, 0, e->surface->width(), e->surface->height()};
+    if (!e->host && e->IsChild())
+        area = e->rect;  // in the parent's client coordinates, caption included
+    if (WindowEntry* host = HostShowing(e, area))
+        host->host->PictureChanged(area);
+}
+
+void NotifyPicturePainted(HWND hwnd, Rect client_area) {
+    WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return;
+    Rect area = IntersectRects(client_area, {0, 0, e->surface->width(), e->surface->height()});
+    if (area.IsEmpty())
+        return;
+    if (!e->host && e->IsChild()) {
+        const Rect client = ChildClientRect(*e);
+        area = {area.left + client.left, area.top + client.top, area.right + client.left,
+                area.bottom + client.top};
+    }
+    if (WindowEntry* host = HostShowing(e, area))
+        host->host->PicturePainted(area);
+}
+
+void NotifyPictureScrolled(HWND hwnd, int dx, int dy) {
+    WindowEntry* e = FindWindow(hwnd);
+    if (!e)
+        return;
+    // Only a window that its host shows itself is moved on the screen; a child composed into
+    // its parent's picture is drawn again.
+    if (!e->host) {
+        NotifyPictureChanged(hwnd);
+        return;
+    }
+    // The children composed on the picture stay where they are: what moves is the rest.
+    std::vector<Rect> areas{Rect{0, 0, e->surface->width(), e->surface->height()}};
+    for (const HWND child_handle : e->children) {
+        const WindowEntry* child = FindWindow(child_handle);
+        if (!child || !child->visible || child->host)
+            continue;
+        std::vector<Rect> left;
+        for (const Rect& area : areas)
+            SubtractInto(area, child->rect, left);
+        areas = std::move(left);
+    }
+    e->host->PictureScrolled(areas, dx, dy);
 }
 
 void EraseBackground(WindowEntry& e, Rect rect) {

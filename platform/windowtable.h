@@ -39,6 +39,9 @@ struct WindowEntry {
     std::shared_ptr<Surface> surface;  // the client picture; shared with open contexts
     Rect invalid;                      // client pixels; empty when valid
     bool erase_pending = false;
+    // A context of GetDC drew on the picture since it was last painted whole: the picture
+    // holds drawing that a repaint does not make (a rubber band, a marked point).
+    bool drawn_outside_paint = false;
     ScrollBarState hbar;
     ScrollBarState vbar;
     HMENU menu = 0;
@@ -119,6 +122,12 @@ void ReportFrameMoved(HWND hwnd, Point frame_position);
 // so enlarges the window with all it shows, instead of shrinking the room the program has.
 Size DefaultWindowSize();
 void NotifyPictureChanged(HWND hwnd);
+// A paint of the window drew `client_area` (client pixels).
+void NotifyPicturePainted(HWND hwnd, Rect client_area);
+// Tells the host that the window's client picture moved by (dx, dy) as a whole, so that the
+// screen can move what it shows instead of drawing it again; the uncovered strip follows as a
+// change when it is painted.
+void NotifyPictureScrolled(HWND hwnd, int dx, int dy);
 // Erases the rectangle of the window's surface with its class background, if it has one.
 void EraseBackground(WindowEntry& entry, Rect rect);
 // Removes every window, class and queued message (for a fresh start in tests).

@@ -102,6 +102,7 @@ void ForgetPreviousMap() {
     databases::query::WipeQuerySelection();
     mapview::Labels().entries.clear();
     mapdata::Pictures().thumbnail.reset();
+    mapdata::Pictures().painted = {};
 }
 
 void SetZoomFromSetup(HWND hwnd) {
@@ -115,23 +116,42 @@ void SetZoomFromSetup(HWND hwnd) {
     CheckMenuItem(menu, cmd::kZoomBase + mapview::View().zoom, MF_CHECKED);
 }
 
-// A painted map: the picture stretched to the zoom factor. False when there is no picture.
+// The largest picture file whose pictures are kept from one zoom change to the next.
+constexpr std::size_t kMostKeptPictureBytes = std::size_t{64} << 20;
+
+// A painted map: the picture stretched to the zoom factor, made once for each zoom factor while
+// the file keeps its identity. False when there is no picture.
 bool PreparePaintedMap(HWND hwnd) {
     const std::string file = mapdata::PaintedMapFileName(mapdata::Session().code);
-    const auto picture = mapdata::LoadBitmapFile(file);
-    if (!picture) {
-        mapdata::FatalError(hwnd, "Unable to Open " + file);
-        mapdata::Session().extent = {5, 5};
-        return false;
+    mapdata::PaintedPictures& kept = mapdata::Pictures().painted;
+    const platform::FileIdentity identity = platform::IdentityOf(file);
+    if (!kept.file || !identity.exists || kept.identity != identity) {
+        kept = {};
+        auto picture = mapdata::LoadBitmapFile(file);
+        if (!picture) {
+            mapdata::FatalError(hwnd, "Unable to Open " + file);
+            mapdata::Session().extent = {5, 5};
+            return false;
+        }
+        kept.identity = identity;
+        kept.file = std::make_shared<const mapdata::Dib>(std::move(*picture));
     }
-    mapdata::Session().color_count = picture->colour_count();
+    const mapdata::Dib& picture = *kept.file;
+    mapdata::Session().color_count = picture.colour_count();
     const int zoom = mapview::View().zoom;
-    Surface bitmap(std::max(1, picture->width() / zoom), std::max(1, picture->height() / zoom));
-    DrawingContext dc(bitmap);
-    mapdata::StretchBitmap(dc, 0, 0, bitmap.width(), bitmap.height(), &*picture, 0, 0,
-                           picture->width(), picture->height(), RasterOp::SrcCopy);
-    mapdata::Session().extent = bitmap.size();
-    mapdata::Pictures().map_bitmap = std::move(bitmap);
+    std::shared_ptr<const Surface>& shown = kept.at_zoom[std::size_t(zoom - 1)];
+    if (!shown) {
+        Surface bitmap(std::max(1, picture.width() / zoom), std::max(1, picture.height() / zoom));
+        DrawingContext dc(bitmap);
+        mapdata::StretchBitmap(dc, 0, 0, bitmap.width(), bitmap.height(), &picture, 0, 0,
+                               picture.width(), picture.height(), RasterOp::SrcCopy);
+        shown = std::make_shared<const Surface>(std::move(bitmap));
+    }
+    mapdata::Session().extent = shown->size();
+    mapdata::Pictures().map_bitmap = shown;
+    // A very large picture file is not kept beside the picture shown.
+    if (picture.block().size() > kMostKeptPictureBytes)
+        kept = {};
     return true;
 }
 
@@ -190,7 +210,7 @@ void LoadMapSession(HWND hwnd, bool full) {
     const Rect client = GetClientRect(hwnd);
     // The window shows the new picture from its top-left corner, at the zoom factor set.
     mapview::MapView& view = mapview::View();
-    view = mapview::MapView{.zoom = view.zoom};
+    view = mapview::MapView{.zoom = view.zoom, .picture_at = std::nullopt};
     mapdata::Pictures().map_bitmap.reset();
     if (full) {
         ForgetPreviousMap();

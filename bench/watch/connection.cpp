@@ -92,6 +92,8 @@ bool Connection::ReadReports(Change& change, Clock::time_point start) {
         change.last = now;
         ++change.reports;
         change.pixels += static_cast<long long>(report.area.width) * report.area.height;
+        change.areas.push_back(
+            {report.area.x, report.area.y, report.area.width, report.area.height});
         changed = true;
         if (trace_)
             std::fprintf(stderr, "    %8.2f ms  %dx%d+%d+%d\n", Milliseconds(now - start).count(),

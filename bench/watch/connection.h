@@ -18,6 +18,14 @@ namespace watch {
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
+// A rectangle of a screen, in device pixels.
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // What one wait for the screen to settle saw. A report's time is the moment the watcher read
 // it from the connection; the watcher sleeps in poll() on the connection, so that is within
 // microseconds of the server's sending it.
@@ -26,7 +34,8 @@ struct Change {
     Clock::time_point first{};
     Clock::time_point last{};
     int reports = 0;
-    long long pixels = 0;  // summed over the reports; an area drawn twice counts twice
+    long long pixels = 0;     // summed over the reports; an area drawn twice counts twice
+    std::vector<Area> areas;  // each report's, in order
     bool timed_out = false;
 };
 

@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include <algorithm>
+
 namespace watch {
 namespace {
 
@@ -16,10 +18,28 @@ Sample FromChange(Clock::time_point start, const Change& change) {
     s.ok = true;
     s.ms = Milliseconds(change.last - start).count();
     s.pixels = change.pixels;
+    s.areas = change.areas;
     return s;
 }
 
 }  // namespace
+
+long long Uncovered(const Area& area, const std::vector<Area>& changes) {
+    if (area.width <= 0 || area.height <= 0)
+        return 0;
+    std::vector<char> covered(std::size_t(area.width) * std::size_t(area.height), 0);
+    for (const Area& c : changes) {
+        const int left = std::max(area.x, c.x);
+        const int right = std::min(area.x + area.width, c.x + c.width);
+        const int top = std::max(area.y, c.y);
+        const int bottom = std::min(area.y + area.height, c.y + c.height);
+        for (int y = top; y < bottom; ++y) {
+            char* row = covered.data() + std::size_t(y - area.y) * std::size_t(area.width);
+            std::fill(row + (left - area.x), row + std::max(left, right) - area.x, 1);
+        }
+    }
+    return static_cast<long long>(std::count(covered.begin(), covered.end(), 0));
+}
 
 Sample MeasureChange(Connection& screen, const SettleRule& rule,
                      const std::function<Clock::time_point()>& send) {

@@ -15,9 +15,13 @@ namespace watch {
 struct Sample {
     bool ok = false;
     double ms = 0;
-    long long pixels = 0;  // what the screen changes covered
+    long long pixels = 0;     // what the screen changes covered
+    std::vector<Area> areas;  // the screen changes, each report's rectangle
     std::string failure;
 };
+
+// The pixels of `area` that none of `changes` covered.
+long long Uncovered(const Area& area, const std::vector<Area>& changes);
 
 // Sends the input `send` (which returns the time of its first event) and waits for the
 // screen to settle by `rule`: the time from the input to the last change.

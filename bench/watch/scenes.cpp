@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
+// The command ribbon along the client area's top, and below it on the left the mini view, a
+// quarter of the client area wide, whose caption strip is 20 pixels high.
+constexpr int kRibbonHeight = 30;
+constexpr int kMiniWidth = kClientWidth / 4;
+constexpr int kMiniCaptionHeight = 20;
 
 // The dialogs' templates (resources/dialogs.cpp) and the points the watcher clicks in them.
 constexpr int kQueryWidth = 104;
@@ -148,13 +153,20 @@ public:
         screen_.MovePointer(arrow.x, arrow.y);
         Rest();
         Sample s = MeasureChange(screen_, Rule(), [this] { return screen_.Click(); });
-        // A map that moves changes the whole client area on the screen; less is a click that
-        // found the map at the end of its range.
-        const long long client =
-            static_cast<long long>(kClientWidth) * kClientHeight * factor_ * factor_;
-        if (s.ok && s.pixels < client) {
+        // A map that moves changes every pixel of the client area on the screen but the
+        // ribbon's and the mini view's caption (the mini view's rectangle moves too); less is a
+        // click that found the map at the end of its range.
+        const Area client = program_->ClientArea();
+        const int f = factor_;
+        const Area beside_caption{client.x + kMiniWidth * f, client.y + kRibbonHeight * f,
+                                  client.width - kMiniWidth * f, kMiniCaptionHeight * f};
+        const int below = (kRibbonHeight + kMiniCaptionHeight) * f;
+        const Area under_caption{client.x, client.y + below, client.width, client.height - below};
+        const long long missed =
+            Uncovered(beside_caption, s.areas) + Uncovered(under_caption, s.areas);
+        if (s.ok && missed > 0) {
             s.ok = false;
-            s.failure = "the map did not move";
+            s.failure = "the map did not move (" + std::to_string(missed) + " pixels unchanged)";
         }
         return s;
     }
@@ -192,8 +204,11 @@ public:
     // Query DataBase's "<All>": the first entry clicked, then Query timed.
     Sample QueryAll(const std::string& title) {
         const std::optional<TopWindow> dialog = program_->FindWindow(title);
-        if (!dialog)
-            return Sample{false, 0, 0, "no Query dialog"};
+        if (!dialog) {
+            Sample none;
+            none.failure = "no Query dialog";
+            return none;
+        }
         const Point all = Terravex::InDialog(*dialog, kAllEntry);
         screen_.MovePointer(all.x, all.y);
         Rest();

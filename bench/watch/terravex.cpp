@@ -88,6 +88,11 @@ void Terravex::SizeClient(int width, int height) {
     main_.height = (height + kMenuHeight + kScrollBarWidth) * factor_;
 }
 
+Area Terravex::ClientArea() const {
+    return {main_.x, main_.y + kMenuHeight * factor_, main_.width - kScrollBarWidth * factor_,
+            main_.height - (kMenuHeight + kScrollBarWidth) * factor_};
+}
+
 Point Terravex::VerticalArrow(bool down) const {
     const int x = main_.x + main_.width - kScrollBarWidth * factor_ / 2;
     const int bar_top = main_.y + kMenuHeight * factor_;

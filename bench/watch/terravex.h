@@ -65,6 +65,8 @@ public:
     // Resizes the main window, as a user's drag would, so that its client area is `width` x
     // `height` of the program's pixels.
     void SizeClient(int width, int height);
+    // The client area on the screen, in device pixels.
+    Area ClientArea() const;
     // The middle of the vertical scroll bar's down or up arrow, on the screen.
     Point VerticalArrow(bool down) const;
     // A point of a dialog given in its template's dialog units, on the screen: the dialog's

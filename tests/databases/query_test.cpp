@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "databases/databasestate.h"
+#include "databases/queryscan.h"
 #include "databases/queryselection.h"
 #include "databases/recordlist.h"
 #include "mapdata/selection.h"
@@ -389,6 +393,86 @@ TEST_F(Query, WipeReleasesTheSelectionAndTheScratchFileReleaseKeepsTheFile) {
     databases::query::WipeQuerySelection();
     EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_FALSE(std::filesystem::exists(program_.Path("usc25.fil")));
+}
+
+// --- a query on a real map ---
+
+// The sample map "usc" of data/: its 347 cities and its 261 state lines of some 14000 points.
+std::map<std::string, std::string> SampleFolderFiles() {
+    std::map<std::string, std::string> files;
+    const std::filesystem::path data = std::filesystem::path(TERRAVEX_SOURCE_DIR) / "data";
+    for (const auto& f : std::filesystem::directory_iterator(data)) {
+        if (!f.is_regular_file())
+            continue;
+        std::ifstream in(f.path(), std::ios::binary);
+        files[f.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// The records of the list's rows in list order, as a query takes them (at most 5000 names).
+std::vector<std::uint32_t> ListedRecords(HWND d) {
+    std::vector<std::uint32_t> records;
+    const LRESULT count = SendDlgItemMessage(d, kNameList, LB_GETCOUNT);
+    for (LRESULT row = 0; row < count && records.size() < 5000; ++row) {
+        const auto record = static_cast<std::uint32_t>(
+            SendDlgItemMessage(d, kNameList, LB_GETITEMDATA, WPARAM(row)));
+        if (record != databases::query::kNoRecord)
+            records.push_back(record);
+    }
+    return records;
+}
+
+// What the query adds by its definition: for each chosen record, the whole point index of
+// the file walked in order for that record's points.
+void AppendWalked(std::vector<SelectionEntry>& out, const std::string& file,
+                  mapdata::RecordType type, int db, const std::vector<std::uint32_t>& chosen) {
+    const databases::query::RecordScan scan = databases::query::ScanRecordFile(file, type);
+    for (const std::uint32_t record : chosen) {
+        for (const databases::query::IndexPoint& p : scan.points) {
+            if (p.record == record)
+                out.push_back({p.point, record, static_cast<std::int16_t>(db), p.tag});
+        }
+    }
+}
+
+// The selection as its bytes, the overlay format: 11 bytes an entry.
+std::string SelectionBytes(const std::vector<SelectionEntry>& entries) {
+    std::string bytes;
+    for (const SelectionEntry& e : entries) {
+        const auto put = [&bytes](std::uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        };
+        put(static_cast<std::uint16_t>(e.point.x), 2);
+        put(static_cast<std::uint16_t>(e.point.y), 2);
+        put(e.record, 4);
+        put(static_cast<std::uint16_t>(e.database), 2);
+        put(static_cast<std::uint8_t>(e.tag), 1);
+    }
+    return bytes;
+}
+
+TEST(QueryOnTheSampleMap, AllPlacesThenAllRoadsGiveTheBytesOfTheWholeIndexWalk) {
+    MapProgram program(SampleFolderFiles());
+    mapdata::Session().current_database = 1;
+    std::vector<std::uint32_t> places;
+    program.Command(cmd::kQueryDatabase, {[&places](HWND d) { places = ListedRecords(d); },
+                                          ClickEntry(0), Click(kQuery)});
+    std::vector<std::uint32_t> roads;
+    program.Command(cmd::kQueryMap, {[&roads](HWND d) {
+                                         SendDlgItemMessage(d, kNameList, LB_SETSEL, 1, -1);
+                                         roads = ListedRecords(d);
+                                     },
+                                     Click(kQuery)});
+    ASSERT_EQ(places.size(), 347u);
+    ASSERT_EQ(roads.size(), 261u);
+    std::vector<SelectionEntry> expected;
+    AppendWalked(expected, program.Path("usc1.fil"), mapdata::RecordType::SinglePoint, 1, places);
+    AppendWalked(expected, program.Path("usc0.fil"), mapdata::RecordType::MultiPoint, 0, roads);
+    ASSERT_GT(expected.size(), 10000u);
+    ASSERT_TRUE(mapdata::Selection().exists);
+    EXPECT_EQ(SelectionBytes(mapdata::Selection().entries), SelectionBytes(expected));
 }
 
 }  // namespace

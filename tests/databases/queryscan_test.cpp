@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,82 @@ TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
     databases::query::AddRecordsToSelection(selection, 5, again, index);
     ASSERT_EQ(selection.entries.size(), 5u);
     EXPECT_EQ(selection.entries[4].database, 5);
+}
+
+// What a query adds, by its definition: for each chosen record, the whole index walked in
+// order for that record's points.
+std::vector<SelectionEntry> WalkedWhole(std::span<const std::uint32_t> chosen,
+                                        std::span<const IndexPoint> index, int db,
+                                        std::size_t room) {
+    std::vector<SelectionEntry> out;
+    for (const std::uint32_t record : chosen) {
+        for (const IndexPoint& point : index) {
+            if (point.record != record || record == databases::query::kNoRecord)
+                continue;
+            if (out.size() == room)
+                return out;
+            out.push_back({point.point, record, static_cast<std::int16_t>(db), point.tag});
+        }
+    }
+    return out;
+}
+
+bool SameEntries(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SelectionEntry& x, const SelectionEntry& y) {
+                          return x.point == y.point && x.record == y.record &&
+                                 x.database == y.database && x.tag == y.tag;
+                      });
+}
+
+TEST(QuerySelectionAdd, EachRecordsPointsComeInIndexOrderWhateverOrderTheIndexIsIn) {
+    struct Case {
+        const char* what;
+        std::vector<IndexPoint> index;
+        std::vector<std::uint32_t> chosen;
+        std::size_t room;  // entries the selection still has room for
+    };
+    const Case cases[] = {
+        {"file order, chosen out of order and twice",
+         {{'M', {1, 1}, 0},
+          {'L', {2, 2}, 0},
+          {'M', {3, 3}, 20},
+          {'M', {4, 4}, 40},
+          {'L', {5, 5}, 40}},
+         {40, 0, 40, 99, databases::query::kNoRecord, 20},
+         100},
+        {"a record's points apart and records out of order",
+         {{'M', {1, 1}, 40},
+          {'M', {2, 2}, 0},
+          {'L', {3, 3}, 40},
+          {'L', {4, 4}, 0},
+          {'M', {5, 5}, 20},
+          {'L', {6, 6}, 40}},
+         {0, 40, 20, 0},
+         100},
+        {"the capacity reached inside a record",
+         {{'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'L', {3, 3}, 0}, {'M', {4, 4}, 9}},
+         {9, 0},
+         2},
+        {"an empty index", {}, {0, 1}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mapdata::QuerySelection selection;
+        selection.exists = true;
+        selection.entries.resize(std::size_t(kMaxSelectionEntries) - c.room);
+        const auto result =
+            databases::query::AddRecordsToSelection(selection, 7, c.chosen, c.index);
+        const std::vector<SelectionEntry> expected = WalkedWhole(c.chosen, c.index, 7, c.room);
+        const bool full = WalkedWhole(c.chosen, c.index, 7, c.room + 1).size() > c.room;
+        EXPECT_EQ(result,
+                  full ? databases::query::AddResult::Full : databases::query::AddResult::Added);
+        const std::vector<SelectionEntry> added(
+            selection.entries.begin() + std::ptrdiff_t(kMaxSelectionEntries - c.room),
+            selection.entries.end());
+        EXPECT_TRUE(SameEntries(added, expected))
+            << added.size() << " added, " << expected.size() << " expected";
+    }
 }
 
 TEST(QuerySelectionAdd, StopsAtTheCapacity) {

@@ -141,6 +141,8 @@ TEST_F(DrawSelectionTest, SinglePointItemsAsSymbols) {
 }
 
 TEST_F(DrawSelectionTest, OneReadForConsecutiveEntriesOfOneRecord) {
+    platform::EnsureApplication();
+    options_.show_names = true;
     Select({Entry(kLines, 100, 'M', 1, 1), Entry(kLines, 100, 'L', 5, 1),
             Entry(kLines, 100, 'L', 9, 1), Entry(kLines, 200, 'M', 1, 5),
             Entry(kLines, 200, 'L', 5, 5),
@@ -167,7 +169,12 @@ TEST_F(DrawSelectionTest, RangeHidesItemsOutsideTheCircle) {
     // The skipped (150, 100) leaves the pen at (95, 100): the line runs from there to (105, 100).
     EXPECT_EQ(drawtest::PixelsOf(surface, kGreen), Row(100, 95, 104));
     EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(100, 104));
-    // Records entirely outside are not even read.
+    // Records are read for their names; those entirely outside not even then.
+    EXPECT_TRUE(reads_.empty());
+    platform::EnsureApplication();
+    options_.show_names = true;
+    platform::Surface named(160, 140);
+    Draw(named);
     const std::vector<std::pair<int, std::uint32_t>> expected{{kLines, 0}, {kPlaces, 40}};
     EXPECT_EQ(reads_, expected);
 }
@@ -279,8 +286,45 @@ TEST_F(DrawSelectionTest, EntriesNamingNoDatabaseAreSkipped) {
     platform::Surface surface(20, 20);
     Draw(surface);
     EXPECT_EQ(drawtest::PixelsOf(surface, kBlue), Square5(10, 10));
+    platform::EnsureApplication();
+    options_.show_names = true;
+    platform::Surface named(20, 20);
+    Draw(named);
     const std::vector<std::pair<int, std::uint32_t>> expected{{kPlaces, 5}};
     EXPECT_EQ(reads_, expected);
+}
+
+// A record is read for its name alone: without names none is, and with names only those whose
+// name can reach the clip box (a scroll's strip), each once however its entries are spread.
+TEST_F(DrawSelectionTest, RecordsAreReadOnlyForNamesThatCanShow) {
+    Select({Entry(kPlaces, 0, 'M', 10, 10), Entry(kPlaces, 20, 'M', 10, 190),
+            Entry(kLines, 40, 'M', 20, 20), Entry(kLines, 40, 'L', 20, 180),
+            Entry(kLines, 60, 'M', 30, 185), Entry(kLines, 60, 'L', 60, 185),
+            Entry(kPlaces, 0, 'M', 12, 12)});
+    platform::Surface surface(100, 200);
+    Draw(surface);
+    EXPECT_TRUE(reads_.empty());
+    EXPECT_TRUE(platform::testing::DrawnTexts(surface).empty());
+
+    platform::EnsureApplication();
+    options_.show_names = true;
+    platform::Surface whole(100, 200);
+    Draw(whole);
+    const std::vector<std::pair<int, std::uint32_t>> all{
+        {kPlaces, 0}, {kPlaces, 20}, {kLines, 40}, {kLines, 60}, {kPlaces, 0}};
+    EXPECT_EQ(reads_, all);
+
+    // The bottom strip of a scroll: the names near the top cannot reach it.
+    reads_.clear();
+    platform::Surface strip(100, 200);
+    platform::DrawingContext dc(strip, platform::Rect{0, 180, 100, 200});
+    DrawSelection(dc, view_, mapdata::Selection(), mapdata::Session(), options_);
+    const std::vector<std::pair<int, std::uint32_t>> near{{kPlaces, 20}, {kLines, 60}};
+    EXPECT_EQ(reads_, near);
+    const auto texts = Texts(strip);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], (std::pair<std::string, platform::Point>{"R3-20", {15, 195}}));
+    EXPECT_EQ(texts[1], (std::pair<std::string, platform::Point>{"R2-60", {35, 190}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main map window: scrolling, painting roads, status lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,14 +66,20 @@ TEST(MapWindowScroll, LinesStopAtTheEndOfTheMap) {
     EXPECT_EQ(mapview::View().scroll_x, 0);
 }
 
-TEST(MapWindowScroll, EndOfScrollStillRepaintsAVectorMap) {
+// A scroll moves the picture and paints the strip uncovered; the end of a scroll, which moves
+// nothing, paints nothing.
+TEST(MapWindowScroll, EndOfScrollLeavesTheMapAsItIs) {
     ProgramHarness program;
     const HWND hwnd = BootVectorMap(program, "[setup]\nwidth=1650\nheight=1341\n");
     ASSERT_NE(hwnd, 0u);
     ASSERT_TRUE(GetUpdateRect(hwnd).IsEmpty());
+    const Surface before = pt::WindowSurface(hwnd);
     SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
     EXPECT_EQ(mapview::View().scroll_y, 0);
-    EXPECT_FALSE(GetUpdateRect(hwnd).IsEmpty());
+    EXPECT_TRUE(GetUpdateRect(hwnd).IsEmpty());
+    EXPECT_EQ(pt::WindowSurface(hwnd).Pixels().size(), before.Pixels().size());
+    EXPECT_TRUE(std::equal(before.Pixels().begin(), before.Pixels().end(),
+                           pt::WindowSurface(hwnd).Pixels().begin()));
 }
 
 TEST(MapWindowScroll, PaintedMapNarrowerThanTheWindowDoesNotMove) {

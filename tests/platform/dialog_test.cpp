@@ -243,8 +243,23 @@ TEST_F(DialogTest, SortedListFindsPrefixWithoutCaseAndKeepsItemData) {
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_DELETESTRING, 0), 4);
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(&text)),
                   LB_ERR);
+        // The data stays with its entry when rows go or come before it; rows beyond the list
+        // (and "-1") have none.
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 2), 0xFFFF0006);
+        std::string_view top = "<top>";
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(&top)),
+                  0);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 0), 0);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 3), 0xFFFF0006);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 4), 0xFFFF0004);
+        for (const WPARAM beyond : {WPARAM(5), WPARAM(-1)}) {
+            EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, beyond), LB_ERR);
+            EXPECT_EQ(SendDlgItemMessage(d, kList, LB_SETITEMDATA, beyond, 7), LB_ERR);
+        }
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCOUNT), 5);
         SendDlgItemMessage(d, kList, LB_RESETCONTENT);
         EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCOUNT), 0);
+        EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETITEMDATA, 0), LB_ERR);
         EndDialog(d, 0);
     }});
 }
@@ -254,9 +269,27 @@ TEST_F(DialogTest, SortedListFindsPrefixWithoutCaseAndKeepsItemData) {
 // in the list before the new equal ones.
 TEST_F(DialogTest, SortedListFilledInOneStepMatchesOneByOne) {
     const std::vector<ListEntry> before = {{"oak", 1}, {"Birch", 2}};
-    const std::vector<ListEntry> added = {{"Oak", 3},  {"elm", 4}, {"OAK", 5}, {"birch", 6},
-                                          {"", 7},     {"Ash", 8}, {"oak", 9}, {"é", 10},
-                                          {"Elm", 11}, {"zz", 12}, {"a", 13}};
+    const std::vector<ListEntry> added = {{"Oak", 3},
+                                          {"elm", 4},
+                                          {"OAK", 5},
+                                          {"birch", 6},
+                                          {"", 7},
+                                          {"Ash", 8},
+                                          {"oak", 9},
+                                          {"é", 10},
+                                          {"Elm", 11},
+                                          {"zz", 12},
+                                          {"a", 13},
+                                          // Case, punctuation between the letters of both
+                                          // cases, and names of ASCII beside names that are
+                                          // not (UTF-8, and Latin-1 bytes equal to it).
+                                          {"zZ", 14},
+                                          {"z_", 15},
+                                          {"z[", 16},
+                                          {"zé", 17},
+                                          {"Z\xe9", 18},
+                                          {"zed", 19},
+                                          {"ZED", 20}};
     const auto contents = [](HWND d) {
         std::vector<std::pair<std::string, LRESULT>> out;
         const auto count = SendDlgItemMessage(d, kList, LB_GETCOUNT);
@@ -289,14 +322,17 @@ TEST_F(DialogTest, SortedListFilledInOneStepMatchesOneByOne) {
         EndDialog(d, 0);
     }});
     EXPECT_EQ(one_step, one_by_one);
-    ASSERT_EQ(one_step.size(), 13u);
+    ASSERT_EQ(one_step.size(), 20u);
     EXPECT_EQ(one_step[0], (std::pair<std::string, LRESULT>{"", 7}));
     // The three spellings of "oak" after the first one, in the order they came.
     EXPECT_EQ(one_step[7].second, 1);
     EXPECT_EQ(one_step[8].second, 3);
     EXPECT_EQ(one_step[9].second, 5);
     EXPECT_EQ(one_step[10].second, 9);
-    EXPECT_EQ(one_step[12].first, "é");
+    EXPECT_EQ(one_step[11].second, 16);  // "z[" before "z_": '[' is below '_'
+    EXPECT_EQ(one_step[16].second, 14);  // "zZ" after "zz", as it came
+    EXPECT_EQ(one_step[18].second, 18);  // "Z\xe9" reads as "Zé", equal to "zé" that came first
+    EXPECT_EQ(one_step[19].first, "é");
 }
 
 // An unsorted list keeps the entries in the order given, after the ones it holds.

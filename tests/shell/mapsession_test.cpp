@@ -1,6 +1,7 @@
 // Loading a map session: the setup file, the extent, the scroll ranges, painted maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -170,6 +171,50 @@ TEST(MapSession, PaintedMapAtZoomThree) {
     const platform::Surface& shown = pt::WindowSurface(hwnd);
     EXPECT_EQ(shown.Color(100, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(shown.Color(100, 100), (Rgb{0, 128, 255}));
+}
+
+// A zoom change shows the picture made before for that factor while the file stays the same,
+// with the pixels of a fresh load, and reads the file again once it is replaced or gone.
+TEST(MapSession, PaintedMapZoomKeepsPicturesWhileTheFileStays) {
+    ProgramHarness program;
+    program.CopyTitlePicture();
+    program.WriteFile("usc.ini", "[setup]\nbitmap=1\n");
+    WritePicture(program, "uscmap.bmp", 1000, 800);
+    const platform::HWND hwnd = program.Boot();
+    ASSERT_NE(hwnd, 0u);
+    program.Pump();
+    const platform::Surface first = pt::WindowSurface(hwnd);
+    const auto zoom_one = mapdata::Pictures().map_bitmap;
+    ASSERT_TRUE(zoom_one);
+
+    shell::ChangeZoom(hwnd, 2);
+    program.Pump();
+    EXPECT_EQ(mapdata::Session().extent, (platform::Size{500, 400}));
+    shell::ChangeZoom(hwnd, 1);
+    program.Pump();
+    EXPECT_EQ(mapdata::Pictures().map_bitmap, zoom_one);  // not made again
+    EXPECT_EQ(pt::WindowSurface(hwnd).Pixels().size(), first.Pixels().size());
+    EXPECT_TRUE(std::ranges::equal(pt::WindowSurface(hwnd).Pixels(), first.Pixels()));
+
+    // The file replaced by one of another size and colour: the next zoom change reads it.
+    platform::Surface green(600, 300, Rgb{0, 200, 0});
+    ASSERT_TRUE(mapdata::WriteBitmapFile(program.Path("uscmap.new"), green));
+    std::filesystem::rename(program.Path("uscmap.new"), program.Path("uscmap.bmp"));
+    shell::ChangeZoom(hwnd, 2);
+    program.Pump();
+    EXPECT_EQ(mapdata::Session().extent, (platform::Size{300, 150}));
+    EXPECT_EQ(pt::WindowSurface(hwnd).Color(10, 100), (Rgb{0, 200, 0}));
+    shell::ChangeZoom(hwnd, 1);
+    program.Pump();
+    EXPECT_EQ(mapdata::Session().extent, (platform::Size{600, 300}));
+    EXPECT_EQ(pt::WindowSurface(hwnd).Color(10, 100), (Rgb{0, 200, 0}));
+
+    // The file gone: the zoom change says so, as a first load does.
+    std::filesystem::remove(program.Path("uscmap.bmp"));
+    shell::ChangeZoom(hwnd, 2);
+    const auto& boxes = pt::MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to Open uscmap.bmp");
 }
 
 // A 2-colour picture is shown in the colours of its own table, in the map window and in the
