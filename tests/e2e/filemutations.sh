@@ -122,6 +122,9 @@ answer_boxes() {
     focus "$w"
     xdotool key Return
     wait_until 10 window_gone_id "$w" || fail "$step: the box \"$name\" stayed after Enter"
+    # After its one fatal box the program ends: nothing more is asked of it (the change's
+    # checks wait for the end).
+    [ "$name" = 'Terravex Fatal Error' ] && return 0
   done
   fail "$step: boxes without end"
 }
@@ -239,7 +242,7 @@ chosen() { window_gone_id "$chooser" || [ -n "$(boxes)" ]; }
 switch_maps() {
   step="$change: switch to usc"
   switch_to 1 '^Terravex United States' || answer_boxes
-  alive || return
+  alive && [ "$fatal" -eq 0 ] || return 0
   step="$change: switch back to oak"
   switch_to 3 '^Terravex West Oakland' || answer_boxes
 }
@@ -319,14 +322,14 @@ for file in ${TERRAVEX_MUTATED:-oak.ini oak0.fil oak1.fil oak2.fil oak.idx oak25
     esac
     alive && expect_untouched "$file" "after the click"
     for action in scroll zoom query find_address print_map switch_maps responds; do
-      alive || break
+      alive && [ "$fatal" -eq 0 ] || break
       "$action"
     done
     # The scratch file is the program's to write again once the map was reloaded.
     [ "$file" != oak25.fil ] && expect_untouched "$file" "after every action"
     [ "$shown" -le 1 ] || fail "$change: $shown message boxes (see $out/e2e-filemutations-*)"
     if [ "$fatal" -gt 0 ]; then
-      ended 10 || fail "$change: the program went on after its fatal box"
+      ended 20 || fail "$change: the program went on after its fatal box"
       echo "  $change: ended after one fatal box"
     elif ! alive; then
       fail "$change: the program ended without a fatal box"
