@@ -29,7 +29,11 @@ int OtherHolder(const platform::File& file) {
 }  // namespace
 
 std::string LockFileName(std::string_view code) {
-    return "." + std::string(code) + ".lock";
+    // Appended piece by piece: GCC 12 misreads a literal added to a temporary string.
+    std::string name = ".";
+    name += code;
+    name += ".lock";
+    return name;
 }
 
 MapLock MapLock::Take(std::string_view dir, std::string_view code, std::chrono::milliseconds wait) {
