@@ -18,14 +18,15 @@ void LoadFullTable() {
     table.loaded = true;
     table.points.clear();
     std::uint32_t record = 0;
-    for (int i = 0; i < kMaxMapPoints; ++i) {
+    for (int i = 0; i < mapdata::kMaxMapPoints; ++i) {
         const int road = i / 10;
         const int step = i % 10;
         const auto x = static_cast<std::int16_t>((road * 37) % 3000 + step * 23);
         const auto y = static_cast<std::int16_t>((road * 53) % 2000 + (step % 3) * 17);
         if (step == 0)
             record += 60;
-        table.points.push_back(MapPoint{step == 0 ? 'M' : 'L', WorldPoint{x, y}, record});
+        table.points.push_back(
+            mapdata::MapPoint{step == 0 ? 'M' : 'L', mapdata::WorldPoint{x, y}, record});
     }
     mapdata::Session().extent = {3000, 2000};
 }
@@ -40,7 +41,7 @@ void BM_DrawRoadsMainWindow(benchmark::State& state) {
                                                     mapdata::MapPoints(), {1500, 1000},
                                                     mapdata::kRoadsOnScreen));
     }
-    state.SetItemsProcessed(state.iterations() * kMaxMapPoints);
+    state.SetItemsProcessed(state.iterations() * mapdata::kMaxMapPoints);
 }
 BENCHMARK(BM_DrawRoadsMainWindow)->Unit(benchmark::kMillisecond);
 
@@ -55,7 +56,7 @@ void BM_DrawRoadsThumbnail(benchmark::State& state) {
                                                     mapdata::MapPoints(), surface.size(),
                                                     mapdata::kRoadsThumbnail));
     }
-    state.SetItemsProcessed(state.iterations() * kMaxMapPoints);
+    state.SetItemsProcessed(state.iterations() * mapdata::kMaxMapPoints);
 }
 BENCHMARK(BM_DrawRoadsThumbnail)->Unit(benchmark::kMillisecond);
 

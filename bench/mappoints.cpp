@@ -10,7 +10,7 @@ namespace {
 
 std::string FullRoadFile() {
     std::string file;
-    int left = kMaxMapPoints - 1;
+    int left = mapdata::kMaxMapPoints - 1;
     for (int road = 0; left > 0; ++road) {
         const int count = std::min(left, 2 + road % 17);
         file += RoadRecord("Road " + std::to_string(road), count, road);
@@ -28,7 +28,7 @@ void BM_LoadMapPoints(benchmark::State& state) {
         mapdata::LoadMapPoints();
         benchmark::DoNotOptimize(mapdata::MapPoints().points.data());
     }
-    if (mapdata::MapPoints().points.size() != kMaxMapPoints - 1)
+    if (mapdata::MapPoints().points.size() != mapdata::kMaxMapPoints - 1)
         state.SkipWithError("wrong point count");
     state.counters["points"] = static_cast<double>(mapdata::MapPoints().points.size());
     state.counters["file_bytes"] = static_cast<double>(file.size());

@@ -31,7 +31,8 @@ void LoadRoadNetwork() {
         const auto y = static_cast<std::int16_t>((road * 71) % 1300 + (step % 2) * 7);
         if (step == 0)
             record += 56;
-        table.points.push_back(MapPoint{step == 0 ? 'M' : 'L', WorldPoint{x, y}, record});
+        table.points.push_back(
+            mapdata::MapPoint{step == 0 ? 'M' : 'L', mapdata::WorldPoint{x, y}, record});
     }
     mapdata::Session() = mapdata::MapSession{};
     mapdata::Session().loaded = true;

@@ -30,7 +30,7 @@ void BM_ReadRecordAtRandomOffsets(benchmark::State& state) {
     WriteBenchFile("bch3.fil", file);
     std::mt19937 random(1);
     std::uniform_int_distribution<std::size_t> pick(0, offsets.size() - 1);
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     for (auto _ : state) {
         benchmark::DoNotOptimize(mapdata::ReadRecord(kSites, offsets[pick(random)], record));
     }

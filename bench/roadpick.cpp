@@ -12,14 +12,14 @@ namespace {
 
 // Roads of 2 to 18 points in rows 40 units apart, points 30 units apart along them: a click
 // between rows hits nothing, a click between two points of a row hits a segment only.
-std::vector<MapPoint> FullTable() {
-    std::vector<MapPoint> table;
+std::vector<mapdata::MapPoint> FullTable() {
+    std::vector<mapdata::MapPoint> table;
     std::uint32_t record = 0;
     int x = 0;
     int y = 0;
-    for (int road = 0; table.size() < kMaxMapPoints - 1; ++road) {
+    for (int road = 0; table.size() < mapdata::kMaxMapPoints - 1; ++road) {
         const int count = 2 + road % 17;
-        for (int i = 0; i < count && table.size() < kMaxMapPoints - 1; ++i) {
+        for (int i = 0; i < count && table.size() < mapdata::kMaxMapPoints - 1; ++i) {
             table.push_back({i == 0 ? 'M' : 'L',
                              {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)},
                              record});
@@ -35,8 +35,8 @@ std::vector<MapPoint> FullTable() {
     return table;
 }
 
-void Pick(benchmark::State& state, WorldPoint click) {
-    const std::vector<MapPoint> table = FullTable();
+void Pick(benchmark::State& state, mapdata::WorldPoint click) {
+    const std::vector<mapdata::MapPoint> table = FullTable();
     for (auto _ : state) {
         const mapview::RoadHits hits = mapview::RoadsUnderClick(table, click, 2);
         benchmark::DoNotOptimize(hits.count);

@@ -76,8 +76,9 @@ bool NamesNoMap(std::string_view name) {
 void OnOk(HWND dialog) {
     const std::string name = g_guide.chosen ? g_guide.entries[*g_guide.chosen].name : "";
     if (g_guide.chosen && !NamesNoMap(name)) {
-        const auto code = mapdata::catalogue::CodeForName(g_guide.entries, name, kMapCodeCapacity);
-        if (code && !mapdata::IsValidMapCode(*code, kMapCodeCapacity)) {
+        const auto code =
+            mapdata::catalogue::CodeForName(g_guide.entries, name, mapdata::kMapCodeCapacity);
+        if (code && !mapdata::IsValidMapCode(*code, mapdata::kMapCodeCapacity)) {
             MessageBox(dialog, "No Valid Map Code for " + name, "Change Map",
                        MB_OK | MB_ICONEXCLAMATION);
             return;

@@ -44,7 +44,7 @@ void UpdateInstallButton(HWND dialog) {
 }
 
 void OpenInstall(HWND dialog) {
-    SendDlgItemMessage(dialog, kMapCode, EM_LIMITTEXT, WPARAM(kMapCodeCapacity));
+    SendDlgItemMessage(dialog, kMapCode, EM_LIMITTEXT, WPARAM(mapdata::kMapCodeCapacity));
     EnableWindow(GetDlgItem(dialog, kInstall), false);
 }
 
@@ -58,7 +58,7 @@ void Inform(HWND dialog, std::string_view text) {
 bool AcceptableEntry(HWND dialog, const std::string& name, const std::string& code) {
     // A blank or a wildcard would make file names and WIN.INI values that read back as
     // another code (" ab" as "ab") or match other maps' files.
-    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity) ||
+    if (!mapdata::IsValidMapCode(code, mapdata::kMapCodeCapacity) ||
         code.find_first_of(" *?") != std::string::npos) {
         MessageBox(dialog, "Not a Valid Map Code: " + code, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;

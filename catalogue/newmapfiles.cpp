@@ -25,7 +25,7 @@ int DatabaseNumber(std::string_view digits) {
             return -1;
         n = n * 10 + (c - '0');
     }
-    return n < kDatabaseCount ? n : -1;
+    return n < mapdata::kDatabaseCount ? n : -1;
 }
 
 bool MapExists(std::string_view code) {
@@ -35,7 +35,7 @@ bool MapExists(std::string_view code) {
 }  // namespace
 
 std::optional<std::string> MapSharingRecordFiles(std::string_view code) {
-    for (int db = 0; db < kDatabaseCount; ++db) {
+    for (int db = 0; db < mapdata::kDatabaseCount; ++db) {
         const std::string stem = std::string(code) + std::to_string(db);
         for (std::size_t cut = 1; cut < stem.size(); ++cut) {
             const std::string_view other = std::string_view(stem).substr(0, cut);
@@ -66,9 +66,9 @@ bool CreateDefaultRoadFile(std::string_view code) {
     ReplacementFile road(mapdata::RecordFileName(code, 0));
     if (!road.IsOpen())
         return false;
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     record.name = "default";
-    const std::array<WorldPoint, 1> point{WorldPoint{1, 1}};
+    const std::array<mapdata::WorldPoint, 1> point{mapdata::WorldPoint{1, 1}};
     mapdata::RecordWriter writer(road.file(), mapdata::RecordType::MultiPoint);
     if (writer.Append(record, point).error != mapdata::RecordError::None)
         return false;

@@ -26,7 +26,8 @@ std::int16_t Coordinate(std::int64_t value) {
 
 }  // namespace
 
-WorldPoint PlaceAddress(WorldPoint a, WorldPoint b, int number, const RangeItem& item) {
+mapdata::WorldPoint PlaceAddress(mapdata::WorldPoint a, mapdata::WorldPoint b, int number,
+                                 const RangeItem& item) {
     const bool even = number % 2 == 0;
     const std::int64_t low = even ? item.even_low : item.odd_low;
     const std::int64_t high = even ? item.even_high : item.odd_high;
@@ -42,7 +43,7 @@ WorldPoint PlaceAddress(WorldPoint a, WorldPoint b, int number, const RangeItem&
 
 std::string FoundAddressName(int number, std::string_view street) {
     const std::string name = std::to_string(number) + " " + std::string(street);
-    return std::string(mapdata::CutUtf8(name, kNameCapacity));
+    return std::string(mapdata::CutUtf8(name, mapdata::kNameCapacity));
 }
 
 }  // namespace databases::address

@@ -14,7 +14,8 @@ namespace databases::address {
 // end), and the point moves 3 units to the side, even numbers one way, odd ones the other. A
 // range whose ends are equal puts the number at b. The point is kept within the coordinates
 // a record file can hold.
-WorldPoint PlaceAddress(WorldPoint a, WorldPoint b, int number, const RangeItem& item);
+mapdata::WorldPoint PlaceAddress(mapdata::WorldPoint a, mapdata::WorldPoint b, int number,
+                                 const RangeItem& item);
 
 // The found item's name: the number, a blank and the street, cut to 19 bytes.
 std::string FoundAddressName(int number, std::string_view street);

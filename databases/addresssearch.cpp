@@ -23,10 +23,11 @@ namespace databases::address {
 namespace {
 
 // Appends the found item to the query selection; false after a fatal error.
-bool AddToSelection(WorldPoint point, std::uint32_t record) {
+bool AddToSelection(mapdata::WorldPoint point, std::uint32_t record) {
     const query::IndexPoint entry{'L', point, record};
-    const query::AddResult added = query::AddRecordsToSelection(
-        mapdata::Selection(), kScratchDatabase, std::span(&record, 1), std::span(&entry, 1));
+    const query::AddResult added =
+        query::AddRecordsToSelection(mapdata::Selection(), mapdata::kScratchDatabase,
+                                     std::span(&record, 1), std::span(&entry, 1));
     switch (added) {
         case query::AddResult::Added:
             return true;
@@ -66,14 +67,14 @@ std::optional<std::uint32_t> FirstRoadNamed(const std::string& code, std::string
 
 SearchOutcome SearchAddress(int number, std::uint32_t road) {
     const std::string& code = mapdata::Session().code;
-    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity))
+    if (!mapdata::IsValidMapCode(code, mapdata::kMapCodeCapacity))
         return SearchOutcome::NoIndex;
     const std::string index = mapdata::IndexFileName(code);
     if (!platform::FileExists(index))
         return SearchOutcome::NoIndex;
     // No points: either the read failed, which was reported as fatal, or the road has no
     // segment to place a number on.
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     int points = mapdata::ReadRecord(0, road, record);
     if (points == 0)
         return SearchOutcome::Stopped;
@@ -101,12 +102,12 @@ SearchOutcome SearchAddress(int number, std::uint32_t road) {
     }
     if (match.item >= static_cast<std::size_t>(points))
         return SearchOutcome::Mismatch;
-    const WorldPoint point =
+    const mapdata::WorldPoint point =
         PlaceAddress(record.points[match.item - 1], record.points[match.item], number, match.range);
     record.name = FoundAddressName(number, record.name);
     record.points[0] = point;
     const std::uint32_t found =
-        mapdata::WriteRecord(kScratchDatabase, 0, mapdata::kAppendRecord, 1, record);
+        mapdata::WriteRecord(mapdata::kScratchDatabase, 0, mapdata::kAppendRecord, 1, record);
     if (found == mapdata::kNoOffset)
         return SearchOutcome::Stopped;
     return AddToSelection(point, found) ? SearchOutcome::Placed : SearchOutcome::Stopped;

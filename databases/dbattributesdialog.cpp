@@ -46,7 +46,7 @@ WorkingAttributes g_work;
 int CurrentDatabase() {
     return mapdata::Session().current_database;
 }
-DatabaseInfo& CurrentInfo() {
+mapdata::DatabaseInfo& CurrentInfo() {
     return mapdata::Session().databases[std::size_t(CurrentDatabase())];
 }
 
@@ -81,7 +81,7 @@ void DrawSample(HWND dialog) {
 }
 
 void OpenAttributes(HWND dialog) {
-    const DatabaseInfo& db = CurrentInfo();
+    const mapdata::DatabaseInfo& db = CurrentInfo();
     SetDlgItemText(dialog, kNameBox, db.name);
     g_work.type = db.type;
     CheckRadioButton(dialog, kSinglePoint, kMultiPoint, db.type == 0 ? kSinglePoint : kMultiPoint);
@@ -123,7 +123,8 @@ void OnColorScroll(HWND dialog, WPARAM code, LPARAM lParam) {
 // repaint would read them: they go with their records.
 void ForgetSelectedItems(int database) {
     auto& entries = mapdata::Selection().entries;
-    std::erase_if(entries, [database](const SelectionEntry& e) { return e.database == database; });
+    std::erase_if(entries,
+                  [database](const mapdata::SelectionEntry& e) { return e.database == database; });
     if (mapview::Windows().main_window)
         InvalidateRect(mapview::Windows().main_window);
 }
@@ -132,7 +133,7 @@ void ForgetSelectedItems(int database) {
 // update dialog edits the database, its loaded item and the records it wrote live in that file,
 // and the dialog writes records of the old type: the type stays, and the user is told why.
 void ConfirmTypeChange(HWND dialog) {
-    DatabaseInfo& db = CurrentInfo();
+    mapdata::DatabaseInfo& db = CurrentInfo();
     if (g_work.type == db.type)
         return;
     if (State().edited_database == CurrentDatabase()) {
@@ -152,7 +153,7 @@ void ConfirmTypeChange(HWND dialog) {
 
 void WriteAttributes(const std::string& path) {
     const int n = CurrentDatabase();
-    const DatabaseInfo& db = CurrentInfo();
+    const mapdata::DatabaseInfo& db = CurrentInfo();
     const std::string suffix = std::to_string(n);
     WritePrivateProfileString("dbtype", "type" + suffix, std::to_string(db.type), path);
     WritePrivateProfileString("dbSymbol", "symbol" + suffix, std::to_string(db.symbol), path);
@@ -178,10 +179,10 @@ void StoreAttributes(HWND dialog) {
         return;
     }
     ConfirmTypeChange(dialog);
-    const std::string name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    const std::string name = GetDlgItemText(dialog, kNameBox, mapdata::kNameCapacity);
     const std::string path = mapdata::SetupFilePath();
     WritePrivateProfileString("DataBase", "db" + std::to_string(CurrentDatabase()), name, path);
-    DatabaseInfo& db = CurrentInfo();
+    mapdata::DatabaseInfo& db = CurrentInfo();
     db.name = name;
     db.symbol = g_work.symbol;
     db.color = WorkingColor();

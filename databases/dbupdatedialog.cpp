@@ -105,13 +105,14 @@ void OnPlacingClick(HWND dialog, LPARAM lParam) {
 }
 
 void EnterItem(HWND dialog) {
-    RecordBuffer record;
-    record.name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
-    record.texts[0] = GetDlgItemText(dialog, kText1Box, kNameCapacity);
-    record.texts[1] = GetDlgItemText(dialog, kText2Box, kNameCapacity);
-    record.texts[2] = GetDlgItemText(dialog, kText3Box, kNameCapacity);
-    record.map_code = GetDlgItemText(dialog, kMapCodeBox, kLinkCodeCapacity);
-    record.points[0] = WorldPoint{CoordinateOf(dialog, kXCoord), CoordinateOf(dialog, kYCoord)};
+    mapdata::RecordBuffer record;
+    record.name = GetDlgItemText(dialog, kNameBox, mapdata::kNameCapacity);
+    record.texts[0] = GetDlgItemText(dialog, kText1Box, mapdata::kNameCapacity);
+    record.texts[1] = GetDlgItemText(dialog, kText2Box, mapdata::kNameCapacity);
+    record.texts[2] = GetDlgItemText(dialog, kText3Box, mapdata::kNameCapacity);
+    record.map_code = GetDlgItemText(dialog, kMapCodeBox, mapdata::kLinkCodeCapacity);
+    record.points[0] =
+        mapdata::WorldPoint{CoordinateOf(dialog, kXCoord), CoordinateOf(dialog, kYCoord)};
     if (mapdata::WriteRecord(g_state.database, g_state.item, g_state.mode, 1, record) ==
         mapdata::kNoOffset)
         return;  // the fatal error ends the program
@@ -124,7 +125,8 @@ void DeleteItem(HWND dialog) {
     // Without a loaded item the offset 0 would name the file's first record.
     if (g_state.mode != mapdata::kReplaceRecord)
         return;
-    mapdata::WriteRecord(g_state.database, g_state.item, mapdata::kDeleteRecord, 0, RecordBuffer{});
+    mapdata::WriteRecord(g_state.database, g_state.item, mapdata::kDeleteRecord, 0,
+                         mapdata::RecordBuffer{});
     g_state.modified = true;
     ClearItem(dialog);
 }
@@ -134,7 +136,7 @@ void OnItemClicked(HWND dialog, note::Pick pick) {
     if (pick.database != g_state.database)
         return;
     const std::uint32_t offset = pick.offset;
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     if (mapdata::ReadRecord(g_state.database, offset, record) == 0)
         return;  // the fatal error ends the program
     g_state.item = offset;

@@ -56,7 +56,7 @@ void OpenFind(HWND dialog) {
 // another street.
 void FollowStreetBox(HWND dialog, int code) {
     if (!g_copying_choice && (code == EN_UPDATE || code == EN_CHANGE)) {
-        const std::string text = GetDlgItemText(dialog, kStreetBox, kNameCapacity);
+        const std::string text = GetDlgItemText(dialog, kStreetBox, mapdata::kNameCapacity);
         std::string_view prefix = text;
         const LRESULT found = ToList(dialog, LB_FINDSTRING, static_cast<WPARAM>(g_last_found),
                                      reinterpret_cast<LPARAM>(&prefix));
@@ -93,7 +93,7 @@ void Warn(std::string_view text) {
 // several roads of one name, the one shown), else the first entry that does, compared as the
 // list compares; LB_ERR when no road of the list begins with it.
 LRESULT StreetNamedInBox(HWND dialog) {
-    const std::string text = GetDlgItemText(dialog, kStreetBox, kNameCapacity);
+    const std::string text = GetDlgItemText(dialog, kStreetBox, mapdata::kNameCapacity);
     std::string_view prefix = text;
     const LRESULT selected = ToList(dialog, LB_GETCURSEL);
     const LRESULT before = selected > 0 ? selected - 1 : -1;

@@ -42,7 +42,7 @@ constexpr int kChangeLine = 1;
 // A point of the working list. A road of pieces apart keeps its pieces: a loaded point that
 // started a piece starts one when the line is stored again.
 struct LinePoint {
-    WorldPoint at;
+    mapdata::WorldPoint at;
     bool starts_piece = false;
 };
 
@@ -82,13 +82,13 @@ void DisableEditing(HWND dialog) {
         EnableButton(dialog, id, false);
 }
 
-std::string PointEntry(WorldPoint p) {
+std::string PointEntry(mapdata::WorldPoint p) {
     char text[48];
     std::snprintf(text, sizeof text, "(x=%d,y=%d)", p.x, p.y);
     return text;
 }
 
-void AddListEntry(HWND dialog, WorldPoint p) {
+void AddListEntry(HWND dialog, mapdata::WorldPoint p) {
     const std::string entry = PointEntry(p);
     const std::string_view view = entry;
     SendDlgItemMessage(dialog, kPointList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&view));
@@ -113,14 +113,15 @@ void ClearLine(HWND dialog) {
 
 void OpenEditor(HWND dialog, LPARAM database) {
     g_edit = LineEditor{};
-    g_edit.database = static_cast<int>(std::clamp<LPARAM>(database, 0, kDatabaseCount - 1));
+    g_edit.database =
+        static_cast<int>(std::clamp<LPARAM>(database, 0, mapdata::kDatabaseCount - 1));
     State().edited_database = g_edit.database;
     SetWindowText(dialog, "Update" + std::string(EditedName()));
     DisableEditing(dialog);
 }
 
 void OnNameNotified(HWND dialog) {
-    const bool named = !GetDlgItemText(dialog, kNameBox, kNameCapacity).empty();
+    const bool named = !GetDlgItemText(dialog, kNameBox, mapdata::kNameCapacity).empty();
     EnableButton(dialog, kUpdate, named);
     EnableButton(dialog, kPlace, named);
 }
@@ -174,9 +175,9 @@ void DrawWorkingLine() {
 
 void OnPlacingClick(HWND dialog, Point at) {
     const int z = mapview::View().zoom;
-    const WorldPoint p{static_cast<std::int16_t>((at.x + mapview::View().scroll_x) * z),
-                       static_cast<std::int16_t>((at.y + mapview::View().scroll_y) * z)};
-    if (g_edit.points.size() < std::size_t{kMaxRecordPoints}) {
+    const mapdata::WorldPoint p{static_cast<std::int16_t>((at.x + mapview::View().scroll_x) * z),
+                                static_cast<std::int16_t>((at.y + mapview::View().scroll_y) * z)};
+    if (g_edit.points.size() < std::size_t{mapdata::kMaxRecordPoints}) {
         g_edit.points.push_back({p, false});
         AddListEntry(dialog, p);
     }
@@ -204,9 +205,9 @@ void OnLineClicked(HWND dialog, note::Pick pick) {
     g_edit.line_offset = pick.offset;
     SetWindowText(dialog, "Modify " + std::string(EditedName()));
     ClearLine(dialog);
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     const int count = mapdata::ReadRecord(g_edit.database, g_edit.line_offset, record);
-    const auto kept = static_cast<std::size_t>(std::clamp(count, 0, kMaxReadPoints));
+    const auto kept = static_cast<std::size_t>(std::clamp(count, 0, mapdata::kMaxReadPoints));
     for (std::size_t i = 0; i < kept; ++i)
         g_edit.points.push_back({record.points[i], record.piece_starts[i]});
     SetDlgItemText(dialog, kNameBox, record.name);
@@ -217,8 +218,8 @@ void OnLineClicked(HWND dialog, note::Pick pick) {
 }
 
 void OnUpdate(HWND dialog) {
-    RecordBuffer record;
-    record.name = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    mapdata::RecordBuffer record;
+    record.name = GetDlgItemText(dialog, kNameBox, mapdata::kNameCapacity);
     record.texts = {};
     record.map_code.clear();
     for (std::size_t i = 0; i < g_edit.points.size(); ++i) {
@@ -238,7 +239,7 @@ void OnUpdate(HWND dialog) {
 void OnDeleteLine(HWND dialog) {
     EndPlacing();
     mapdata::WriteRecord(g_edit.database, g_edit.line_offset, mapdata::kDeleteRecord, 0,
-                         RecordBuffer{});
+                         mapdata::RecordBuffer{});
     g_edit.modified = true;
     ClearLine(dialog);
     g_edit.line_offset = 0;

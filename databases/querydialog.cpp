@@ -81,7 +81,7 @@ void HighlightEveryRecord(HWND dialog) {
 void OnNameChanged(HWND dialog) {
     if (!g_query.copying)
         g_query.counted = false;
-    const std::string text = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    const std::string text = GetDlgItemText(dialog, kNameBox, mapdata::kNameCapacity);
     const LRESULT found = FirstEntryBeginningWith(dialog, text);
     if (found != LB_ERR) {
         const auto index = static_cast<WPARAM>(found);
@@ -102,7 +102,7 @@ void CountName(HWND dialog) {
     g_query.counted = true;
     const bool opening = !g_query.opened;
     g_query.opened = true;
-    const std::string text = GetDlgItemText(dialog, kNameBox, kNameCapacity);
+    const std::string text = GetDlgItemText(dialog, kNameBox, mapdata::kNameCapacity);
     if (text == query::kAllEntry) {
         HighlightEveryRecord(dialog);
         return;

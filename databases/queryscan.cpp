@@ -59,7 +59,7 @@ void IndexPoints(RecordScan& scan, std::span<const std::byte> points, std::uint3
     if (scan.index_full)
         return;
     const std::size_t count = points.size() / kPointBytes;
-    if (scan.points.size() + count > std::size_t{kMaxMapPoints}) {
+    if (scan.points.size() + count > std::size_t{mapdata::kMaxMapPoints}) {
         scan.index_full = true;
         return;
     }
@@ -122,7 +122,7 @@ RecordScan ScanRecordFile(std::string_view path, RecordType type, std::size_t wi
         scan.error = ScanError::WindowMemory;
         return scan;
     }
-    if (!mapdata::TryReserve(scan.points, kMaxMapPoints)) {
+    if (!mapdata::TryReserve(scan.points, mapdata::kMaxMapPoints)) {
         scan.error = ScanError::IndexMemory;
         return scan;
     }
@@ -136,7 +136,7 @@ RecordScan ScanRecordFile(std::string_view path, RecordType type, std::size_t wi
     while (record < usable) {
         // A record of the format fits in 2000 bytes: the window is moved to a record that
         // might run past its end.
-        const bool may_run_past = record + kMaxRecordBytes > window.end();
+        const bool may_run_past = record + mapdata::kMaxRecordBytes > window.end();
         if (may_run_past && !window.AtFileEnd() && record > window.base()) {
             if (!window.Fill(record)) {
                 scan.cut_off = true;
@@ -154,14 +154,14 @@ RecordScan ScanRecordFile(std::string_view path, RecordType type, std::size_t wi
             }
             // Cut off by the end of the file, or longer than the whole window.
             if (extent.name_ended) {
-                scan.records.push_back(
-                    {mapdata::FieldText(extent.name, kNameCapacity), std::uint32_t(record)});
+                scan.records.push_back({mapdata::FieldText(extent.name, mapdata::kNameCapacity),
+                                        std::uint32_t(record)});
             }
             scan.cut_off = true;
             break;
         }
         const auto offset = static_cast<std::uint32_t>(record);
-        scan.records.push_back({mapdata::FieldText(extent.name, kNameCapacity), offset});
+        scan.records.push_back({mapdata::FieldText(extent.name, mapdata::kNameCapacity), offset});
         IndexPoints(scan, extent.points, offset);
         record += extent.length;
     }

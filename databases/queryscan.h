@@ -18,7 +18,7 @@ namespace databases::query {
 inline constexpr std::size_t kScanWindowBytes = 40000;
 
 // One entry of the point index: tag, point and record offset, as the road table keeps them.
-using IndexPoint = MapPoint;
+using IndexPoint = mapdata::MapPoint;
 
 // A record as the name list shows it.
 struct ListedRecord {

@@ -87,17 +87,17 @@ AddResult AddRecordsToSelection(mapdata::QuerySelection& selection, int db,
         selection.exists = true;
     }
     // Room for the whole capacity at once: the table never grows while entries are added.
-    if (!mapdata::TryReserve(selection.entries, kMaxSelectionEntries))
+    if (!mapdata::TryReserve(selection.entries, mapdata::kMaxSelectionEntries))
         return AddResult::NoMemory;
-    const auto capacity = static_cast<std::size_t>(kMaxSelectionEntries);
+    const auto capacity = static_cast<std::size_t>(mapdata::kMaxSelectionEntries);
     for (const std::uint32_t record : records) {
         if (record == kNoRecord)
             continue;
         const bool room = points.ForEachPoint(record, [&](const IndexPoint& point) {
             if (selection.entries.size() >= capacity)
                 return false;
-            selection.entries.push_back(
-                SelectionEntry{point.point, record, static_cast<std::int16_t>(db), point.tag});
+            selection.entries.push_back(mapdata::SelectionEntry{
+                point.point, record, static_cast<std::int16_t>(db), point.tag});
             return true;
         });
         if (!room)

@@ -38,7 +38,8 @@ void AddEntries(HWND dialog, int list_id, std::span<const ListedRecord> records)
 bool BuildRecordList(HWND dialog, int list_id, int db) {
     DiscardPointIndex();
     const std::string& code = mapdata::Session().code;
-    if (!mapdata::IsValidMapCode(code, kMapCodeCapacity) || db < 0 || db >= kDatabaseCount)
+    if (!mapdata::IsValidMapCode(code, mapdata::kMapCodeCapacity) || db < 0 ||
+        db >= mapdata::kDatabaseCount)
         return true;
     const mapdata::RecordType type = mapdata::DatabaseRecordType(db);
     RecordScan scan = ScanRecordFile(mapdata::RecordFileName(code, db), type);

@@ -44,9 +44,9 @@ void SaveOverlay(HWND dialog) {
         mapdata::overlay::Extension::Always);
     if (file) {
         const mapdata::QuerySelection& selection = mapdata::Selection();
-        const std::span<const SelectionEntry> entries =
-            selection.exists ? std::span<const SelectionEntry>(selection.entries)
-                             : std::span<const SelectionEntry>();
+        const std::span<const mapdata::SelectionEntry> entries =
+            selection.exists ? std::span<const mapdata::SelectionEntry>(selection.entries)
+                             : std::span<const mapdata::SelectionEntry>();
         if (mapdata::RefuseLinkOutOfFolder(*file)) {
             // said: the link stays, and what it names is not written
         } else if (!mapdata::overlay::WriteOverlayFile(*file, entries))

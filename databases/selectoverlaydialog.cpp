@@ -101,9 +101,9 @@ void EnableOkWhenNamed(HWND dialog) {
 }
 
 // The record type of each database of the current map.
-std::array<mapdata::RecordType, kDatabaseCount> DatabaseTypes() {
-    std::array<mapdata::RecordType, kDatabaseCount> types{};
-    for (int db = 0; db < kDatabaseCount; ++db)
+std::array<mapdata::RecordType, mapdata::kDatabaseCount> DatabaseTypes() {
+    std::array<mapdata::RecordType, mapdata::kDatabaseCount> types{};
+    for (int db = 0; db < mapdata::kDatabaseCount; ++db)
         types[std::size_t(db)] = mapdata::DatabaseRecordType(db);
     return types;
 }
@@ -123,7 +123,7 @@ void LoadOverlay(HWND dialog) {
     if (!file || !File::Open(*file, FileMode::Read))
         return;
     std::string error;
-    const std::optional<std::vector<SelectionEntry>> read =
+    const std::optional<std::vector<mapdata::SelectionEntry>> read =
         mapdata::overlay::ReadOverlayFile(*file, mapdata::overlay::Tail::Ignore, error);
     if (!read) {
         RefuseOverlay(dialog, error);

@@ -5,7 +5,7 @@
 
 namespace mapdata {
 
-int Distance(WorldPoint a, WorldPoint b) {
+int Distance(mapdata::WorldPoint a, mapdata::WorldPoint b) {
     // The differences wrap like the stored 16-bit coordinates they come from.
     const auto dx = static_cast<std::int16_t>(a.x - b.x);
     const auto dy = static_cast<std::int16_t>(a.y - b.y);

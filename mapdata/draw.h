@@ -52,7 +52,7 @@ struct DrawingView {
 
     // The surface pixel of a world point; the divisors must be at least 1 (the drawing
     // routines see to it).
-    platform::Point operator()(WorldPoint point) const {
+    platform::Point operator()(mapdata::WorldPoint point) const {
         if (print.Printing())
             return Printed(point);
         // C++ division truncates toward zero, as the mapping wants: world -3 at zoom 2 is -1.
@@ -62,7 +62,7 @@ struct DrawingView {
     DrawingView Checked() const;
 
 private:
-    platform::Point Printed(WorldPoint point) const;
+    platform::Point Printed(mapdata::WorldPoint point) const;
 };
 
 // DrawRoads modes: they choose the road colour.
@@ -78,12 +78,13 @@ int DrawRoads(platform::DrawingContext& dc, const DrawingView& view, const MapSe
 
 // The range circle in world units: selection items outside it are not drawn.
 struct RangeCircle {
-    WorldPoint centre;
+    mapdata::WorldPoint centre;
     int radius = 0;
 };
 
 // Reads the record at `offset` of database `database` into `out`; the number of its points.
-using RecordReader = std::function<int(int database, std::uint32_t offset, RecordBuffer& out)>;
+using RecordReader =
+    std::function<int(int database, std::uint32_t offset, mapdata::RecordBuffer& out)>;
 
 // How the query selection is drawn, besides the view.
 struct SelectionOptions {

@@ -41,7 +41,7 @@ DrawingView DrawingView::Checked() const {
     return view;
 }
 
-platform::Point DrawingView::Printed(WorldPoint point) const {
+platform::Point DrawingView::Printed(mapdata::WorldPoint point) const {
     return {TruncateToPixel(point.x * print.fx), TruncateToPixel(point.y * print.fy)};
 }
 

@@ -16,7 +16,7 @@ platform::Rgb RoadColor(int mode) {
 
 void DrawRoadPolylines(platform::DrawingContext& dc, const MapPointTable& table,
                        const DrawingView& to_pixel) {
-    for (const MapPoint& mp : table.points) {
+    for (const mapdata::MapPoint& mp : table.points) {
         const platform::Point pixel = to_pixel(mp.point);
         if (mp.tag == 'L') {
             dc.LineTo(pixel);

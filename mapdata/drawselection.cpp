@@ -16,7 +16,7 @@ platform::Font NameFont() {
 }
 
 bool ValidDatabase(int database) {
-    return database >= 0 && database < kDatabaseCount;
+    return database >= 0 && database < mapdata::kDatabaseCount;
 }
 
 // The range circle hides the items outside it.
@@ -24,7 +24,7 @@ std::optional<platform::Region> RangeRegion(const std::optional<RangeCircle>& ra
     if (!range)
         return std::nullopt;
     const int r = range->radius;
-    const WorldPoint a = range->centre;
+    const mapdata::WorldPoint a = range->centre;
     return platform::Region::Ellipse(platform::Rect{a.x - r, a.y - r, a.x + r, a.y + r});
 }
 
@@ -40,7 +40,7 @@ void DrawCurrentDatabaseMark(platform::DrawingContext& dc, const MapSession& ses
                              int y) {
     if (!ValidDatabase(session.current_database))
         return;
-    const DatabaseInfo& db = session.databases[std::size_t(session.current_database)];
+    const mapdata::DatabaseInfo& db = session.databases[std::size_t(session.current_database)];
     DrawSymbol(dc, db.symbol, db.color, x, y);
 }
 
@@ -66,16 +66,16 @@ void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
     // A record is read for its name alone: only when the name is shown and can reach the clip
     // box (a scroll's strip shows few). Thousands are read in a row: each file once, whole.
     const RecordReadingPass reading;
-    const auto read = [&](int database, std::uint32_t offset, RecordBuffer& out) {
+    const auto read = [&](int database, std::uint32_t offset, mapdata::RecordBuffer& out) {
         return options.read_record ? options.read_record(database, offset, out)
                                    : ReadRecord(session, database, offset, out);
     };
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     ReadRecordKey last;  // the record `record` holds
-    const auto draw_name = [&](const SelectionEntry& entry, platform::Point pixel,
+    const auto draw_name = [&](const mapdata::SelectionEntry& entry, platform::Point pixel,
                                platform::Rgb color) {
         const platform::Point at{pixel.x + kNameOffset, pixel.y + kNameOffset};
-        if (!dc.TextCanReachClip(at, kNameCapacity))
+        if (!dc.TextCanReachClip(at, mapdata::kNameCapacity))
             return;
         if (entry.record != last.record || entry.database != last.database) {
             read(entry.database, entry.record, record);
@@ -86,7 +86,7 @@ void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
     };
     ReadRecordKey previous;  // the record of the entry before
     const DrawingView to_pixel = view.Checked();
-    for (const SelectionEntry& entry : selection.entries) {
+    for (const mapdata::SelectionEntry& entry : selection.entries) {
         // An entry from a hostile overlay may name no database: it has nothing to draw.
         if (!ValidDatabase(entry.database))
             continue;
@@ -96,7 +96,7 @@ void DrawSelection(platform::DrawingContext& dc, const DrawingView& view,
             entry.record != previous.record || entry.database != previous.database;
         previous = {entry.record, entry.database};
         const platform::Point pixel = to_pixel(entry.point);
-        const DatabaseInfo& db = session.databases[std::size_t(entry.database)];
+        const mapdata::DatabaseInfo& db = session.databases[std::size_t(entry.database)];
         if (TypeOfDatabase(entry.database, db.type) == RecordType::MultiPoint) {
             if (new_record) {
                 dc.SelectPen(platform::SolidPen(db.color));

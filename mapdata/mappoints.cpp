@@ -70,11 +70,11 @@ void RoadScanner::FieldBytes(std::span<const std::byte> bytes) {
 }
 
 void RoadScanner::AddPoint(std::span<const std::byte, kPointBytes> point) {
-    if (points_.size() >= kMaxMapPoints)
+    if (points_.size() >= mapdata::kMaxMapPoints)
         return;
     const StoredPoint stored = PointAt(point, 0);
-    points_.push_back(MapPoint{std::to_integer<char>(stored.tag), stored.point,
-                               static_cast<std::uint32_t>(record_)});
+    points_.push_back(mapdata::MapPoint{std::to_integer<char>(stored.tag), stored.point,
+                                        static_cast<std::uint32_t>(record_)});
 }
 
 bool RoadScanner::Separator(std::size_t end) {
@@ -86,14 +86,14 @@ bool RoadScanner::Separator(std::size_t end) {
     in_point_list_ = false;
     record_ = end;
     record_first_ = points_.size();
-    return points_.size() < kMaxMapPoints;
+    return points_.size() < mapdata::kMaxMapPoints;
 }
 
 void RoadScanner::Finish() {
     points_.resize(std::min(points_.size(), record_first_));
 }
 
-RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
+RoadLoad LoadRoadFile(std::string_view path, std::vector<mapdata::MapPoint>& points,
                       std::size_t block_bytes) {
     points.clear();
     auto file = platform::File::OpenOrCreate(path, platform::FileMode::Read);
@@ -114,7 +114,7 @@ RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
     if (!TryResize(block, std::min(block_bytes, static_cast<std::size_t>(length)))) {
         return RoadLoad::NoBufferMemory;
     }
-    if (!TryReserve(points, kMaxMapPoints))
+    if (!TryReserve(points, mapdata::kMaxMapPoints))
         return RoadLoad::NoTableMemory;
 
     // Offsets are 32 bits: nothing past that reach of the file can be a road.
@@ -143,7 +143,7 @@ void LoadMapPoints() {
     table.loaded = false;
     table.points.clear();
     const std::string& code = Session().code;
-    const RoadLoad load = IsValidMapCode(code, kMapCodeCapacity)
+    const RoadLoad load = IsValidMapCode(code, mapdata::kMapCodeCapacity)
                               ? LoadRoadFile(RecordFileName(code, 0), table.points)
                               : RoadLoad::CantOpen;
     switch (load) {

@@ -16,8 +16,8 @@ namespace mapdata {
 
 // The road network in memory, owned by the road window's lifetime.
 struct MapPointTable {
-    bool loaded = false;           // false: no table (none loaded, released, or empty road file)
-    std::vector<MapPoint> points;  // in road-file order; never more than kMaxMapPoints
+    bool loaded = false;  // false: no table (none loaded, released, or empty road file)
+    std::vector<mapdata::MapPoint> points;  // in road-file order; never more than kMaxMapPoints
 };
 
 // The program's map-point table.
@@ -27,7 +27,8 @@ MapPointTable& MapPoints();
 inline constexpr std::size_t kRoadBlockBytes = 65000;
 // The longest a road file can be: every point of the table in a record of its own of the
 // largest size (tvx check refuses a longer one from its size, too).
-inline constexpr std::int64_t kMaxRoadFileBytes = std::int64_t{kMaxMapPoints} * kMaxRecordBytes;
+inline constexpr std::int64_t kMaxRoadFileBytes =
+    std::int64_t{mapdata::kMaxMapPoints} * mapdata::kMaxRecordBytes;
 
 enum class RoadLoad {
     Loaded,          // the table holds every point of the file's complete records
@@ -44,7 +45,7 @@ enum class RoadLoad {
 // final separator has been seen, so a record cut off by the end of the file yields nothing.
 class RoadScanner {
 public:
-    explicit RoadScanner(std::vector<MapPoint>& points) : points_(points) {}
+    explicit RoadScanner(std::vector<mapdata::MapPoint>& points) : points_(points) {}
 
     // Scans the next bytes of the file; false once the table is full.
     bool Scan(std::span<const std::byte> block);
@@ -56,7 +57,7 @@ private:
     void AddPoint(std::span<const std::byte, kPointBytes> point);
     bool Separator(std::size_t end);
 
-    std::vector<MapPoint>& points_;
+    std::vector<mapdata::MapPoint>& points_;
     std::size_t base_ = 0;          // file position of the first byte of the block under scan
     std::size_t record_ = 0;        // offset of the record under scan
     std::size_t record_first_ = 0;  // its first entry in the table
@@ -68,7 +69,7 @@ private:
 
 // Loads the road file at `path` (created empty when missing) into `points`, replacing what it
 // held, reading blocks of `block_bytes`.
-RoadLoad LoadRoadFile(std::string_view path, std::vector<MapPoint>& points,
+RoadLoad LoadRoadFile(std::string_view path, std::vector<mapdata::MapPoint>& points,
                       std::size_t block_bytes = kRoadBlockBytes);
 
 // Loads the current map's road file into the shared map-point table, replacing the old table,

@@ -39,7 +39,7 @@ bool Compare(platform::FileIdentity& remembered, const std::string& name) {
 
 bool Watching() {
     const MapFileWatch& watch = FileWatch();
-    return watch.active && IsValidMapCode(watch.code, kMapCodeCapacity);
+    return watch.active && IsValidMapCode(watch.code, mapdata::kMapCodeCapacity);
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ void WatchMapFiles(std::string_view code) {
     MapFileWatch& watch = FileWatch();
     watch = MapFileWatch{};
     watch.code = std::string(code);
-    watch.active = IsValidMapCode(code, kMapCodeCapacity);
+    watch.active = IsValidMapCode(code, mapdata::kMapCodeCapacity);
     if (!watch.active)
         return;
-    for (int db = 0; db < kDatabaseCount; ++db)
+    for (int db = 0; db < mapdata::kDatabaseCount; ++db)
         watch.records[std::size_t(db)] = platform::IdentityOf(RecordFileName(code, db));
     watch.setup = platform::IdentityOf(SetupFileName(code));
     watch.index = platform::IdentityOf(IndexFileName(code));
@@ -68,7 +68,7 @@ void StopWatchingMapFiles() {
 }
 
 void RememberRecordFile(int db) {
-    if (!Watching() || db < 0 || db >= kDatabaseCount)
+    if (!Watching() || db < 0 || db >= mapdata::kDatabaseCount)
         return;
     MapFileWatch& watch = FileWatch();
     watch.records[std::size_t(db)] = platform::IdentityOf(RecordFileName(watch.code, db));
@@ -76,9 +76,9 @@ void RememberRecordFile(int db) {
 }
 
 void RememberRecordFile(int db, const platform::FileIdentity& now) {
-    if (!Watching() || db < 0 || db >= kDatabaseCount)
+    if (!Watching() || db < 0 || db >= mapdata::kDatabaseCount)
         return;
-    if (db == kScratchDatabase)
+    if (db == mapdata::kScratchDatabase)
         FileWatch().scratch_own = true;
     FileWatch().records[std::size_t(db)] = now;
     FileWatch().compared_in_pass[std::size_t(db)] = 0;
@@ -90,7 +90,7 @@ bool OpenRecordFileUnchanged(int db, const platform::File& open) {
     MapFileWatch& watch = FileWatch();
     if (watch.changed)
         return false;
-    if (db < 0 || db >= kDatabaseCount)
+    if (db < 0 || db >= mapdata::kDatabaseCount)
         return true;
     if (StillTheSame(watch.records[std::size_t(db)], open.Identity()))
         return true;
@@ -109,7 +109,7 @@ bool RecordFileUnchanged(int db) {
     MapFileWatch& watch = FileWatch();
     if (watch.changed)
         return false;
-    if (db < 0 || db >= kDatabaseCount)
+    if (db < 0 || db >= mapdata::kDatabaseCount)
         return true;
     const std::uint64_t pass = CurrentReadingPass();
     auto& compared = watch.compared_in_pass[std::size_t(db)];
@@ -123,7 +123,7 @@ bool RecordFileUnchanged(int db) {
 }
 
 bool RecordFileKnown(int db) {
-    if (!Watching() || db < 0 || db >= kDatabaseCount)
+    if (!Watching() || db < 0 || db >= mapdata::kDatabaseCount)
         return true;
     MapFileWatch& watch = FileWatch();
     return Compare(watch.records[std::size_t(db)], RecordFileName(watch.code, db));
@@ -142,7 +142,7 @@ bool MapFilesUnchanged() {
     MapFileWatch& watch = FileWatch();
     if (watch.changed)
         return false;
-    for (int db = 0; db < kDatabaseCount; ++db) {
+    for (int db = 0; db < mapdata::kDatabaseCount; ++db) {
         if (!Compare(watch.records[std::size_t(db)], RecordFileName(watch.code, db)))
             return false;
     }
@@ -160,7 +160,7 @@ bool MayWriteSetupFile() {
 }
 
 bool RecordFileAsRemembered(int db) {
-    if (!Watching() || db < 0 || db >= kDatabaseCount)
+    if (!Watching() || db < 0 || db >= mapdata::kDatabaseCount)
         return true;
     MapFileWatch& watch = FileWatch();
     return StillTheSame(watch.records[std::size_t(db)],
@@ -169,16 +169,16 @@ bool RecordFileAsRemembered(int db) {
 
 void RemoveOwnScratchFile() {
     const MapSession& session = Session();
-    if (session.read_only || !IsValidMapCode(session.code, kMapCodeCapacity))
+    if (session.read_only || !IsValidMapCode(session.code, mapdata::kMapCodeCapacity))
         return;
-    const std::string name = RecordFileName(session.code, kScratchDatabase);
+    const std::string name = RecordFileName(session.code, mapdata::kScratchDatabase);
     MapFileWatch& watch = FileWatch();
     if (Watching() && watch.code == session.code) {
-        platform::FileIdentity& remembered = watch.records[std::size_t(kScratchDatabase)];
+        platform::FileIdentity& remembered = watch.records[std::size_t(mapdata::kScratchDatabase)];
         if (!watch.scratch_own || !StillTheSame(remembered, platform::IdentityOf(name)))
             return;
         platform::DeleteFile(name);
-        RememberRecordFile(kScratchDatabase);
+        RememberRecordFile(mapdata::kScratchDatabase);
         return;
     }
     platform::DeleteFile(name);

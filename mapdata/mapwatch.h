@@ -20,10 +20,10 @@ namespace mapdata {
 struct MapFileWatch {
     bool active = false;  // the files of map `code` are watched
     std::string code;
-    std::array<platform::FileIdentity, kDatabaseCount> records{};  // databases 0 to 25
-    platform::FileIdentity setup;                                  // <code>.ini
-    platform::FileIdentity index;                                  // <code>.idx
-    platform::FileIdentity painted;                                // <code>map.bmp
+    std::array<platform::FileIdentity, mapdata::kDatabaseCount> records{};  // databases 0 to 25
+    platform::FileIdentity setup;                                           // <code>.ini
+    platform::FileIdentity index;                                           // <code>.idx
+    platform::FileIdentity painted;                                         // <code>map.bmp
     // The scratch file of found addresses is the program's own: it was there when the map was
     // opened (left by an earlier run) or the program wrote it; not one another program changed.
     bool scratch_own = true;
@@ -32,7 +32,7 @@ struct MapFileWatch {
     std::string refused;       // what was not written for it ("Item Not Stored"), if any
     // The reading pass (record.h) in which each record file was last compared: a drawing
     // compares each file once, not once for each of its records.
-    std::array<std::uint64_t, kDatabaseCount> compared_in_pass{};
+    std::array<std::uint64_t, mapdata::kDatabaseCount> compared_in_pass{};
 };
 
 // The program's watch over the map it shows.

@@ -32,8 +32,8 @@ void Put32(std::vector<std::byte>& out, std::uint32_t v) {
     Put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-SelectionEntry DecodeEntry(const std::byte* p) {
-    SelectionEntry e;
+mapdata::SelectionEntry DecodeEntry(const std::byte* p) {
+    mapdata::SelectionEntry e;
     e.point = {static_cast<std::int16_t>(Get16(p)), static_cast<std::int16_t>(Get16(p + 2))};
     e.record = Get32(p + 4);
     e.database = static_cast<std::int16_t>(Get16(p + 8));
@@ -43,8 +43,8 @@ SelectionEntry DecodeEntry(const std::byte* p) {
 
 }  // namespace
 
-std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path, Tail tail,
-                                                           std::string& error) {
+std::optional<std::vector<mapdata::SelectionEntry>> ReadOverlayFile(std::string_view path,
+                                                                    Tail tail, std::string& error) {
     const std::string name(path);
     std::optional<platform::File> file = platform::File::Open(path, platform::FileMode::Read);
     if (!file) {
@@ -63,9 +63,9 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
         return std::nullopt;
     }
     const std::int64_t count = length / entry_bytes;
-    if (count > kMaxSelectionEntries) {
+    if (count > mapdata::kMaxSelectionEntries) {
         error = name + " holds " + std::to_string(count) + " entries; a selection holds at most " +
-                std::to_string(kMaxSelectionEntries);
+                std::to_string(mapdata::kMaxSelectionEntries);
         return std::nullopt;
     }
     std::vector<std::byte> bytes(static_cast<std::size_t>(count) * kEntryBytes);
@@ -73,11 +73,11 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
         error = "cannot read " + name;
         return std::nullopt;
     }
-    std::vector<SelectionEntry> entries;
+    std::vector<mapdata::SelectionEntry> entries;
     entries.reserve(static_cast<std::size_t>(count));
     for (std::size_t at = 0; at < bytes.size(); at += kEntryBytes) {
-        const SelectionEntry e = DecodeEntry(bytes.data() + at);
-        if (e.database < 0 || e.database >= kDatabaseCount) {
+        const mapdata::SelectionEntry e = DecodeEntry(bytes.data() + at);
+        if (e.database < 0 || e.database >= mapdata::kDatabaseCount) {
             error = name + ": entry " + std::to_string(at / kEntryBytes + 1) + " names database " +
                     std::to_string(e.database) + " (0 to 25)";
             return std::nullopt;
@@ -94,14 +94,14 @@ std::optional<std::vector<SelectionEntry>> ReadOverlayFile(std::string_view path
     return entries;
 }
 
-bool EntriesFitMap(std::span<const SelectionEntry> entries, std::string_view code,
+bool EntriesFitMap(std::span<const mapdata::SelectionEntry> entries, std::string_view code,
                    std::string& error) {
     // Each record file's length, read once: -2 not yet looked at, -1 not there.
-    std::array<std::int64_t, kDatabaseCount> lengths{};
+    std::array<std::int64_t, mapdata::kDatabaseCount> lengths{};
     lengths.fill(-2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const SelectionEntry& e = entries[i];
-        if (e.database < 0 || e.database >= kDatabaseCount) {
+        const mapdata::SelectionEntry& e = entries[i];
+        if (e.database < 0 || e.database >= mapdata::kDatabaseCount) {
             error = "overlay entry " + std::to_string(i + 1) + " names database " +
                     std::to_string(e.database) + " (0 to 25)";
             return false;
@@ -126,7 +126,7 @@ bool EntriesFitMap(std::span<const SelectionEntry> entries, std::string_view cod
 namespace {
 
 // The points of each record of a file, by the record's offset.
-using RecordPoints = std::map<std::uint32_t, std::vector<WorldPoint>>;
+using RecordPoints = std::map<std::uint32_t, std::vector<mapdata::WorldPoint>>;
 
 RecordPoints PointsOfEveryRecord(const std::string& file, RecordType type) {
     RecordPoints records;
@@ -138,7 +138,7 @@ RecordPoints PointsOfEveryRecord(const std::string& file, RecordType type) {
         const RecordLayout layout = SplitRecord(bytes.subspan(offset), type);
         if (!layout.complete())
             break;
-        std::vector<WorldPoint>& points = records[static_cast<std::uint32_t>(offset)];
+        std::vector<mapdata::WorldPoint>& points = records[static_cast<std::uint32_t>(offset)];
         for (std::size_t i = 0; i < layout.point_count(); ++i)
             points.push_back(PointAt(layout.point_list, i).point);
         offset += layout.length;
@@ -148,13 +148,14 @@ RecordPoints PointsOfEveryRecord(const std::string& file, RecordType type) {
 
 }  // namespace
 
-MatchedEntries MatchEntriesToRecords(std::span<const SelectionEntry> entries, std::string_view code,
-                                     std::span<const RecordType, kDatabaseCount> types) {
+MatchedEntries MatchEntriesToRecords(std::span<const mapdata::SelectionEntry> entries,
+                                     std::string_view code,
+                                     std::span<const RecordType, mapdata::kDatabaseCount> types) {
     // Each record file is read once, when an entry first names its database.
-    std::array<std::optional<RecordPoints>, kDatabaseCount> files;
+    std::array<std::optional<RecordPoints>, mapdata::kDatabaseCount> files;
     MatchedEntries result;
-    for (const SelectionEntry& e : entries) {
-        if (e.database < 0 || e.database >= kDatabaseCount) {
+    for (const mapdata::SelectionEntry& e : entries) {
+        if (e.database < 0 || e.database >= mapdata::kDatabaseCount) {
             ++result.left_out;
             continue;
         }
@@ -172,10 +173,10 @@ MatchedEntries MatchEntriesToRecords(std::span<const SelectionEntry> entries, st
     return result;
 }
 
-std::vector<std::byte> EncodeOverlay(std::span<const SelectionEntry> entries) {
+std::vector<std::byte> EncodeOverlay(std::span<const mapdata::SelectionEntry> entries) {
     std::vector<std::byte> out;
     out.reserve(entries.size() * kEntryBytes);
-    for (const SelectionEntry& e : entries) {
+    for (const mapdata::SelectionEntry& e : entries) {
         Put16(out, static_cast<std::uint16_t>(e.point.x));
         Put16(out, static_cast<std::uint16_t>(e.point.y));
         Put32(out, e.record);
@@ -185,7 +186,7 @@ std::vector<std::byte> EncodeOverlay(std::span<const SelectionEntry> entries) {
     return out;
 }
 
-bool WriteOverlayFile(std::string_view path, std::span<const SelectionEntry> entries) {
+bool WriteOverlayFile(std::string_view path, std::span<const mapdata::SelectionEntry> entries) {
     const std::vector<std::byte> bytes = EncodeOverlay(entries);
     return platform::ReplaceFileContents(path, bytes);
 }

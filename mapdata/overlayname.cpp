@@ -26,7 +26,7 @@ bool IsSafeFileName(std::string_view name) {
         return false;
     // The extension follows the rules of a map code: no separator, "..", or control character.
     return IsValidMapCode(base, base.size()) &&
-           IsValidMapCode(extension, std::size_t{kMapCodeCapacity});
+           IsValidMapCode(extension, std::size_t{mapdata::kMapCodeCapacity});
 }
 
 }  // namespace

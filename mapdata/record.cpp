@@ -102,18 +102,20 @@ RecordLayout SplitRecord(std::span<const std::byte> bytes, RecordType type) {
     return layout;
 }
 
-int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out, int max_points) {
-    out.name = FieldText(layout.texts[0], kNameCapacity);
+int DecodeRecord(const RecordLayout& layout, RecordType type, mapdata::RecordBuffer& out,
+                 int max_points) {
+    out.name = FieldText(layout.texts[0], mapdata::kNameCapacity);
     for (auto& text : out.texts)
         text.clear();
     out.map_code.clear();
     if (type == RecordType::SinglePoint) {
         for (std::size_t i = 0; i < out.texts.size(); ++i) {
-            out.texts[i] = FieldText(layout.texts[i + 1], kNameCapacity);
+            out.texts[i] = FieldText(layout.texts[i + 1], mapdata::kNameCapacity);
         }
-        out.map_code = FieldText(layout.texts[4], kLinkCodeCapacity);
+        out.map_code = FieldText(layout.texts[4], mapdata::kLinkCodeCapacity);
     }
-    const std::size_t limit = static_cast<std::size_t>(std::clamp(max_points, 0, kMaxRecordPoints));
+    const std::size_t limit =
+        static_cast<std::size_t>(std::clamp(max_points, 0, mapdata::kMaxRecordPoints));
     const std::size_t count = std::min(layout.point_count(), limit);
     out.piece_starts.fill(false);
     for (std::size_t i = 0; i < count; ++i) {
@@ -125,20 +127,20 @@ int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
     return static_cast<int>(count);
 }
 
-void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,
-                  std::vector<std::byte>& out) {
+void EncodeRecord(const mapdata::RecordBuffer& record, std::span<const mapdata::WorldPoint> points,
+                  RecordType type, std::vector<std::byte>& out) {
     const std::size_t start = out.size();
-    AppendField(out, record.name, kNameCapacity);
+    AppendField(out, record.name, mapdata::kNameCapacity);
     // A record's first byte is its deletion mark: a name may not begin with it, or the record
     // written would count as deleted and go at the next compaction.
     if (out[start] == kDeletionMark)
         out[start] = std::byte{' '};
     if (type == RecordType::SinglePoint) {
         for (const std::string& text : record.texts)
-            AppendField(out, text, kNameCapacity);
-        AppendField(out, record.map_code, kLinkCodeCapacity);
+            AppendField(out, text, mapdata::kNameCapacity);
+        AppendField(out, record.map_code, mapdata::kLinkCodeCapacity);
     }
-    const std::size_t count = std::min(points.size(), std::size_t{kMaxRecordPoints});
+    const std::size_t count = std::min(points.size(), std::size_t{mapdata::kMaxRecordPoints});
     for (std::size_t i = 0; i < count; ++i) {
         out.push_back(i == 0 || record.piece_starts[i] ? kMoveTag : kLineTag);
         AppendCoordinate(out, points[i].x);
@@ -218,13 +220,13 @@ RecordReadingPass::~RecordReadingPass() {
 }
 
 ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordType type,
-                          RecordBuffer& out) {
+                          mapdata::RecordBuffer& out) {
     if (const PassFile* kept = FileOfPass(path)) {
         const std::span<const std::byte> bytes = kept->bytes;
         if (offset >= bytes.size())
             return {RecordError::Range, 0};
-        const auto record =
-            bytes.subspan(offset, std::min<std::size_t>(kMaxRecordBytes, bytes.size() - offset));
+        const auto record = bytes.subspan(
+            offset, std::min<std::size_t>(mapdata::kMaxRecordBytes, bytes.size() - offset));
         return {RecordError::None, DecodeRecord(SplitRecord(record, type), type, out)};
     }
     auto file = platform::File::OpenOrCreate(path, platform::FileMode::Read);
@@ -236,8 +238,8 @@ ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordTyp
     if (std::int64_t{offset} >= length)
         return {RecordError::Range, 0};
     const auto window = static_cast<std::size_t>(
-        std::min<std::int64_t>(kMaxRecordBytes, length - std::int64_t{offset}));
-    std::array<std::byte, kMaxRecordBytes> bytes;
+        std::min<std::int64_t>(mapdata::kMaxRecordBytes, length - std::int64_t{offset}));
+    std::array<std::byte, mapdata::kMaxRecordBytes> bytes;
     const auto record = std::span(bytes).first(window);
     if (!file->Seek(offset) || ReadBlock(*file, record) != window)
         return {RecordError::Read, 0};
@@ -245,7 +247,8 @@ ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordTyp
     return {RecordError::None, DecodeRecord(SplitRecord(record, type), type, out)};
 }
 
-WriteResult RecordWriter::Append(const RecordBuffer& record, std::span<const WorldPoint> points) {
+WriteResult RecordWriter::Append(const mapdata::RecordBuffer& record,
+                                 std::span<const mapdata::WorldPoint> points) {
     const std::int64_t old_length = file_.SeekEnd();
     if (old_length < 0 || old_length >= kMaxRecordFileBytes)
         return {RecordError::Write, kNoOffset};

@@ -67,7 +67,7 @@ RecordLayout SplitRecord(std::span<const std::byte> bytes, RecordType type);
 // One point of a point list as stored.
 struct StoredPoint {
     std::byte tag{};
-    WorldPoint point;
+    mapdata::WorldPoint point;
 };
 // Point `index` (below point_count()) of a point list.
 inline StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t index) {
@@ -76,14 +76,14 @@ inline StoredPoint PointAt(std::span<const std::byte> point_list, std::size_t in
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(
             std::to_integer<std::uint16_t>(at[0]) | (std::to_integer<std::uint16_t>(at[1]) << 8)));
     };
-    return {p[0], WorldPoint{coordinate(p + 1), coordinate(p + 3)}};
+    return {p[0], mapdata::WorldPoint{coordinate(p + 1), coordinate(p + 3)}};
 }
 
 // Fills the text fields of `out` and up to `max_points` entries of its point list, with the
 // points that start a piece, from a split record; texts are "" for a multi-point record.
 // Returns the number of points stored.
-int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
-                 int max_points = kMaxReadPoints);
+int DecodeRecord(const RecordLayout& layout, RecordType type, mapdata::RecordBuffer& out,
+                 int max_points = mapdata::kMaxReadPoints);
 
 // Appends the bytes of one record to `out`: the fields of `record` cut to their capacities (an
 // empty field written as " ", a "|" or zero byte in a text as a blank, and so is a "!" that
@@ -91,8 +91,8 @@ int DecodeRecord(const RecordLayout& layout, RecordType type, RecordBuffer& out,
 // `points`, the first tagged 'M', a later one 'M' where `record.piece_starts` marks it (the
 // start of a piece) and the others 'L', and the final separator. A coordinate above 31743 is
 // written as 31743: larger ones could hold a byte pair "||".
-void EncodeRecord(const RecordBuffer& record, std::span<const WorldPoint> points, RecordType type,
-                  std::vector<std::byte>& out);
+void EncodeRecord(const mapdata::RecordBuffer& record, std::span<const mapdata::WorldPoint> points,
+                  RecordType type, std::vector<std::byte>& out);
 
 // Reads destination.size() bytes from the file's position in pieces of at most 32768 bytes.
 // The requested count when every piece arrived whole, else 0.
@@ -118,7 +118,7 @@ struct ReadResult {
 // Reads the record at `offset` of the file at `path` (created empty when missing) into `out`:
 // at most 2000 bytes from the offset, at most 199 points.
 ReadResult ReadRecordFile(std::string_view path, std::uint32_t offset, RecordType type,
-                          RecordBuffer& out);
+                          mapdata::RecordBuffer& out);
 
 // While a reading pass lives, ReadRecordFile reads each file once, whole, and takes its records
 // from memory with the same results: a drawing reads thousands of records and writes none. A
@@ -145,7 +145,8 @@ public:
     RecordWriter(platform::File& file, RecordType type) : file_(file), type_(type) {}
 
     // Appends one record at the end of the file; its offset is the file's old length.
-    WriteResult Append(const RecordBuffer& record, std::span<const WorldPoint> points);
+    WriteResult Append(const mapdata::RecordBuffer& record,
+                       std::span<const mapdata::WorldPoint> points);
     // Overwrites the first byte of the record at `offset` with the deletion mark; Write when
     // the offset lies outside the file, which would grow it with bytes of no record.
     RecordError MarkDeleted(std::uint32_t offset);

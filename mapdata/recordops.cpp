@@ -19,7 +19,7 @@ namespace {
 
 // A map code that could lead out of the working directory names no file at all.
 bool MapCodeUsable(const MapSession& session) {
-    return IsValidMapCode(session.code, kMapCodeCapacity);
+    return IsValidMapCode(session.code, mapdata::kMapCodeCapacity);
 }
 
 void Fatal(std::string_view text) {
@@ -35,20 +35,21 @@ RecordType DatabaseRecordType(int db) {
 RecordType DatabaseRecordType(const MapSession& session, int db) {
     const auto& databases = session.databases;
     const std::int16_t type =
-        db >= 0 && db < kDatabaseCount ? databases[static_cast<std::size_t>(db)].type : 1;
+        db >= 0 && db < mapdata::kDatabaseCount ? databases[static_cast<std::size_t>(db)].type : 1;
     return TypeOfDatabase(db, type);
 }
 
-int ReadRecord(int db, std::uint32_t offset, RecordBuffer& out) {
+int ReadRecord(int db, std::uint32_t offset, mapdata::RecordBuffer& out) {
     return ReadRecord(Session(), db, offset, out);
 }
 
-int ReadRecord(const MapSession& session, int db, std::uint32_t offset, RecordBuffer& out) {
+int ReadRecord(const MapSession& session, int db, std::uint32_t offset,
+               mapdata::RecordBuffer& out) {
     const std::string name = RecordFileName(session.code, db);
     // A file changed under the program is not read at an offset it knew: its records may lie
     // elsewhere now. The map is reloaded instead; until then the record reads as empty.
     if (&session == &Session() && !RecordFileUnchanged(db)) {
-        out = RecordBuffer{};
+        out = mapdata::RecordBuffer{};
         return 0;
     }
     const ReadResult read =
@@ -122,7 +123,7 @@ std::optional<platform::File> OpenForWrite(int db, int mode, const std::string& 
 }  // namespace
 
 std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count,
-                          const RecordBuffer& record) {
+                          const mapdata::RecordBuffer& record) {
     const std::string name = RecordFileName(Session().code, db);
     if (!MapCodeUsable(Session())) {
         Fatal("Cant Open File");
@@ -151,7 +152,7 @@ std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count,
     }
     const auto points =
         std::span(record.points)
-            .first(static_cast<std::size_t>(std::clamp(count, 0, kMaxRecordPoints)));
+            .first(static_cast<std::size_t>(std::clamp(count, 0, mapdata::kMaxRecordPoints)));
     const WriteResult appended = writer.Append(record, points);
     if (appended.error != RecordError::None) {
         Fatal("Cant Write File");
@@ -195,8 +196,9 @@ void Restructure(int db) {
     SetStatusLines("Restructuring Data", " -Please Wait");
     const bool known = RecordFileKnown(db);
     const MapFileWatch& watch = FileWatch();
-    const platform::FileIdentity* expected =
-        watch.active && db >= 0 && db < kDatabaseCount ? &watch.records[std::size_t(db)] : nullptr;
+    const platform::FileIdentity* expected = watch.active && db >= 0 && db < mapdata::kDatabaseCount
+                                                 ? &watch.records[std::size_t(db)]
+                                                 : nullptr;
     const RestructureResult result = known ? RestructureFile(name, DatabaseRecordType(db), expected)
                                            : RestructureResult{RestructureOutcome::Changed};
     switch (result.outcome) {

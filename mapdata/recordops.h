@@ -19,9 +19,9 @@ RecordType DatabaseRecordType(const MapSession& session, int db);
 
 // Reads the record at `offset` into `out`; the number of points placed there (at most 199), 0
 // after a fatal error.
-int ReadRecord(int db, std::uint32_t offset, RecordBuffer& out);
+int ReadRecord(int db, std::uint32_t offset, mapdata::RecordBuffer& out);
 // The same on the map of `session`.
-int ReadRecord(const MapSession& session, int db, std::uint32_t offset, RecordBuffer& out);
+int ReadRecord(const MapSession& session, int db, std::uint32_t offset, mapdata::RecordBuffer& out);
 
 enum WriteMode {
     kAppendRecord = 0,   // append `record` as a new record
@@ -32,7 +32,7 @@ enum WriteMode {
 // Writes `record` with its first `count` points (0 to 200) as `mode` says; the new record's
 // offset, or kNoOffset for mode 2 and after a fatal error.
 std::uint32_t WriteRecord(int db, std::uint32_t offset, int mode, int count,
-                          const RecordBuffer& record);
+                          const mapdata::RecordBuffer& record);
 
 // Compacts the file of database `db`, dropping its deleted records.
 void Restructure(int db);

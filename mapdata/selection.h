@@ -12,8 +12,9 @@ namespace mapdata {
 
 // The entries of one record follow each other in the order of the record's points.
 struct QuerySelection {
-    bool exists = false;                  // the selection memory exists (false: none, released)
-    std::vector<SelectionEntry> entries;  // the count is the size; kMaxSelectionEntries at most
+    bool exists = false;  // the selection memory exists (false: none, released)
+    std::vector<mapdata::SelectionEntry>
+        entries;  // the count is the size; kMaxSelectionEntries at most
 };
 
 // The program's query selection.

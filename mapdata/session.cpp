@@ -33,12 +33,12 @@ std::int16_t ReadSetupShort(const ProfileSnapshot& setup, std::string_view secti
 std::string ReadSetupText(const ProfileSnapshot& setup, std::string_view section,
                           std::string_view key, std::string_view fallback) {
     const std::string value = setup.String(section, key, fallback);
-    return std::string(CutUtf8(value, kNameCapacity));
+    return std::string(CutUtf8(value, mapdata::kNameCapacity));
 }
 
 void ReadDatabaseTable(const ProfileSnapshot& setup, MapSession& session) {
-    for (int n = 0; n < kDatabaseCount; ++n) {
-        DatabaseInfo& db = session.databases[std::size_t(n)];
+    for (int n = 0; n < mapdata::kDatabaseCount; ++n) {
+        mapdata::DatabaseInfo& db = session.databases[std::size_t(n)];
         const std::string suffix = std::to_string(n);
         db.name = ReadSetupText(setup, "DataBase", "db" + suffix, "<not defined>");
         db.type = ReadSetupShort(setup, "dbtype", "type" + suffix, 0);
@@ -67,7 +67,7 @@ std::string SetupFilePath() {
 }
 
 const std::string& DatabaseName(int n) {
-    return Session().databases[std::size_t(std::clamp(n, 0, kDatabaseCount - 1))].name;
+    return Session().databases[std::size_t(std::clamp(n, 0, mapdata::kDatabaseCount - 1))].name;
 }
 
 void ReadSetupFile(MapSession& s) {

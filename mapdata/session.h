@@ -26,7 +26,7 @@ struct MapSession {
     bool read_only = false;
     platform::Size extent{11, 11};  // world units (vector) or map bitmap pixels at the zoom
     int color_count = 4;            // the painted picture's colours; 4 for a vector map
-    DatabaseTable databases{};
+    mapdata::DatabaseTable databases{};
     int current_database = 1;  // 1 to 24: the database the ribbon shows and the editors use
     bool loaded = false;       // a full load has read the map setup
     // The main window's client size the thumbnail was drawn for: at the last full load, or

@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+namespace mapdata {
+
 // Capacities fixed by the file formats, in bytes without the terminating zero.
 inline constexpr int kNameCapacity = 19;     // names, texts, database and unit names
 inline constexpr int kMapCodeCapacity = 3;   // a map code
@@ -65,3 +67,5 @@ struct SelectionEntry {
     std::int16_t database = 0;  // 0 to 25
     char tag = 'M';             // 'M' starts a polyline, 'L' continues it
 };
+
+}  // namespace mapdata

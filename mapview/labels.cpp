@@ -25,13 +25,13 @@ Font NameFont() {
 }
 
 // A label's pixel on the main window: the world point at the zoom factor and scroll offsets.
-Point LabelPixel(WorldPoint at) {
+Point LabelPixel(mapdata::WorldPoint at) {
     const int z = View().zoom > 0 ? View().zoom : 1;
     return {at.x / z - View().scroll_x, at.y / z - View().scroll_y};
 }
 
 // The area a removed label covered, repainted so that the remaining labels show again.
-void RepaintAround(HWND map_window, WorldPoint at) {
+void RepaintAround(HWND map_window, mapdata::WorldPoint at) {
     const Point p = LabelPixel(at);
     InvalidateRect(map_window, Rect{p.x - 10, p.y - 10, p.x + 150, p.y + 20}, true);
 }
@@ -62,7 +62,7 @@ void DropSecondLabel(HWND map_window) {
     }
     if (table.entries.empty())
         return;
-    const WorldPoint at = table.entries.back().at;
+    const mapdata::WorldPoint at = table.entries.back().at;
     table.entries.pop_back();
     RepaintAround(map_window, at);
 }
@@ -74,9 +74,9 @@ LabelTable& Labels() {
     return table;
 }
 
-void AddLabel(WorldPoint at, std::string_view name) {
+void AddLabel(mapdata::WorldPoint at, std::string_view name) {
     std::vector<Label>& entries = Labels().entries;
-    Label label{at, std::string(mapdata::CutUtf8(name, kNameCapacity))};
+    Label label{at, std::string(mapdata::CutUtf8(name, mapdata::kNameCapacity))};
     if (entries.size() < std::size_t{kMaxLabels}) {
         entries.push_back(std::move(label));
     } else {

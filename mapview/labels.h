@@ -15,7 +15,7 @@ namespace mapview {
 
 // One click-on label: a road's name written on the map where it was clicked.
 struct Label {
-    WorldPoint at;
+    mapdata::WorldPoint at;
     std::string name;  // at most 19 bytes
 };
 inline constexpr int kMaxLabels = 199;
@@ -39,7 +39,7 @@ inline constexpr int kSecondLabelAdded = 2;  // the second label of the same cli
 
 // Adds a label at the world point with the name cut to 19 bytes: one more label, but never
 // more than 199; a full table has its last label replaced.
-void AddLabel(WorldPoint at, std::string_view name);
+void AddLabel(mapdata::WorldPoint at, std::string_view name);
 
 // Draws, toggles or drops labels on the main window `map_window` as `mode` says.
 void DrawLabels(platform::HWND map_window, int mode);

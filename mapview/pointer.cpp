@@ -31,13 +31,13 @@ namespace mapview {
 
 namespace {
 
-constexpr WorldPoint kNoPoint{-1, 0};
+constexpr mapdata::WorldPoint kNoPoint{-1, 0};
 
-bool Exists(WorldPoint p) {
+bool Exists(mapdata::WorldPoint p) {
     return p.x != -1;
 }
 
-WorldPoint AsPoint(Point p) {
+mapdata::WorldPoint AsPoint(Point p) {
     return {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
 }
 
@@ -58,7 +58,7 @@ void InvertRangeCircle(DrawingContext& dc) {
     dc.Ellipse(Rect{top_left.x, top_left.y, bottom_right.x, bottom_right.y});
 }
 
-void InvertAreaRectangle(DrawingContext& dc, WorldPoint a, WorldPoint b) {
+void InvertAreaRectangle(DrawingContext& dc, mapdata::WorldPoint a, mapdata::WorldPoint b) {
     dc.Rectangle(
         Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
 }
@@ -130,8 +130,8 @@ void PassClickToRoads(Point at) {
 }
 
 // Labels the clicked item with its record's name; false when the record could not be read.
-bool LabelEntry(HWND hwnd, const SelectionEntry& entry) {
-    RecordBuffer record;
+bool LabelEntry(HWND hwnd, const mapdata::SelectionEntry& entry) {
+    mapdata::RecordBuffer record;
     if (mapdata::ReadRecord(entry.database, entry.record, record) == 0)
         return false;
     AddLabel(entry.point, record.name);
@@ -205,13 +205,13 @@ void OnMapRightButtonDown(HWND) {
         SendMessage(Windows().road_window, WM_COMMAND, note::kRedrawDatabase, 0);
 }
 
-std::optional<SelectionEntry> SelectionEntryAt(Point at) {
+std::optional<mapdata::SelectionEntry> SelectionEntryAt(Point at) {
     const mapdata::QuerySelection& selection = mapdata::Selection();
     if (!selection.exists)
         return std::nullopt;
-    const WorldPoint p = ClientToWorld(at);
+    const mapdata::WorldPoint p = ClientToWorld(at);
     const int h = 2 * View().zoom;
-    for (const SelectionEntry& e : selection.entries) {
+    for (const mapdata::SelectionEntry& e : selection.entries) {
         if (p.x - h <= e.point.x && e.point.x < p.x + h && p.y - h <= e.point.y &&
             e.point.y < p.y + h)
             return e;
@@ -221,14 +221,14 @@ std::optional<SelectionEntry> SelectionEntryAt(Point at) {
 
 void MapClick(HWND hwnd, Point at) {
     // A copy: the messages below may change the selection.
-    const std::optional<SelectionEntry> entry = SelectionEntryAt(at);
+    const std::optional<mapdata::SelectionEntry> entry = SelectionEntryAt(at);
     if (!entry) {
         PassClickToRoads(at);
         return;
     }
     if (Options().click_labels && !Options().show_names && !LabelEntry(hwnd, *entry))
         return;
-    const WorldPoint p = ClientToWorld(at);
+    const mapdata::WorldPoint p = ClientToWorld(at);
     const LPARAM pick = note::MakePickParam({entry->database, entry->record});
     if (Windows().ribbon)
         SendMessage(Windows().ribbon, WM_COMMAND, note::kRecordPicked, pick);

@@ -17,8 +17,8 @@ struct PointerState {
     bool range_mode = false;
     bool area_selection = false;  // the next drag copies a rectangle to the clipboard
     bool place_mode = false;      // set by the update dialogs: a click places their point
-    WorldPoint anchor{-1, 0};
-    WorldPoint end{-1, 0};
+    mapdata::WorldPoint anchor{-1, 0};
+    mapdata::WorldPoint end{-1, 0};
 };
 PointerState& Pointer();
 
@@ -38,7 +38,7 @@ void OnMapRightButtonDown(platform::HWND hwnd);
 
 // The first entry of the query selection under client point `at`: inside the square of four
 // zoomed pixels around it (right and bottom edges excluded); none without a selection.
-std::optional<SelectionEntry> SelectionEntryAt(platform::Point at);
+std::optional<mapdata::SelectionEntry> SelectionEntryAt(platform::Point at);
 
 // The ordinary click at `at`: the first query item under it goes to the ribbon and the update
 // dialog as a pick; without one the road window looks for roads there.

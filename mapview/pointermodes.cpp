@@ -15,7 +15,7 @@ namespace mapview {
 
 namespace {
 
-constexpr WorldPoint kNoPoint{-1, 0};
+constexpr mapdata::WorldPoint kNoPoint{-1, 0};
 
 }  // namespace
 

@@ -13,13 +13,14 @@ struct Box {
     std::int64_t left, top, right, bottom;
 };
 
-Box ClickBox(WorldPoint click, int half) {
+Box ClickBox(mapdata::WorldPoint click, int half) {
     return {std::int64_t{click.x} - half, std::int64_t{click.y} - half,
             std::int64_t{click.x} + half - 1, std::int64_t{click.y} + half - 1};
 }
 
 // The point of the segment from `a` to `b` nearest `p`.
-WorldPoint NearestOnSegment(WorldPoint a, WorldPoint b, WorldPoint p) {
+mapdata::WorldPoint NearestOnSegment(mapdata::WorldPoint a, mapdata::WorldPoint b,
+                                     mapdata::WorldPoint p) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length = dx * dx + dy * dy;
@@ -31,7 +32,7 @@ WorldPoint NearestOnSegment(WorldPoint a, WorldPoint b, WorldPoint p) {
 }
 
 // True when the segment from `a` to `b` passes through `box`.
-bool SegmentCrossesBox(WorldPoint a, WorldPoint b, const Box& box) {
+bool SegmentCrossesBox(mapdata::WorldPoint a, mapdata::WorldPoint b, const Box& box) {
     if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right ||
         std::max(a.y, b.y) < box.top || std::min(a.y, b.y) > box.bottom)
         return false;
@@ -52,7 +53,7 @@ bool SegmentCrossesBox(WorldPoint a, WorldPoint b, const Box& box) {
 }
 
 // Adds the road of `record` unless it is the road found last; true once two are found.
-bool Take(RoadHits& hits, std::uint32_t record, WorldPoint at) {
+bool Take(RoadHits& hits, std::uint32_t record, mapdata::WorldPoint at) {
     if (hits.count > 0 && hits.roads[hits.count - 1].record == record)
         return false;
     hits.roads[hits.count++] = {record, at};
@@ -61,18 +62,20 @@ bool Take(RoadHits& hits, std::uint32_t record, WorldPoint at) {
 
 }  // namespace
 
-bool InClickSquare(WorldPoint p, WorldPoint click, int half) {
+bool InClickSquare(mapdata::WorldPoint p, mapdata::WorldPoint click, int half) {
     return click.x - half <= p.x && p.x < click.x + half && click.y - half <= p.y &&
            p.y < click.y + half;
 }
 
-bool SegmentCrossesClickSquare(WorldPoint a, WorldPoint b, WorldPoint click, int half) {
+bool SegmentCrossesClickSquare(mapdata::WorldPoint a, mapdata::WorldPoint b,
+                               mapdata::WorldPoint click, int half) {
     return SegmentCrossesBox(a, b, ClickBox(click, half));
 }
 
-RoadHits RoadsUnderClick(std::span<const MapPoint> table, WorldPoint click, int half) {
+RoadHits RoadsUnderClick(std::span<const mapdata::MapPoint> table, mapdata::WorldPoint click,
+                         int half) {
     RoadHits hits;
-    for (const MapPoint& mp : table) {
+    for (const mapdata::MapPoint& mp : table) {
         if (InClickSquare(mp.point, click, half) && Take(hits, mp.record, mp.point))
             return hits;
     }
@@ -80,10 +83,10 @@ RoadHits RoadsUnderClick(std::span<const MapPoint> table, WorldPoint click, int 
         return hits;
     const Box box = ClickBox(click, half);
     for (std::size_t i = 1; i < table.size(); ++i) {
-        const MapPoint& to = table[i];
+        const mapdata::MapPoint& to = table[i];
         if (to.tag != 'L')
             continue;
-        const WorldPoint from = table[i - 1].point;
+        const mapdata::WorldPoint from = table[i - 1].point;
         if (SegmentCrossesBox(from, to.point, box) &&
             Take(hits, to.record, NearestOnSegment(from, to.point, click)))
             return hits;

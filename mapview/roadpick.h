@@ -16,7 +16,7 @@ namespace mapview {
 // One road under a click.
 struct RoadHit {
     std::uint32_t record = 0;  // the road's record offset
-    WorldPoint at;             // its point in the square, or the point of its segment nearest
+    mapdata::WorldPoint at;    // its point in the square, or the point of its segment nearest
                                // the click: where a click-on label goes
     friend bool operator==(const RoadHit&, const RoadHit&) = default;
 };
@@ -29,10 +29,11 @@ struct RoadHits {
 };
 
 // True when point `p` lies in the square: click - half <= p < click + half on both axes.
-bool InClickSquare(WorldPoint p, WorldPoint click, int half);
+bool InClickSquare(mapdata::WorldPoint p, mapdata::WorldPoint click, int half);
 
 // True when the segment from `a` to `b` passes through the same square.
-bool SegmentCrossesClickSquare(WorldPoint a, WorldPoint b, WorldPoint click, int half);
+bool SegmentCrossesClickSquare(mapdata::WorldPoint a, mapdata::WorldPoint b,
+                               mapdata::WorldPoint click, int half);
 
 // The first two different road records met in table order under the click at world point
 // `click`. The points decide first: when any road point lies in the square, the roads are
@@ -40,6 +41,7 @@ bool SegmentCrossesClickSquare(WorldPoint a, WorldPoint b, WorldPoint click, int
 // one. Only when none does are the drawn segments walked the same way: a segment runs from an
 // entry to the next one tagged 'L' (a move starts a piece), and belongs to the road of its
 // later point. No allocation; one pass over the table, two when no point is hit.
-RoadHits RoadsUnderClick(std::span<const MapPoint> table, WorldPoint click, int half);
+RoadHits RoadsUnderClick(std::span<const mapdata::MapPoint> table, mapdata::WorldPoint click,
+                         int half);
 
 }  // namespace mapview

@@ -44,7 +44,7 @@ struct MeasuredLeg {
 
 // Measures the leg from the distance base to `p` and moves the base there. The first click
 // after a reset only sets the base.
-MeasuredLeg MeasureLeg(WorldPoint p) {
+MeasuredLeg MeasureLeg(mapdata::WorldPoint p) {
     DistanceState& d = Distances();
     MeasuredLeg texts;
     if (d.base.x == -1) {
@@ -69,8 +69,8 @@ struct PickedRoads {
 enum class Walk { Go, Done, Failed };
 
 // Handles one road under the click, the first or the second.
-Walk TakeRoad(HWND map_window, const RoadHit& hit, WorldPoint click, PickedRoads& picked) {
-    RecordBuffer record;
+Walk TakeRoad(HWND map_window, const RoadHit& hit, mapdata::WorldPoint click, PickedRoads& picked) {
+    mapdata::RecordBuffer record;
     if (Windows().ribbon || Options().click_labels) {
         // A road of the table always has a point, so no points means the read failed.
         if (mapdata::ReadRecord(0, hit.record, record) == 0)
@@ -100,7 +100,7 @@ Walk TakeRoad(HWND map_window, const RoadHit& hit, WorldPoint click, PickedRoads
     return done ? Walk::Done : Walk::Go;
 }
 
-WorldPoint ClickToWorld(Point click) {
+mapdata::WorldPoint ClickToWorld(Point click) {
     const int z = View().zoom;
     return {static_cast<std::int16_t>((click.x + View().scroll_x) * z),
             static_cast<std::int16_t>((click.y + View().scroll_y) * z)};
@@ -108,7 +108,7 @@ WorldPoint ClickToWorld(Point click) {
 
 // The road or roads under a click on the main window, their names and the distance measured.
 void PickRoad(HWND hwnd, Point click) {
-    const WorldPoint p = ClickToWorld(click);
+    const mapdata::WorldPoint p = ClickToWorld(click);
     const mapdata::MapPointTable& table = mapdata::MapPoints();
     if (!table.loaded)
         return;
@@ -148,7 +148,7 @@ void ShowAllRoadPoints(HWND hwnd) {
         const int z = View().zoom;
         WindowContext context = GetDC(map_window);
         DrawingContext& dc = context.dc();
-        for (const MapPoint& mp : mapdata::MapPoints().points) {
+        for (const mapdata::MapPoint& mp : mapdata::MapPoints().points) {
             const int qx = mp.point.x / z - View().scroll_x;
             const int qy = mp.point.y / z - View().scroll_y;
             dc.FillRect(Rect{qx - 1, qy - 1, qx + 2, qy + 2}, SolidBrush(kRoadPointColor));

@@ -14,8 +14,8 @@ namespace mapview {
 // Distance measuring: the road window measures each leg; the main window and the Reset
 // Distance command start it again.
 struct DistanceState {
-    WorldPoint base{-1, 0};  // where the next leg counts from; x = -1: none
-    std::int16_t total = 0;  // the running total in world units; wraps past 32767
+    mapdata::WorldPoint base{-1, 0};  // where the next leg counts from; x = -1: none
+    std::int16_t total = 0;           // the running total in world units; wraps past 32767
 };
 DistanceState& Distances();
 

@@ -15,7 +15,7 @@ ViewOptions& Options() {
     return options;
 }
 
-WorldPoint ClientToWorld(platform::Point at) {
+mapdata::WorldPoint ClientToWorld(platform::Point at) {
     const MapView& v = View();
     return {static_cast<std::int16_t>((at.x + v.scroll_x) * v.zoom),
             static_cast<std::int16_t>((at.y + v.scroll_y) * v.zoom)};

@@ -26,7 +26,7 @@ MapView& View();
 
 // The world point that client pixel `at` of the main window shows, each coordinate taken as
 // 16 bits.
-WorldPoint ClientToWorld(platform::Point at);
+mapdata::WorldPoint ClientToWorld(platform::Point at);
 // The client pixel of the main window that shows world point (x, y).
 platform::Point WorldToClient(int x, int y);
 // The drawing view of the main window's client area: the zoom factor and the scroll offsets.

@@ -90,8 +90,9 @@ int DrawLegend(DrawingContext& dc, const PageMetrics& m, int x, int y) {
     y += 2 * (heading.height + heading.external_leading);
     dc.SelectFont(m.entry);
     const TextMetrics entry = dc.GetTextMetrics();
-    for (int db = 1; db < kScratchDatabase; ++db) {
-        const DatabaseInfo& info = mapdata::Session().databases[static_cast<std::size_t>(db)];
+    for (int db = 1; db < mapdata::kScratchDatabase; ++db) {
+        const mapdata::DatabaseInfo& info =
+            mapdata::Session().databases[static_cast<std::size_t>(db)];
         if (info.name == "<not defined>")
             continue;
         mapdata::DrawSymbol(dc, info.symbol, info.color, x + 30, y);

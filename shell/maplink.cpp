@@ -21,15 +21,15 @@ namespace {
 // The linked map code of the query item under the double-click, read from its own record.
 // Roads link nowhere, and neither does a spot without an item.
 std::optional<std::string> LinkUnder(Point at) {
-    const std::optional<SelectionEntry> entry = mapview::SelectionEntryAt(at);
+    const std::optional<mapdata::SelectionEntry> entry = mapview::SelectionEntryAt(at);
     const mapdata::MapSession& session = mapdata::Session();
-    if (!entry || entry->database < 1 || entry->database >= kDatabaseCount ||
-        !mapdata::IsValidMapCode(session.code, kMapCodeCapacity))
+    if (!entry || entry->database < 1 || entry->database >= mapdata::kDatabaseCount ||
+        !mapdata::IsValidMapCode(session.code, mapdata::kMapCodeCapacity))
         return std::nullopt;
     const std::string file = mapdata::RecordFileName(session.code, entry->database);
     if (!FileExists(file))
         return std::nullopt;
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     const mapdata::ReadResult read = mapdata::ReadRecordFile(
         file, entry->record, mapdata::DatabaseRecordType(entry->database), record);
     if (read.error != mapdata::RecordError::None)
@@ -42,7 +42,7 @@ std::optional<std::string> LinkUnder(Point at) {
 bool IsOpenableMapLink(std::string_view code) {
     // A linked code holds up to 5 characters; one that is no map code names no map, rather
     // than being cut to some other map's code.
-    return mapdata::IsValidMapCode(code, kMapCodeCapacity) &&
+    return mapdata::IsValidMapCode(code, mapdata::kMapCodeCapacity) &&
            FileExists(mapdata::SetupFileName(code));
 }
 

@@ -79,10 +79,10 @@ std::string ReadOnlyReason(const std::string& code) {
 void OpenMapFiles() {
     mapdata::MapSession& s = mapdata::Session();
     std::string unfinished;
-    const bool whole = !mapdata::IsValidMapCode(s.code, kMapCodeCapacity) ||
+    const bool whole = !mapdata::IsValidMapCode(s.code, mapdata::kMapCodeCapacity) ||
                        mapdata::FinishPendingCommitBeforeOpening(
                            "", s.code, std::chrono::milliseconds(2000), unfinished);
-    if (mapdata::IsValidMapCode(s.code, kMapCodeCapacity))
+    if (mapdata::IsValidMapCode(s.code, mapdata::kMapCodeCapacity))
         TakeMapLock(s.code);
     const bool reader = Hold().lock.hold() == mapdata::MapHold::Reader;
     s.read_only = !whole || reader;

@@ -57,8 +57,8 @@ void ReloadChangedMap(HWND main_window) {
     const std::string refused = mapdata::FileWatch().refused;
     // A scratch file that another program wrote or put in place is not removed as the
     // program's own, now or later.
-    const bool scratch_own =
-        mapdata::FileWatch().scratch_own && mapdata::RecordFileAsRemembered(kScratchDatabase);
+    const bool scratch_own = mapdata::FileWatch().scratch_own &&
+                             mapdata::RecordFileAsRemembered(mapdata::kScratchDatabase);
     SwitchToMap(main_window, std::nullopt);
     mapdata::FileWatch().scratch_own = scratch_own;
     mapdata::SetStatusLines("Map Reloaded", " -" + changed + " Changed",

@@ -11,7 +11,7 @@ namespace shell {
 namespace {
 
 bool MapIsHere(std::string_view code) {
-    return mapdata::IsValidMapCode(code, kMapCodeCapacity) &&
+    return mapdata::IsValidMapCode(code, mapdata::kMapCodeCapacity) &&
            platform::FileExists(mapdata::SetupFileName(code));
 }
 
@@ -26,7 +26,7 @@ std::string StartingMapCode(std::string_view configured) {
             if (!entry.code)
                 continue;
             // Cut as Change Map cuts a code.
-            const std::string_view code = mapdata::CutUtf8(*entry.code, kMapCodeCapacity);
+            const std::string_view code = mapdata::CutUtf8(*entry.code, mapdata::kMapCodeCapacity);
             if (MapIsHere(code))
                 return std::string(code);
         }

@@ -59,7 +59,7 @@ std::string MapCodeFromSetting(std::string_view value) {
     // Any length passes here; the cut to three characters follows.
     if (!mapdata::IsValidMapCode(value, value.size()))
         return std::string(mapdata::kDefaultMapCode);
-    return std::string(mapdata::CutUtf8(value, kMapCodeCapacity));
+    return std::string(mapdata::CutUtf8(value, mapdata::kMapCodeCapacity));
 }
 
 HWND StartProgram(int show_state) {

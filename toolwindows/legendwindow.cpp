@@ -40,7 +40,7 @@ void PaintLegend(HWND hwnd) {
     for (int n = kFirstDatabase; n <= kLastDatabase; ++n) {
         if (!IsDefined(n))
             continue;
-        const DatabaseInfo& db = mapdata::Session().databases[std::size_t(n)];
+        const mapdata::DatabaseInfo& db = mapdata::Session().databases[std::size_t(n)];
         dc.SetTextColor(db.color);
         mapdata::DrawSymbol(dc, db.symbol, db.color, x, y + 3);
         dc.TextOut({x + 10, y}, db.name);

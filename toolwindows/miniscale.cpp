@@ -73,7 +73,7 @@ bool RectangleShown(const Scale& scale) {
            scale.rh < static_cast<float>(scale.thumbnail.height);
 }
 
-Point ThumbnailPoint(const Scale& scale, WorldPoint point) {
+Point ThumbnailPoint(const Scale& scale, mapdata::WorldPoint point) {
     return {point.x / std::max(scale.rx, 1), point.y / std::max(scale.ry, 1)};
 }
 

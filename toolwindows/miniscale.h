@@ -34,7 +34,7 @@ platform::Rect ViewRectangle(const Scale& scale, int scroll_x, int scroll_y, int
 bool RectangleShown(const Scale& scale);
 
 // The thumbnail pixel of a world point.
-platform::Point ThumbnailPoint(const Scale& scale, WorldPoint point);
+platform::Point ThumbnailPoint(const Scale& scale, mapdata::WorldPoint point);
 
 // The scroll offset after the pointer moved `delta` thumbnail pixels over the rectangle: the
 // world units those pixels stand for (`ratio` each), in pixels of the zoomed map, kept

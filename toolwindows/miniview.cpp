@@ -55,7 +55,7 @@ void RepaintNow(HWND hwnd) {
 }
 
 bool ValidDatabase(int database) {
-    return database >= 0 && database < kDatabaseCount;
+    return database >= 0 && database < mapdata::kDatabaseCount;
 }
 
 // The query selection in thumbnail pixels: lines in their database's colour, every point of
@@ -64,7 +64,7 @@ void DrawSelectionOnThumbnail(DrawingContext& dc, const miniview::Scale& scale) 
     const Pen previous_pen = dc.SelectPen(SolidPen(kFirstPenColor));
     int last_database = kNoDatabase;
     std::uint32_t last_record = kNoRecord;
-    for (const SelectionEntry& entry : mapdata::Selection().entries) {
+    for (const mapdata::SelectionEntry& entry : mapdata::Selection().entries) {
         // An entry read from a hostile overlay may name no database; it has no colour.
         if (!ValidDatabase(entry.database))
             continue;
@@ -74,7 +74,7 @@ void DrawSelectionOnThumbnail(DrawingContext& dc, const miniview::Scale& scale) 
             last_database = entry.database;
             last_record = entry.record;
         }
-        const DatabaseInfo& db = mapdata::Session().databases[std::size_t(entry.database)];
+        const mapdata::DatabaseInfo& db = mapdata::Session().databases[std::size_t(entry.database)];
         if (mapdata::TypeOfDatabase(entry.database, db.type) == mapdata::RecordType::MultiPoint) {
             if (new_record)
                 dc.SelectPen(SolidPen(db.color));

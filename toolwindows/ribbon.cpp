@@ -171,7 +171,7 @@ void SendText(HWND hwnd, int id, std::string_view text) {
 
 // Shows the name and the three texts of the record picked on the map.
 void ShowRecord(HWND hwnd, note::Pick pick) {
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     mapdata::ReadRecord(pick.database, pick.offset, record);
     SendText(hwnd, note::kStatusLine1, record.name);
     SendText(hwnd, note::kStatusLine2, record.texts[0]);

@@ -38,7 +38,7 @@ void StoreScale(HWND dialog) {
             WritePrivateProfileString("setup", "scale", std::to_string(scale), path);
         mapdata::Session().scale = static_cast<std::int16_t>(scale);
     }
-    const std::string unit = GetDlgItemText(dialog, kUnitName, kNameCapacity);
+    const std::string unit = GetDlgItemText(dialog, kUnitName, mapdata::kNameCapacity);
     if (store) {
         WritePrivateProfileString("setup", "unit", unit, path);
         mapdata::RememberSetupFile();

@@ -109,7 +109,7 @@ TEST_F(ChangeMap, ChoosingWestOaklandSwitchesToIt) {
     EXPECT_EQ(mapview::Windows().legend_window, 0u);
     EXPECT_FALSE(Checked(cmd::kShowScale));
     EXPECT_FALSE(Checked(cmd::kShowLegend));
-    EXPECT_EQ(mapview::Distances().base, (WorldPoint{7, 8}));
+    EXPECT_EQ(mapview::Distances().base, (mapdata::WorldPoint{7, 8}));
     EXPECT_FALSE(program_.ended());
 }
 

@@ -407,9 +407,9 @@ namespace {
 TEST(ChangeAttributes, TypeChangeDropsTheErasedDatabasesItemsFromTheSelection) {
     MapProgram program(MapWithParks());
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{5, 5}, 0, 1, 'M'},
-                                    SelectionEntry{{7, 9}, 0, 1, 'L'},
-                                    SelectionEntry{{20, 30}, 0, 0, 'M'}};
+    mapdata::Selection().entries = {mapdata::SelectionEntry{{5, 5}, 0, 1, 'M'},
+                                    mapdata::SelectionEntry{{7, 9}, 0, 1, 'L'},
+                                    mapdata::SelectionEntry{{20, 30}, 0, 0, 'M'}};
     pt::AnswerMessageBoxes({IDOK});
     const std::size_t unplayed = RunWithDialogSteps(
         [&program] {

@@ -282,7 +282,7 @@ TEST_F(DatabaseUpdate, QuitWithoutChangesKeepsTheFileAndTheSelection) {
     deleted[0] = '!';
     program_.WriteFile("usc1.fil", kMill + deleted);
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{30, 40}, 0, 1, 'M'}};
+    mapdata::Selection().entries = {mapdata::SelectionEntry{{30, 40}, 0, 1, 'M'}};
     Open();
     Type(kNameBox, "typed but not entered");
     Press(kQuit);
@@ -294,8 +294,8 @@ TEST_F(DatabaseUpdate, QuitWithoutChangesKeepsTheFileAndTheSelection) {
 
 TEST_F(DatabaseUpdate, AnItemClickedOnTheMapIsChangedAndQuitReleasesTheSelection) {
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{30, 40}, 0, 1, 'M'},
-                                    SelectionEntry{{400, 200}, kFordAt, 1, 'M'}};
+    mapdata::Selection().entries = {mapdata::SelectionEntry{{30, 40}, 0, 1, 'M'},
+                                    mapdata::SelectionEntry{{400, 200}, kFordAt, 1, 'M'}};
     Open();
     ClickMap(kOnTheMap);
     ASSERT_EQ(pt::ControlText(dialog_, kNameBox), "Ford");
@@ -365,11 +365,11 @@ TEST_F(DatabaseUpdate, ALinkedMapCodeThatIsNoMapCodeIsStoredButNotFollowed) {
 
     const auto gate_at = static_cast<std::uint32_t>(kMill.size() + kFord.size());
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{400, 200}, gate_at, 1, 'M'}};
+    mapdata::Selection().entries = {mapdata::SelectionEntry{{400, 200}, gate_at, 1, 'M'}};
     pt::DoubleClick(program_.main_window(), kOnTheMap);
     program_.Pump();
     EXPECT_EQ(pt::ControlText(dialog_, kMapCodeBox), "a/b");
-    RecordBuffer stored;
+    mapdata::RecordBuffer stored;
     ASSERT_EQ(mapdata::ReadRecord(1, gate_at, stored), 1);
     EXPECT_EQ(stored.map_code, "a/b");
     EXPECT_EQ(mapdata::Session().code, "usc");

@@ -52,11 +52,11 @@ std::string Street(std::string_view name, const std::vector<RangeItem>& items) {
 
 struct PlaceCase {
     const char* what;
-    WorldPoint a;
-    WorldPoint b;
+    mapdata::WorldPoint a;
+    mapdata::WorldPoint b;
     int number;
     RangeItem item;
-    WorldPoint expected;
+    mapdata::WorldPoint expected;
 };
 
 TEST(AddressPlacement, PutsTheNumberAlongItsSegmentAndToItsSide) {
@@ -290,17 +290,17 @@ TEST_F(FindDialog, FindPlacesTheNumberOnItsSegmentAsAScratchItem) {
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
     ASSERT_TRUE(mapdata::Selection().exists);
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
-    const SelectionEntry& e = mapdata::Selection().entries[0];
-    EXPECT_EQ(e.point, (WorldPoint{124, 97}));
+    const mapdata::SelectionEntry& e = mapdata::Selection().entries[0];
+    EXPECT_EQ(e.point, (mapdata::WorldPoint{124, 97}));
     EXPECT_EQ(e.record, 0u);
-    EXPECT_EQ(e.database, kScratchDatabase);
+    EXPECT_EQ(e.database, mapdata::kScratchDatabase);
     EXPECT_EQ(e.tag, 'L');
     EXPECT_EQ(program_.ReadFile("usc25.fil"),
               testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}));
     // The second segment, vertical: even numbers 3 units to the right of it.
     Find("20", "Main St");
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
-    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{163, 124}));
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (mapdata::WorldPoint{163, 124}));
     EXPECT_GT(mapdata::Selection().entries[1].record, 0u);
 }
 
@@ -419,7 +419,7 @@ TEST_F(FindDialog, RoadsOfOneNameComeInTurnAsTheStreetBoxNotifies) {
 }
 
 // Where 5 lies on the first Elm St, (20, 20) to (20, 80).
-constexpr WorldPoint kFiveOnElm{17, 68};
+constexpr mapdata::WorldPoint kFiveOnElm{17, 68};
 
 // Either Elm St chosen in the list stays chosen, and Enter finds; the index describes the first
 // road record of the name, so the number goes on that one, whichever was chosen.
@@ -458,10 +458,10 @@ TEST_F(FindDialog, ANameOfSeveralRoadsIsLookedUpOnItsFirstRoad) {
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
     // On the vertical segment (70, 300) to (70, 360): 20 is 6 of 10 steps from 14 at (70, 360).
-    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{73, 324}));
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (mapdata::WorldPoint{73, 324}));
     Find("7", "Oak St");
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
-    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{34, 297}));
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (mapdata::WorldPoint{34, 297}));
 }
 
 // The street shown is the street looked up: clicking "Find" (the focus leaves the street box)
@@ -499,14 +499,14 @@ TEST_F(FindDialog, AChosenNameWithAFullStopIsShownWhole) {
                       [&](HWND d) { shown = pt::ControlText(d, kStreetBox); }, Click(kFind)});
     EXPECT_EQ(shown, "St. Marks");
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
-    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{70, 13}));
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (mapdata::WorldPoint{70, 13}));
 }
 
 TEST_F(FindDialog, TwoFindsAddTwoItemsAndWipeClearRemovesThem) {
     Find("7", "Main St");
     Find("8", "Main St");
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
-    EXPECT_EQ(mapdata::Selection().entries[1].point, (WorldPoint{124, 103}));
+    EXPECT_EQ(mapdata::Selection().entries[1].point, (mapdata::WorldPoint{124, 103}));
     const std::string scratch = *program_.ReadFile("usc25.fil");
     EXPECT_EQ(scratch, testbytes::Site("7 Main St", " ", " ", " ", " ", {{124, 97}}) +
                            testbytes::Site("8 Main St", " ", " ", " ", " ", {{124, 103}}));

@@ -70,9 +70,9 @@ protected:
     std::string RoadFile() { return program_.ReadFile("usc0.fil").value_or("<none>"); }
     bool HasMapPoint(int x, int y) {
         const auto& points = mapdata::MapPoints().points;
-        return std::any_of(points.begin(), points.end(), [&](const MapPoint& mp) {
+        return std::any_of(points.begin(), points.end(), [&](const mapdata::MapPoint& mp) {
             return mp.point ==
-                   WorldPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                   mapdata::WorldPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
         });
     }
 
@@ -130,13 +130,14 @@ TEST_F(MapUpdate, PlacingClicksTakeZoomAndScrollIntoAccount) {
 }
 
 // A road of two pieces: (20, 60) to (100, 60), and (140, 60) to (200, 60) to (200, 90).
-std::string Pieces(std::string_view name, const std::vector<std::pair<char, WorldPoint>>& points) {
+std::string Pieces(std::string_view name,
+                   const std::vector<std::pair<char, mapdata::WorldPoint>>& points) {
     std::string out = std::string(name) + "||";
     for (const auto& [tag, p] : points)
         out += testbytes::Point(tag, p.x, p.y);
     return out + "||";
 }
-const std::vector<std::pair<char, WorldPoint>> kRingPoints = {
+const std::vector<std::pair<char, mapdata::WorldPoint>> kRingPoints = {
     {'M', {20, 60}}, {'L', {100, 60}}, {'M', {140, 60}}, {'L', {200, 60}}, {'L', {200, 90}}};
 
 TEST_F(MapUpdate, ARoadOfPiecesIsStoredInItsPieces) {
@@ -179,7 +180,7 @@ TEST_F(MapUpdate, ThePieceThatADeletedPointStartedGoesOnFromTheNextPoint) {
     struct Case {
         const char* what;
         int deleted;
-        std::vector<std::pair<char, WorldPoint>> stored;
+        std::vector<std::pair<char, mapdata::WorldPoint>> stored;
     };
     const Case cases[] = {
         {"the first point of the second piece",
@@ -263,7 +264,7 @@ TEST_F(MapUpdate, MovingAPointReplacesTheRoadAndExitReloadsTheMap) {
     EXPECT_FALSE(pt::ControlEnabled(d, kUpdate));
 
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
+    mapdata::Selection().entries.push_back(mapdata::SelectionEntry{{170, 140}, 0, 2, 'M'});
     ReportRecorder recorder;
     Press(d, kExit);
     EXPECT_EQ(mapview::Windows().update_dialog, 0u);
@@ -367,7 +368,7 @@ TEST_F(MapUpdate, ExitWithoutChangesKeepsFilesAndSelection) {
     const HWND d = OpenForRoads();
     ClickMap({250, 120});
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
+    mapdata::Selection().entries.push_back(mapdata::SelectionEntry{{170, 140}, 0, 2, 'M'});
     const HWND road_window = mapview::Windows().road_window;
     Press(d, kExit);
     EXPECT_TRUE(mapdata::Selection().exists);
@@ -388,7 +389,7 @@ TEST_F(MapUpdate, LinesOfOtherDatabasesAreIgnored) {
     // A change of the current database leaves the edited one: an item of database 2 loads.
     mapdata::Session().current_database = 1;
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries.push_back(SelectionEntry{{170, 140}, 0, 2, 'M'});
+    mapdata::Selection().entries.push_back(mapdata::SelectionEntry{{170, 140}, 0, 2, 'M'});
     ClickMap({170, 140});
     EXPECT_EQ(GetWindowText(d), "Modify Rivers");
     EXPECT_EQ(Entries(d), (std::vector<std::string>{"(x=170,y=140)", "(x=230,y=140)"}));

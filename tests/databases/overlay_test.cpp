@@ -37,12 +37,13 @@ std::string Text(const std::vector<std::byte>& bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-std::string Bytes(std::span<const SelectionEntry> entries) {
+std::string Bytes(std::span<const mapdata::SelectionEntry> entries) {
     return Text(mapdata::overlay::EncodeOverlay(entries));
 }
 
 TEST(OverlayFile, EntriesAreElevenLittleEndianBytes) {
-    const SelectionEntry entries[] = {{{-2, 300}, 0x01020304u, 25, 'L'}, {{7, 0}, 0, 0, 'M'}};
+    const mapdata::SelectionEntry entries[] = {{{-2, 300}, 0x01020304u, 25, 'L'},
+                                               {{7, 0}, 0, 0, 'M'}};
     EXPECT_EQ(Bytes(entries), std::string("\xFE\xFF\x2C\x01\x04\x03\x02\x01\x19\x00L"
                                           "\x07\x00\x00\x00\x00\x00\x00\x00\x00\x00M",
                                           22));
@@ -103,7 +104,7 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(ReplaceFileContents(name, bytes));
     }
-    std::optional<std::vector<SelectionEntry>> Read(mapdata::overlay::Tail tail) {
+    std::optional<std::vector<mapdata::SelectionEntry>> Read(mapdata::overlay::Tail tail) {
         error_.clear();
         return mapdata::overlay::ReadOverlayFile("x.usc", tail, error_);
     }
@@ -116,7 +117,7 @@ protected:
 };
 
 TEST_F(OverlayFiles, WrittenEntriesReadBackTheSame) {
-    const SelectionEntry entries[] = {{{10, 16}, 0, 1, 'M'}, {{-5, 32000}, 7, 0, 'L'}};
+    const mapdata::SelectionEntry entries[] = {{{10, 16}, 0, 1, 'M'}, {{-5, 32000}, 7, 0, 'L'}};
     ASSERT_TRUE(mapdata::overlay::WriteOverlayFile("x.usc", entries));
     const auto back = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(back) << error_;
@@ -125,7 +126,7 @@ TEST_F(OverlayFiles, WrittenEntriesReadBackTheSame) {
 
 TEST_F(OverlayFiles, AFullDiskLeavesTheOldOverlay) {
     Write("x.usc", entry_);
-    const SelectionEntry entries[] = {{{1, 2}, 0, 1, 'M'}, {{3, 4}, 0, 1, 'L'}};
+    const mapdata::SelectionEntry entries[] = {{{1, 2}, 0, 1, 'M'}, {{3, 4}, 0, 1, 'L'}};
     pt::SetWriteBudget(5);
     EXPECT_FALSE(mapdata::overlay::WriteOverlayFile("x.usc", entries));
     pt::SetWriteBudget(-1);
@@ -145,7 +146,7 @@ TEST_F(OverlayFiles, BytesAfterTheLastWholeEntryAreIgnoredOrRefused) {
 
 TEST_F(OverlayFiles, HostileFilesAreRefusedWithAReason) {
     std::string too_many;
-    for (int i = 0; i <= kMaxSelectionEntries; ++i)
+    for (int i = 0; i <= mapdata::kMaxSelectionEntries; ++i)
         too_many += entry_;
     std::string db26 = entry_;
     db26[8] = 26;
@@ -165,17 +166,17 @@ TEST_F(OverlayFiles, HostileFilesAreRefusedWithAReason) {
         EXPECT_NE(error_.find(c.reason), std::string::npos) << error_;
     }
     std::string full;
-    for (int i = 0; i < kMaxSelectionEntries; ++i)
+    for (int i = 0; i < mapdata::kMaxSelectionEntries; ++i)
         full += entry_;
     Write("x.usc", full);
     const auto largest = Read(mapdata::overlay::Tail::Refuse);
     ASSERT_TRUE(largest) << error_;
-    EXPECT_EQ(largest->size(), std::size_t(kMaxSelectionEntries));
+    EXPECT_EQ(largest->size(), std::size_t(mapdata::kMaxSelectionEntries));
 }
 
 TEST_F(OverlayFiles, EntriesMustPointIntoTheirRecordFiles) {
     struct Case {
-        SelectionEntry entry;
+        mapdata::SelectionEntry entry;
         bool fits;
     };
     const auto last = static_cast<std::uint32_t>(site_.size() - 1);
@@ -202,7 +203,7 @@ TEST_F(OverlayFiles, EntriesAreMatchedAgainstTheRecordsTheyName) {
     const auto at = static_cast<std::uint32_t>(site_.size());
     struct Case {
         const char* what;
-        SelectionEntry entry;
+        mapdata::SelectionEntry entry;
         bool kept;
     };
     const Case cases[] = {
@@ -218,11 +219,11 @@ TEST_F(OverlayFiles, EntriesAreMatchedAgainstTheRecordsTheyName) {
         {"no file", {{10, 16}, 0, 7, 'M'}, false},
         {"database 26", {{10, 16}, 0, 26, 'M'}, false},
     };
-    std::array<mapdata::RecordType, kDatabaseCount> types{};
+    std::array<mapdata::RecordType, mapdata::kDatabaseCount> types{};
     types.fill(mapdata::RecordType::SinglePoint);
     types[0] = types[2] = mapdata::RecordType::MultiPoint;
-    std::vector<SelectionEntry> all;
-    std::vector<SelectionEntry> kept;
+    std::vector<mapdata::SelectionEntry> all;
+    std::vector<mapdata::SelectionEntry> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto one = mapdata::overlay::MatchEntriesToRecords({&c.entry, 1}, "usc", types);
@@ -438,7 +439,7 @@ TEST_F(Overlays, ANameThatDoesNotOpenLeavesTheDialogWaiting) {
 TEST_F(Overlays, HostileFilesAreRefusedAndTheSelectionStays) {
     const std::string entry{10, 0, 16, 0, 0, 0, 0, 0, 1, 0, 'M'};
     std::string too_many;
-    for (int i = 0; i <= kMaxSelectionEntries; ++i)
+    for (int i = 0; i <= mapdata::kMaxSelectionEntries; ++i)
         too_many += entry;
     std::string db26 = entry;
     db26[8] = 26;
@@ -561,7 +562,7 @@ TEST_F(Overlays, AfterACompactionOnlyTheItemsThatStillNameTheirRecordsLoad) {
     program_.WriteFile("usc1.fil", kWaco + kAustin + dallas);
     const auto austin_at = static_cast<std::uint32_t>(kWaco.size());
     const auto dallas_at = static_cast<std::uint32_t>(kWaco.size() + kAustin.size());
-    const std::vector<SelectionEntry> three = {
+    const std::vector<mapdata::SelectionEntry> three = {
         {{100, 50}, 0, 1, 'M'}, {{120, 120}, austin_at, 1, 'M'}, {{60, 70}, dallas_at, 1, 'M'}};
     mapdata::Selection().exists = true;
     mapdata::Selection().entries = three;

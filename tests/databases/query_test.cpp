@@ -117,13 +117,13 @@ TEST_F(Query, ChoosingTwoNamesAddsTheirPointsInListOrder) {
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     ASSERT_TRUE(mapdata::Selection().exists);
     ASSERT_EQ(mapdata::Selection().entries.size(), 2u);
-    const SelectionEntry& austin = mapdata::Selection().entries[0];
-    EXPECT_EQ(austin.point, (WorldPoint{120, 120}));
+    const mapdata::SelectionEntry& austin = mapdata::Selection().entries[0];
+    EXPECT_EQ(austin.point, (mapdata::WorldPoint{120, 120}));
     EXPECT_EQ(austin.record, kAustinAt);
     EXPECT_EQ(austin.database, 1);
     EXPECT_EQ(austin.tag, 'M');
-    const SelectionEntry& waco = mapdata::Selection().entries[1];
-    EXPECT_EQ(waco.point, (WorldPoint{100, 50}));
+    const mapdata::SelectionEntry& waco = mapdata::Selection().entries[1];
+    EXPECT_EQ(waco.point, (mapdata::WorldPoint{100, 50}));
     EXPECT_EQ(waco.record, 0u);
     EXPECT_EQ(LastStatus(), (std::vector<std::pair<int, std::string>>{
                                 {1, "2 Item(s) Selected"}, {2, "2 Total Points in Query"}}));
@@ -178,13 +178,13 @@ TEST_F(Query, QueryMapListsTheRoadsAndAddsTheirPolylines) {
     EXPECT_FALSE(databases::State().map_flag);
     const auto& e = mapdata::Selection().entries;
     ASSERT_EQ(e.size(), 5u);
-    EXPECT_EQ(e[0].point, (WorldPoint{10, 40}));
+    EXPECT_EQ(e[0].point, (mapdata::WorldPoint{10, 40}));
     EXPECT_EQ(e[0].tag, 'M');
     EXPECT_EQ(e[2].tag, 'L');
-    EXPECT_EQ(e[3].point, (WorldPoint{10, 10}));
+    EXPECT_EQ(e[3].point, (mapdata::WorldPoint{10, 10}));
     EXPECT_EQ(e[3].record, 0u);
     EXPECT_EQ(e[3].tag, 'M');
-    for (const SelectionEntry& entry : e)
+    for (const mapdata::SelectionEntry& entry : e)
         EXPECT_EQ(entry.database, 0);
 }
 
@@ -223,11 +223,11 @@ TEST_F(Query, WipeClearAfterAQueryReleasesEverything) {
 
 TEST_F(Query, AFullSelectionStopsAtItsCapacityWithAFatalError) {
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries.resize(kMaxSelectionEntries - 1,
-                                        SelectionEntry{{1, 1}, 0, 1, 'M'});
+    mapdata::Selection().entries.resize(mapdata::kMaxSelectionEntries - 1,
+                                        mapdata::SelectionEntry{{1, 1}, 0, 1, 'M'});
     Run(cmd::kQueryDatabase, {Type("<All>"), Click(kQuery)});
     EXPECT_EQ(recorder_.fatals, (std::vector<std::string>{"Pointcount Mem exceeded!"}));
-    EXPECT_EQ(mapdata::Selection().entries.size(), std::size_t(kMaxSelectionEntries));
+    EXPECT_EQ(mapdata::Selection().entries.size(), std::size_t(mapdata::kMaxSelectionEntries));
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
 }
 
@@ -241,7 +241,8 @@ TEST_F(Query, AtMostFiveThousandNamesAreQueried) {
     Run(cmd::kQueryDatabase, {Type("<All>"), Click(kQuery)});
     EXPECT_EQ(entries_.size(), 5004u);
     ASSERT_EQ(mapdata::Selection().entries.size(), 5000u);
-    EXPECT_EQ(mapdata::Selection().entries.back().point, (WorldPoint{4999 % 300, 4999 / 300}));
+    EXPECT_EQ(mapdata::Selection().entries.back().point,
+              (mapdata::WorldPoint{4999 % 300, 4999 / 300}));
     EXPECT_EQ(LastStatus()[0].second, "5000 Item(s) Selected");
 }
 
@@ -258,7 +259,7 @@ TEST_F(Query, AHostileFileListsWhatItCanAndQueriesWithinIt) {
     const auto& e = mapdata::Selection().entries;
     ASSERT_EQ(e.size(), 252u);
     EXPECT_EQ(e[250].record, OffsetOf(big.size()));
-    EXPECT_EQ(e[251].point, (WorldPoint{0x7C7C, 3}));
+    EXPECT_EQ(e[251].point, (mapdata::WorldPoint{0x7C7C, 3}));
 }
 
 }  // namespace
@@ -277,7 +278,7 @@ TEST_F(Query, QueryAtOnceQueriesTheFirstEntryHighlightedAtTheOpening) {
     EXPECT_EQ(pt::ActiveDialog(), HWND{0});
     Run(cmd::kQueryMap, {[](HWND d) { pt::DialogKey(d, VK_RETURN); }});
     ASSERT_EQ(mapdata::Selection().entries.size(), 13u);  // Elm St's three points
-    EXPECT_EQ(mapdata::Selection().entries[10].point, (WorldPoint{10, 40}));
+    EXPECT_EQ(mapdata::Selection().entries[10].point, (mapdata::WorldPoint{10, 40}));
     EXPECT_EQ(LastStatus()[0].second, "1 Item(s) Selected");
 }
 
@@ -329,7 +330,7 @@ TEST_F(Query, AHighlightedNameAndATypedOneAreBothQueried) {
     // queried although the box shows it; Elm St, highlighted from the opening, is.
     Run(cmd::kQueryMap, {ClickEntry(1), ClickEntry(1), ExpectSelected({0}), Click(kQuery)});
     EXPECT_EQ(mapdata::Selection().entries.size(), 5u);
-    EXPECT_EQ(mapdata::Selection().entries[2].point, (WorldPoint{10, 40}));
+    EXPECT_EQ(mapdata::Selection().entries[2].point, (mapdata::WorldPoint{10, 40}));
     EXPECT_EQ(LastStatus()[0].second, "1 Item(s) Selected");
 }
 
@@ -359,7 +360,7 @@ TEST_F(Query, AClickedNameIsShownWholeInTheNameBox) {
          Click(kQuery)});
     EXPECT_EQ(shown, "St. Louis");
     ASSERT_EQ(mapdata::Selection().entries.size(), 1u);
-    EXPECT_EQ(mapdata::Selection().entries[0].point, (WorldPoint{150, 100}));
+    EXPECT_EQ(mapdata::Selection().entries[0].point, (mapdata::WorldPoint{150, 100}));
 }
 
 TEST_F(Query, TypingScrollsToTheFirstNameThatBeginsWithTheTextAndHighlightsNothing) {
@@ -425,7 +426,7 @@ std::vector<std::uint32_t> ListedRecords(HWND d) {
 
 // What the query adds by its definition: for each chosen record, the whole point index of
 // the file walked in order for that record's points.
-void AppendWalked(std::vector<SelectionEntry>& out, const std::string& file,
+void AppendWalked(std::vector<mapdata::SelectionEntry>& out, const std::string& file,
                   mapdata::RecordType type, int db, const std::vector<std::uint32_t>& chosen) {
     const databases::query::RecordScan scan = databases::query::ScanRecordFile(file, type);
     for (const std::uint32_t record : chosen) {
@@ -437,9 +438,9 @@ void AppendWalked(std::vector<SelectionEntry>& out, const std::string& file,
 }
 
 // The selection as its bytes, the overlay format: 11 bytes an entry.
-std::string SelectionBytes(const std::vector<SelectionEntry>& entries) {
+std::string SelectionBytes(const std::vector<mapdata::SelectionEntry>& entries) {
     std::string bytes;
-    for (const SelectionEntry& e : entries) {
+    for (const mapdata::SelectionEntry& e : entries) {
         const auto put = [&bytes](std::uint32_t v, int n) {
             for (int i = 0; i < n; ++i)
                 bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -467,7 +468,7 @@ TEST(QueryOnTheSampleMap, AllPlacesThenAllRoadsGiveTheBytesOfTheWholeIndexWalk) 
                                      Click(kQuery)});
     ASSERT_EQ(places.size(), 347u);
     ASSERT_EQ(roads.size(), 261u);
-    std::vector<SelectionEntry> expected;
+    std::vector<mapdata::SelectionEntry> expected;
     AppendWalked(expected, program.Path("usc1.fil"), mapdata::RecordType::SinglePoint, 1, places);
     AppendWalked(expected, program.Path("usc0.fil"), mapdata::RecordType::MultiPoint, 0, roads);
     ASSERT_GT(expected.size(), 10000u);

@@ -34,7 +34,8 @@ std::uint32_t Offset(std::size_t n) {
 }
 
 // The index entries of a record: its points, the first 'M' and the rest 'L'.
-std::vector<IndexPoint> Indexed(const std::vector<WorldPoint>& points, std::size_t record) {
+std::vector<IndexPoint> Indexed(const std::vector<mapdata::WorldPoint>& points,
+                                std::size_t record) {
     std::vector<IndexPoint> out;
     for (std::size_t i = 0; i < points.size(); ++i)
         out.push_back({i == 0 ? 'M' : 'L', points[i], Offset(record)});
@@ -82,7 +83,7 @@ TEST_F(QueryScan, AFileLongerThanTheWindowListsEveryRecordOnce) {
         points.insert(points.end(), indexed.begin(), indexed.end());
         bytes += testbytes::Road(name, line);
     }
-    ASSERT_LT(points.size(), std::size_t{kMaxMapPoints});
+    ASSERT_LT(points.size(), std::size_t{mapdata::kMaxMapPoints});
     const RecordScan scan = Scan(bytes);
     EXPECT_EQ(scan.records, records);
     EXPECT_EQ(scan.points, points);
@@ -136,9 +137,9 @@ TEST_F(QueryScan, ARecordOfMoreThan200PointsKeepsThemAll) {
 
 TEST_F(QueryScan, ASeparatorInsideAPointDoesNotEndThePointList) {
     // x 0x7C7C; y 0x7C00 before the final separator ("|||"); x 0x7C00 with y 0x007C.
-    const std::vector<WorldPoint> odd = {{1, 1}, {0x7C7C, 5}, {6, 0x7C00}, {0x7C00, 0x7C}};
+    const std::vector<mapdata::WorldPoint> odd = {{1, 1}, {0x7C7C, 5}, {6, 0x7C00}, {0x7C00, 0x7C}};
     for (std::size_t i = 1; i < odd.size(); ++i) {
-        const std::vector<WorldPoint> points = {odd[0], odd[i]};
+        const std::vector<mapdata::WorldPoint> points = {odd[0], odd[i]};
         const std::string a = testbytes::Road("Odd", points);
         const std::string b = testbytes::Road("After", {{2, 3}});
         const RecordScan scan = Scan(a + b);
@@ -171,7 +172,7 @@ TEST_F(QueryScan, NamesAreCutToTheirCapacity) {
 TEST_F(QueryScan, TheIndexEndsWithTheLastRecordWhosePointsAllFit) {
     std::string bytes;
     const auto line = testbytes::Line(200);
-    const int whole = kMaxMapPoints / 200;  // 91 records fit, the 92nd does not
+    const int whole = mapdata::kMaxMapPoints / 200;  // 91 records fit, the 92nd does not
     for (int i = 0; i < whole + 3; ++i)
         bytes += testbytes::Road("R" + std::to_string(i), line);
     const RecordScan scan = Scan(bytes);
@@ -192,12 +193,12 @@ TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
               databases::query::AddResult::Added);
     EXPECT_TRUE(selection.exists);
     ASSERT_EQ(selection.entries.size(), 3u);
-    EXPECT_EQ(selection.entries[0].point, (WorldPoint{4, 4}));
+    EXPECT_EQ(selection.entries[0].point, (mapdata::WorldPoint{4, 4}));
     EXPECT_EQ(selection.entries[0].record, 40u);
     EXPECT_EQ(selection.entries[1].tag, 'M');
     EXPECT_EQ(selection.entries[2].tag, 'L');
     EXPECT_EQ(selection.entries[2].record, 0u);
-    for (const SelectionEntry& e : selection.entries)
+    for (const mapdata::SelectionEntry& e : selection.entries)
         EXPECT_EQ(e.database, 3);
     const std::uint32_t again[] = {0};
     databases::query::AddRecordsToSelection(selection, 5, again, index);
@@ -207,10 +208,10 @@ TEST(QuerySelectionAdd, AppendsTheRecordsInTheOrderChosenAndAccumulates) {
 
 // What a query adds, by its definition: for each chosen record, the whole index walked in
 // order for that record's points.
-std::vector<SelectionEntry> WalkedWhole(std::span<const std::uint32_t> chosen,
-                                        std::span<const IndexPoint> index, int db,
-                                        std::size_t room) {
-    std::vector<SelectionEntry> out;
+std::vector<mapdata::SelectionEntry> WalkedWhole(std::span<const std::uint32_t> chosen,
+                                                 std::span<const IndexPoint> index, int db,
+                                                 std::size_t room) {
+    std::vector<mapdata::SelectionEntry> out;
     for (const std::uint32_t record : chosen) {
         for (const IndexPoint& point : index) {
             if (point.record != record || record == databases::query::kNoRecord)
@@ -223,9 +224,10 @@ std::vector<SelectionEntry> WalkedWhole(std::span<const std::uint32_t> chosen,
     return out;
 }
 
-bool SameEntries(const std::vector<SelectionEntry>& a, const std::vector<SelectionEntry>& b) {
+bool SameEntries(const std::vector<mapdata::SelectionEntry>& a,
+                 const std::vector<mapdata::SelectionEntry>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const SelectionEntry& x, const SelectionEntry& y) {
+                      [](const mapdata::SelectionEntry& x, const mapdata::SelectionEntry& y) {
                           return x.point == y.point && x.record == y.record &&
                                  x.database == y.database && x.tag == y.tag;
                       });
@@ -266,15 +268,16 @@ TEST(QuerySelectionAdd, EachRecordsPointsComeInIndexOrderWhateverOrderTheIndexIs
         SCOPED_TRACE(c.what);
         mapdata::QuerySelection selection;
         selection.exists = true;
-        selection.entries.resize(std::size_t(kMaxSelectionEntries) - c.room);
+        selection.entries.resize(std::size_t(mapdata::kMaxSelectionEntries) - c.room);
         const auto result =
             databases::query::AddRecordsToSelection(selection, 7, c.chosen, c.index);
-        const std::vector<SelectionEntry> expected = WalkedWhole(c.chosen, c.index, 7, c.room);
+        const std::vector<mapdata::SelectionEntry> expected =
+            WalkedWhole(c.chosen, c.index, 7, c.room);
         const bool full = WalkedWhole(c.chosen, c.index, 7, c.room + 1).size() > c.room;
         EXPECT_EQ(result,
                   full ? databases::query::AddResult::Full : databases::query::AddResult::Added);
-        const std::vector<SelectionEntry> added(
-            selection.entries.begin() + std::ptrdiff_t(kMaxSelectionEntries - c.room),
+        const std::vector<mapdata::SelectionEntry> added(
+            selection.entries.begin() + std::ptrdiff_t(mapdata::kMaxSelectionEntries - c.room),
             selection.entries.end());
         EXPECT_TRUE(SameEntries(added, expected))
             << added.size() << " added, " << expected.size() << " expected";
@@ -284,13 +287,13 @@ TEST(QuerySelectionAdd, EachRecordsPointsComeInIndexOrderWhateverOrderTheIndexIs
 TEST(QuerySelectionAdd, StopsAtTheCapacity) {
     mapdata::QuerySelection selection;
     selection.exists = true;
-    selection.entries.resize(kMaxSelectionEntries - 1);
+    selection.entries.resize(mapdata::kMaxSelectionEntries - 1);
     const std::vector<IndexPoint> index = {{'M', {1, 1}, 0}, {'L', {2, 2}, 0}, {'M', {3, 3}, 9}};
     const std::uint32_t chosen[] = {0, 9};
     EXPECT_EQ(databases::query::AddRecordsToSelection(selection, 1, chosen, index),
               databases::query::AddResult::Full);
-    ASSERT_EQ(selection.entries.size(), std::size_t(kMaxSelectionEntries));
-    EXPECT_EQ(selection.entries.back().point, (WorldPoint{1, 1}));
+    ASSERT_EQ(selection.entries.size(), std::size_t(mapdata::kMaxSelectionEntries));
+    EXPECT_EQ(selection.entries.back().point, (mapdata::WorldPoint{1, 1}));
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto entries = mapdata::overlay::ReadOverlayFile("fz.fzz", tail, error);
         if (!entries)
             continue;
-        if (entries->size() > std::size_t{kMaxSelectionEntries})
+        if (entries->size() > std::size_t{mapdata::kMaxSelectionEntries})
             fuzz::Fail("more entries than the selection holds");
         mapdata::overlay::EntriesFitMap(*entries, "fzz", error);
-        std::array<mapdata::RecordType, kDatabaseCount> types{};
+        std::array<mapdata::RecordType, mapdata::kDatabaseCount> types{};
         const auto matched = mapdata::overlay::MatchEntriesToRecords(*entries, "fzz", types);
         if (matched.entries.size() + matched.left_out != entries->size())
             fuzz::Fail("matching lost or made entries");

@@ -14,8 +14,8 @@
 
 namespace {
 
-bool SameRead(const mapdata::ReadResult& a, const RecordBuffer& ra, const mapdata::ReadResult& b,
-              const RecordBuffer& rb) {
+bool SameRead(const mapdata::ReadResult& a, const mapdata::RecordBuffer& ra,
+              const mapdata::ReadResult& b, const mapdata::RecordBuffer& rb) {
     return a.error == b.error && a.points == b.points && ra.name == rb.name &&
            ra.texts == rb.texts && ra.map_code == rb.map_code &&
            std::equal(ra.points.begin(), ra.points.begin() + a.points, rb.points.begin());
@@ -24,12 +24,12 @@ bool SameRead(const mapdata::ReadResult& a, const RecordBuffer& ra, const mapdat
 // The records at `offsets`, read from the file one by one and then within one reading pass.
 void ReadBothWays(const std::vector<std::uint32_t>& offsets, mapdata::RecordType type) {
     std::vector<mapdata::ReadResult> results(offsets.size());
-    std::vector<RecordBuffer> records(offsets.size());
+    std::vector<mapdata::RecordBuffer> records(offsets.size());
     for (std::size_t i = 0; i < offsets.size(); ++i)
         results[i] = mapdata::ReadRecordFile("fz1.fil", offsets[i], type, records[i]);
     const mapdata::RecordReadingPass pass;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
-        RecordBuffer kept;
+        mapdata::RecordBuffer kept;
         const mapdata::ReadResult b = mapdata::ReadRecordFile("fz1.fil", offsets[i], type, kept);
         if (!SameRead(results[i], records[i], b, kept))
             fuzz::Fail("a reading pass reads another record");
@@ -48,16 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t at = 0;
         while (at < bytes.size()) {
             const mapdata::RecordLayout layout = mapdata::SplitRecord(bytes.subspan(at), type);
-            RecordBuffer record;
+            mapdata::RecordBuffer record;
             const int points = mapdata::DecodeRecord(layout, type, record);
-            if (points < 0 || points > kMaxReadPoints)
+            if (points < 0 || points > mapdata::kMaxReadPoints)
                 fuzz::Fail("decoded point count out of range");
             if (!layout.complete())
                 break;
             at += layout.length;
         }
         const std::size_t window = 64 + size % 700;
-        const databases::query::RecordScan scan = databases::query::ScanRecordFile("fz1.fil", type, window);
+        const databases::query::RecordScan scan =
+            databases::query::ScanRecordFile("fz1.fil", type, window);
         // The scan's offsets are where the reader is asked to read; and at the file's ends.
         std::vector<std::uint32_t> offsets = {0, static_cast<std::uint32_t>(size)};
         for (const databases::query::ListedRecord& listed : scan.records) {
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             offsets.push_back(listed.offset);
         }
         ReadBothWays(offsets, type);
-        const databases::query::RecordScan whole = databases::query::ScanRecordFile("fz1.fil", type);
+        const databases::query::RecordScan whole =
+            databases::query::ScanRecordFile("fz1.fil", type);
         if (!scan.cut_off && !scan.index_full &&
             (whole.records != scan.records || whole.points != scan.points || whole.cut_off))
             fuzz::Fail("the scan depends on its window");

@@ -11,15 +11,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::EnterScratchFolder();
     static fuzz::QuietReporter quiet;
     fuzz::WriteInput("fz0.fil", data, size);
-    std::vector<MapPoint> whole;
-    std::vector<MapPoint> pieces;
+    std::vector<mapdata::MapPoint> whole;
+    std::vector<mapdata::MapPoint> pieces;
     const mapdata::RoadLoad a = mapdata::LoadRoadFile("fz0.fil", whole);
     const mapdata::RoadLoad b = mapdata::LoadRoadFile("fz0.fil", pieces, 1 + size % 13);
     if (a != b || whole != pieces)
         fuzz::Fail("the table depends on the block size");
-    if (whole.size() > std::size_t{kMaxMapPoints})
+    if (whole.size() > std::size_t{mapdata::kMaxMapPoints})
         fuzz::Fail("more points than the table holds");
-    for (const MapPoint& p : whole) {
+    for (const mapdata::MapPoint& p : whole) {
         if (p.record >= size)
             fuzz::Fail("a point of a record past the end");
     }

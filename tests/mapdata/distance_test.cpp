@@ -7,8 +7,8 @@ namespace {
 using namespace mapdata;
 
 struct DistanceCase {
-    WorldPoint a;
-    WorldPoint b;
+    mapdata::WorldPoint a;
+    mapdata::WorldPoint b;
     int expected;
 };
 

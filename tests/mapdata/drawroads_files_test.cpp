@@ -28,8 +28,8 @@ protected:
         mapdata::Session().code = "tst";
     }
 
-    static void WriteRoad(const char* name, std::vector<WorldPoint> points) {
-        RecordBuffer record;
+    static void WriteRoad(const char* name, std::vector<mapdata::WorldPoint> points) {
+        mapdata::RecordBuffer record;
         record.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
             record.points[i] = points[i];
@@ -60,7 +60,7 @@ TEST_F(DrawRoadsFilesTest, EveryRoadOfTheFileAsAPolyline) {
 TEST_F(DrawRoadsFilesTest, EmptyRoadFileGivesTheWhiteMap) {
     // A new map whose only road was deleted and compacted away: the road file is empty.
     WriteRoad("Only Road", {{5, 5}, {30, 5}});
-    ASSERT_EQ(mapdata::WriteRecord(0, 0, kDeleteRecord, 0, RecordBuffer{}), kNoOffset);
+    ASSERT_EQ(mapdata::WriteRecord(0, 0, kDeleteRecord, 0, mapdata::RecordBuffer{}), kNoOffset);
     mapdata::Restructure(0);
     ASSERT_EQ(std::filesystem::file_size(dir_.File("tst0.fil")), 0u);
     LoadMapPoints();

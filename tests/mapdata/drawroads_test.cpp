@@ -37,7 +37,7 @@ protected:
         for (const RoadPoint& p : points) {
             if (p.tag != 'L')
                 record += 20;
-            table.points.push_back(MapPoint{p.tag, WorldPoint{p.x, p.y}, record});
+            table.points.push_back(mapdata::MapPoint{p.tag, mapdata::WorldPoint{p.x, p.y}, record});
         }
     }
     // A surface that shows which pixels DrawRoads filled: black until drawn on.
@@ -56,24 +56,24 @@ protected:
 
 TEST(DrawingView, DividesTruncatingTowardZeroThenSubtractsOffsets) {
     const DrawingView zoom2 = DrawingView::Screen(2, 10, 20);
-    EXPECT_EQ(zoom2(WorldPoint{100, 100}), (platform::Point{40, 30}));
-    EXPECT_EQ(zoom2(WorldPoint{-3, -3}), (platform::Point{-11, -21}));
+    EXPECT_EQ(zoom2(mapdata::WorldPoint{100, 100}), (platform::Point{40, 30}));
+    EXPECT_EQ(zoom2(mapdata::WorldPoint{-3, -3}), (platform::Point{-11, -21}));
     const DrawingView uneven{2, 3, 10, 20, {}};
-    EXPECT_EQ(uneven(WorldPoint{101, 99}), (platform::Point{40, 13}));
+    EXPECT_EQ(uneven(mapdata::WorldPoint{101, 99}), (platform::Point{40, 13}));
 }
 
 TEST(DrawingView, PrintFactorsIgnoreDivisorsAndOffsets) {
     const DrawingView page{3, 3, 10, 20, PrintFactors{2.5, 0.5}};
-    EXPECT_EQ(page(WorldPoint{10, 40}), (platform::Point{25, 20}));
+    EXPECT_EQ(page(mapdata::WorldPoint{10, 40}), (platform::Point{25, 20}));
     // Truncated toward zero: -7.5 is -7, -1.5 is -1.
-    EXPECT_EQ(page(WorldPoint{-3, -3}), (platform::Point{-7, -1}));
-    EXPECT_EQ(DrawingView::Page({2.5, 0.5})(WorldPoint{32767, 32767}),
+    EXPECT_EQ(page(mapdata::WorldPoint{-3, -3}), (platform::Point{-7, -1}));
+    EXPECT_EQ(DrawingView::Page({2.5, 0.5})(mapdata::WorldPoint{32767, 32767}),
               (platform::Point{81917, 16383}));
 }
 
 TEST(DrawingView, AbsurdPrintFactorsStayInRange) {
     const DrawingView page = DrawingView::Page({1e300, std::numeric_limits<double>::quiet_NaN()});
-    const platform::Point p = page(WorldPoint{-2, 5});
+    const platform::Point p = page(mapdata::WorldPoint{-2, 5});
     EXPECT_EQ(p.x, -(1 << 30));
     EXPECT_EQ(p.y, 0);
 }

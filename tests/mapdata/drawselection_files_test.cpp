@@ -31,15 +31,16 @@ protected:
     void SetUp() override {
         DrawingTest::SetUp();
         mapdata::Session().code = "tst";
-        mapdata::Session().databases[kStreets] = DatabaseInfo{"Streets", 1, 1, kStreetColor};
-        mapdata::Session().databases[kShops] = DatabaseInfo{"Shops", 0, 1, kShopColor};
+        mapdata::Session().databases[kStreets] =
+            mapdata::DatabaseInfo{"Streets", 1, 1, kStreetColor};
+        mapdata::Session().databases[kShops] = mapdata::DatabaseInfo{"Shops", 0, 1, kShopColor};
         platform::EnsureApplication();
     }
 
     // Appends a record of `points` to the file of `database`; its offset.
     static std::uint32_t Write(int database, const std::string& name,
-                               std::vector<WorldPoint> points) {
-        RecordBuffer record;
+                               std::vector<mapdata::WorldPoint> points) {
+        mapdata::RecordBuffer record;
         record.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
             record.points[i] = points[i];
@@ -48,10 +49,11 @@ protected:
     }
 
     // The selection entries of a whole record, as a query makes them.
-    static void SelectRecord(int database, std::uint32_t offset, std::vector<WorldPoint> points) {
+    static void SelectRecord(int database, std::uint32_t offset,
+                             std::vector<mapdata::WorldPoint> points) {
         mapdata::Selection().exists = true;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            mapdata::Selection().entries.push_back(SelectionEntry{
+            mapdata::Selection().entries.push_back(mapdata::SelectionEntry{
                 points[i], offset, static_cast<std::int16_t>(database), i == 0 ? 'M' : 'L'});
         }
     }
@@ -71,8 +73,8 @@ protected:
 };
 
 TEST_F(DrawSelectionFilesTest, NamesFromTheRecordsOneReadPerRecord) {
-    const std::vector<WorldPoint> main_street{{10, 10}, {60, 10}, {60, 50}};
-    const std::vector<WorldPoint> shop{{30, 70}};
+    const std::vector<mapdata::WorldPoint> main_street{{10, 10}, {60, 10}, {60, 50}};
+    const std::vector<mapdata::WorldPoint> shop{{30, 70}};
     Write(kStreets, "Other Street", {{1, 1}, {2, 2}});
     const std::uint32_t street = Write(kStreets, "Main Street", main_street);
     const std::uint32_t shop_offset = Write(kShops, "Corner Shop", shop);
@@ -87,7 +89,8 @@ TEST_F(DrawSelectionFilesTest, NamesFromTheRecordsOneReadPerRecord) {
     // Counted through a reader of the same files: one read for each record.
     int reads = 0;
     SelectionOptions counting;
-    counting.read_record = [&reads](int database, std::uint32_t offset, RecordBuffer& out) {
+    counting.read_record = [&reads](int database, std::uint32_t offset,
+                                    mapdata::RecordBuffer& out) {
         ++reads;
         return mapdata::ReadRecord(database, offset, out);
     };

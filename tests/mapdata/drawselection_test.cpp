@@ -36,16 +36,17 @@ class DrawSelectionTest : public drawtest::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        mapdata::Session().databases[kLines] = DatabaseInfo{"Lines", 1, 1, kGreen};
-        mapdata::Session().databases[kPlaces] = DatabaseInfo{"Places", 0, 1, kBlue};
-        options_.read_record = [this](int database, std::uint32_t offset, RecordBuffer& out) {
+        mapdata::Session().databases[kLines] = mapdata::DatabaseInfo{"Lines", 1, 1, kGreen};
+        mapdata::Session().databases[kPlaces] = mapdata::DatabaseInfo{"Places", 0, 1, kBlue};
+        options_.read_record = [this](int database, std::uint32_t offset,
+                                      mapdata::RecordBuffer& out) {
             reads_.emplace_back(database, offset);
             out.name = "R" + std::to_string(database) + "-" + std::to_string(offset);
             return 1;
         };
     }
 
-    void Select(std::vector<SelectionEntry> entries) {
+    void Select(std::vector<mapdata::SelectionEntry> entries) {
         mapdata::Selection().exists = true;
         mapdata::Selection().entries = std::move(entries);
     }
@@ -56,13 +57,14 @@ protected:
         DrawSelection(dc, view_, mapdata::Selection(), mapdata::Session(), options_);
     }
     // The range circle through `end` around `base`, as the pointer's range mode fixes it.
-    void Range(WorldPoint base, WorldPoint end) {
+    void Range(mapdata::WorldPoint base, mapdata::WorldPoint end) {
         options_.range = RangeCircle{base, Distance(base, end)};
     }
 
-    static SelectionEntry Entry(int database, std::uint32_t record, char tag, std::int16_t x,
-                                std::int16_t y) {
-        return SelectionEntry{WorldPoint{x, y}, record, static_cast<std::int16_t>(database), tag};
+    static mapdata::SelectionEntry Entry(int database, std::uint32_t record, char tag,
+                                         std::int16_t x, std::int16_t y) {
+        return mapdata::SelectionEntry{mapdata::WorldPoint{x, y}, record,
+                                       static_cast<std::int16_t>(database), tag};
     }
 
     static std::vector<std::pair<std::string, platform::Point>> Texts(
@@ -98,7 +100,7 @@ TEST_F(DrawSelectionTest, NoSelectionDrawsNothingReadsNothing) {
 }
 
 TEST_F(DrawSelectionTest, TheMarkIsTheCurrentDatabasesSymbolOnly) {
-    mapdata::Session().databases[7] = DatabaseInfo{"Marks", 0, 8, kPurple};
+    mapdata::Session().databases[7] = mapdata::DatabaseInfo{"Marks", 0, 8, kPurple};
     mapdata::Session().current_database = 7;
     Select({Entry(kPlaces, 0, 'M', 3, 3)});
     platform::Surface surface(30, 30);
@@ -126,7 +128,7 @@ TEST_F(DrawSelectionTest, PolylinesInTheirDatabasesColourAtZoomAndOffsets) {
 
 TEST_F(DrawSelectionTest, RoadsAreAlwaysPolylines) {
     // A query of the road network, whatever type the map setup file gives database 0.
-    mapdata::Session().databases[0] = DatabaseInfo{"Roads", 0, 8, kPurple};
+    mapdata::Session().databases[0] = mapdata::DatabaseInfo{"Roads", 0, 8, kPurple};
     Select({Entry(0, 0, 'M', 5, 5), Entry(0, 0, 'L', 25, 5)});
     platform::Surface surface(30, 10);
     Draw(surface);

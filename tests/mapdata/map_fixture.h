@@ -41,5 +41,5 @@ protected:
     TempDir dir_;
     ScopedWorkingDir cwd_;
     ReportRecorder reports_;
-    RecordBuffer record_;  // what the test writes and reads
+    mapdata::RecordBuffer record_;  // what the test writes and reads
 };

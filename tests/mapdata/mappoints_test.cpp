@@ -13,7 +13,7 @@
 #include "tests/mapdata/map_fixture.h"
 #include "tests/support/record_bytes.h"
 
-void PrintTo(const MapPoint& p, std::ostream* out) {
+void PrintTo(const mapdata::MapPoint& p, std::ostream* out) {
     *out << p.tag << "(" << p.point.x << "," << p.point.y << ")@" << p.record;
 }
 
@@ -24,8 +24,9 @@ using namespace testbytes;
 // A road file built record by record, with the map points it must load to.
 struct RoadFile {
     std::string bytes;
-    std::vector<MapPoint> points;
-    void Add(const std::string& name, const std::vector<WorldPoint>& line, bool deleted = false) {
+    std::vector<mapdata::MapPoint> points;
+    void Add(const std::string& name, const std::vector<mapdata::WorldPoint>& line,
+             bool deleted = false) {
         const auto offset = static_cast<std::uint32_t>(bytes.size());
         std::string record = Road(name, line);
         if (deleted)
@@ -38,8 +39,8 @@ struct RoadFile {
 };
 
 // The map points of a road file found by walking it with the record splitter.
-std::vector<MapPoint> PointsBySplitting(const std::string& file) {
-    std::vector<MapPoint> points;
+std::vector<mapdata::MapPoint> PointsBySplitting(const std::string& file) {
+    std::vector<mapdata::MapPoint> points;
     auto rest = std::as_bytes(std::span(file));
     std::size_t offset = 0;
     while (!rest.empty()) {
@@ -71,7 +72,7 @@ TEST_F(MapPointsTest, NewMapRoadFileIsOnePoint) {
     mapdata::LoadMapPoints();
     ASSERT_TRUE(mapdata::MapPoints().loaded);
     ASSERT_EQ(mapdata::MapPoints().points.size(), 1u);
-    EXPECT_EQ(mapdata::MapPoints().points[0], (MapPoint{'M', {1, 1}, 0}));
+    EXPECT_EQ(mapdata::MapPoints().points[0], (mapdata::MapPoint{'M', {1, 1}, 0}));
     EXPECT_EQ(reports_.status, (std::vector<std::pair<int, std::string>>{{1, "Map Pts Loaded"}}));
     EXPECT_TRUE(reports_.fatals.empty());
 }
@@ -93,7 +94,7 @@ TEST_F(MapPointsTest, RecordOffsetsFollowTheRecords) {
 
 TEST_F(MapPointsTest, MissingRoadFileIsCreatedAndGivesNoTable) {
     mapdata::MapPoints().loaded = true;
-    mapdata::MapPoints().points.assign(3, MapPoint{});
+    mapdata::MapPoints().points.assign(3, mapdata::MapPoint{});
     mapdata::LoadMapPoints();
     EXPECT_FALSE(mapdata::MapPoints().loaded);
     EXPECT_TRUE(mapdata::MapPoints().points.empty());
@@ -144,12 +145,12 @@ TEST_F(MapPointsTest, LargeFileLoadsLikeItsRecords) {
                  Line(1 + i * 7 % 13, i, i), i % 11 == 0);
     }
     ASSERT_GT(file.bytes.size(), 2 * mapdata::kRoadBlockBytes);
-    ASSERT_LT(file.points.size(), std::size_t{kMaxMapPoints});
+    ASSERT_LT(file.points.size(), std::size_t{mapdata::kMaxMapPoints});
     Load(file);
     EXPECT_EQ(mapdata::MapPoints().points, file.points);
     EXPECT_EQ(mapdata::MapPoints().points, PointsBySplitting(file.bytes));
     for (const std::size_t block : {1u, 2u, 3u, 5u, 7u, 64u, 4099u}) {
-        std::vector<MapPoint> points;
+        std::vector<mapdata::MapPoint> points;
         EXPECT_EQ(mapdata::LoadRoadFile(Path("usc0.fil"), points, block),
                   mapdata::RoadLoad::Loaded);
         EXPECT_EQ(points, file.points) << "blocks of " << block;
@@ -166,7 +167,7 @@ TEST_F(MapPointsTest, BrokenFilesLoadLikeTheRecordSplitterReadsThem) {
         for (char& c : bytes)
             c = alphabet[random() % sizeof alphabet];
         WriteFile(Path("usc0.fil"), bytes);
-        std::vector<MapPoint> points;
+        std::vector<mapdata::MapPoint> points;
         const std::size_t block = 1 + random() % 50;
         const auto load = mapdata::LoadRoadFile(Path("usc0.fil"), points, block);
         EXPECT_EQ(load, bytes.empty() ? mapdata::RoadLoad::Empty : mapdata::RoadLoad::Loaded);

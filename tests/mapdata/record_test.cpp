@@ -20,7 +20,7 @@ using mapdata::kNoOffset;
 
 class RecordFileTest : public MapFixture {
 protected:
-    void Fill(const std::string& name, std::vector<WorldPoint> points) {
+    void Fill(const std::string& name, std::vector<mapdata::WorldPoint> points) {
         record_.name = name;
         for (std::size_t i = 0; i < points.size(); ++i)
             record_.points[i] = points[i];
@@ -34,10 +34,10 @@ TEST_F(RecordFileTest, NewMapRoadFileIsSixteenBytes) {
                                16);
     EXPECT_EQ(ReadFile(Path("usc0.fil")), expected);
 
-    record_ = RecordBuffer{};
+    record_ = mapdata::RecordBuffer{};
     EXPECT_EQ(mapdata::ReadRecord(0, 0, record_), 1);
     EXPECT_EQ(record_.name, "default");
-    EXPECT_EQ(record_.points[0], (WorldPoint{1, 1}));
+    EXPECT_EQ(record_.points[0], (mapdata::WorldPoint{1, 1}));
     EXPECT_TRUE(reports_.fatals.empty());
 }
 
@@ -70,12 +70,12 @@ TEST_F(RecordFileTest, HandMadeSinglePointRecordReadsFieldByField) {
               "Stra\xC3\x9F"
               "e");
     EXPECT_EQ(record_.map_code, "sfo");
-    EXPECT_EQ(record_.points[0], (WorldPoint{300, 400}));
+    EXPECT_EQ(record_.points[0], (mapdata::WorldPoint{300, 400}));
 
     EXPECT_EQ(mapdata::ReadRecord(kSiteDb, static_cast<std::uint32_t>(first.size()), record_), 2);
     EXPECT_EQ(record_.name, "Mill");
     EXPECT_EQ(record_.map_code, "nyc");
-    EXPECT_EQ(record_.points[1], (WorldPoint{3, 4}));
+    EXPECT_EQ(record_.points[1], (mapdata::WorldPoint{3, 4}));
 }
 
 TEST_F(RecordFileTest, MultiPointRecordLeavesTextsEmpty) {
@@ -86,8 +86,8 @@ TEST_F(RecordFileTest, MultiPointRecordLeavesTextsEmpty) {
     EXPECT_EQ(record_.name, "Ring Road");
     EXPECT_EQ(record_.texts, (std::array<std::string, 3>{"", "", ""}));
     EXPECT_EQ(record_.map_code, "");
-    EXPECT_EQ(record_.points[0], (WorldPoint{-5, 7}));
-    EXPECT_EQ(record_.points[2], (WorldPoint{1000, 2000}));
+    EXPECT_EQ(record_.points[0], (mapdata::WorldPoint{-5, 7}));
+    EXPECT_EQ(record_.points[2], (mapdata::WorldPoint{1000, 2000}));
 
     Fill("Bypass", {{1, 2}, {3, 4}});
     record_.texts = {"ignored", "ignored", "ignored"};
@@ -124,7 +124,8 @@ TEST_F(RecordFileTest, ZeroPointRecordIsItsTextPartAndTheFinalSeparator) {
     record_.points[0] = {42, 42};
     EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 0);
     EXPECT_EQ(record_.name, "Nowhere");
-    EXPECT_EQ(record_.points[0], (WorldPoint{42, 42}));  // beyond the count: left as it was
+    EXPECT_EQ(record_.points[0],
+              (mapdata::WorldPoint{42, 42}));  // beyond the count: left as it was
 }
 
 TEST_F(RecordFileTest, TwoHundredPointsOnDiskReadAsOneHundredNinetyNine) {
@@ -133,7 +134,7 @@ TEST_F(RecordFileTest, TwoHundredPointsOnDiskReadAsOneHundredNinetyNine) {
     record_.points[199] = {-1, -1};
     EXPECT_EQ(mapdata::ReadRecord(kLineDb, 0, record_), 199);
     EXPECT_EQ(record_.points[198], points[198]);
-    EXPECT_EQ(record_.points[199], (WorldPoint{-1, -1}));
+    EXPECT_EQ(record_.points[199], (mapdata::WorldPoint{-1, -1}));
 }
 
 TEST_F(RecordFileTest, WritesAtMostTwoHundredPoints) {
@@ -337,10 +338,10 @@ TEST_F(RecordFileTest, RandomBytesReadAtEveryOffset) {
         WriteFile(Path("usc4.fil"), bytes);
         for (std::uint32_t at = 0; at < bytes.size();
              at += static_cast<std::uint32_t>(1 + random() % 40)) {
-            EXPECT_LE(mapdata::ReadRecord(kSiteDb, at, record_), kMaxReadPoints);
-            EXPECT_LE(record_.name.size(), std::size_t{kNameCapacity});
-            EXPECT_LE(record_.map_code.size(), std::size_t{kLinkCodeCapacity});
-            EXPECT_LE(mapdata::ReadRecord(kLineDb, at, record_), kMaxReadPoints);
+            EXPECT_LE(mapdata::ReadRecord(kSiteDb, at, record_), mapdata::kMaxReadPoints);
+            EXPECT_LE(record_.name.size(), std::size_t{mapdata::kNameCapacity});
+            EXPECT_LE(record_.map_code.size(), std::size_t{mapdata::kLinkCodeCapacity});
+            EXPECT_LE(mapdata::ReadRecord(kLineDb, at, record_), mapdata::kMaxReadPoints);
         }
     }
     EXPECT_TRUE(reports_.fatals.empty());
@@ -351,12 +352,12 @@ TEST_F(RecordFileTest, RandomBytesReadAtEveryOffset) {
 TEST_F(RecordFileTest, ReadsOfAPassMatchReadsWithout) {
     struct Read {
         int points;
-        RecordBuffer record;
+        mapdata::RecordBuffer record;
         std::vector<std::string> fatals;
     };
     const auto read = [this](int db, std::uint32_t at) {
         reports_.fatals.clear();
-        record_ = RecordBuffer{};
+        record_ = mapdata::RecordBuffer{};
         const int points = mapdata::ReadRecord(db, at, record_);
         return Read{points, record_, reports_.fatals};
     };
@@ -417,7 +418,7 @@ TEST(SplitRecord, FindsFieldsAndTheRecordLength) {
     EXPECT_EQ(single.text_part, std::string("N||t1||t2||t3||lnk||").size());
     EXPECT_EQ(single.point_count(), 2u);
     EXPECT_EQ(mapdata::PointAt(single.point_list, 1).tag, std::byte{'L'});
-    EXPECT_EQ(mapdata::PointAt(single.point_list, 1).point, (WorldPoint{1, 2}));
+    EXPECT_EQ(mapdata::PointAt(single.point_list, 1).point, (mapdata::WorldPoint{1, 2}));
 
     // Read as multi-point, the same bytes end after the second separator.
     const auto multi = mapdata::SplitRecord(bytes, mapdata::RecordType::MultiPoint);

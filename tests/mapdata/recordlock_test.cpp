@@ -76,7 +76,7 @@ TEST_F(RecordLockTest, ACompactionRacingAppendsLosesNone) {
     ASSERT_GT(child, 0);
     int stored = 0;
     for (int i = 0; i < 40; ++i) {
-        record_ = RecordBuffer{};
+        record_ = mapdata::RecordBuffer{};
         record_.name = "Append " + std::to_string(i);
         record_.points[0] = {static_cast<std::int16_t>(i), 1};
         if (mapdata::WriteRecord(kLineDb, 0, mapdata::kAppendRecord, 1, record_) !=

@@ -42,7 +42,7 @@ TEST_F(LabelsTest, TheTableHoldsAtMost199AndAFullTableReplacesItsLastLabel) {
     ASSERT_EQ(mapview::Labels().entries.size(), 199u);
     EXPECT_EQ(mapview::Labels().entries[197].name, "Road 197");
     EXPECT_EQ(mapview::Labels().entries[198].name, "Road 204");
-    EXPECT_EQ(mapview::Labels().entries[198].at, (WorldPoint{204, 0}));
+    EXPECT_EQ(mapview::Labels().entries[198].at, (mapdata::WorldPoint{204, 0}));
 }
 
 TEST_F(LabelsTest, NamesAreCutToNineteenBytesOnACharacterBoundary) {

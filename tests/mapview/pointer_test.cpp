@@ -55,7 +55,7 @@ TEST(RangeCircle, ShownOnlyOnceBothItsPointsAreSet) {
     mapview::Pointer().end = {110, 100};
     const std::optional<mapdata::RangeCircle> circle = mapview::RangeCircleShown();
     ASSERT_TRUE(circle);
-    EXPECT_EQ(circle->centre, (WorldPoint{100, 100}));
+    EXPECT_EQ(circle->centre, (mapdata::WorldPoint{100, 100}));
     EXPECT_EQ(circle->radius, 10);
     mapview::Pointer().anchor = {-1, 0};
     EXPECT_FALSE(mapview::RangeCircleShown());
@@ -152,7 +152,7 @@ TEST_F(PointerTest, AClickOnARoadNamesItOnStatusLineOne) {
     Boot();
     Click({500, 200});
     EXPECT_EQ(Status(), (Lines{{1, "Main Street"}, {2, ""}, {3, "Base Point Set"}, {4, " "}}));
-    EXPECT_EQ(mapview::Distances().base, (WorldPoint{500, 200}));
+    EXPECT_EQ(mapview::Distances().base, (mapdata::WorldPoint{500, 200}));
 }
 
 TEST_F(PointerTest, ACrossingNamesBothRoadsAndTheLegsAddUpInMiles) {
@@ -194,7 +194,7 @@ TEST_F(PointerTest, ARangeCircleFollowsTheDragAndStaysWhenTheButtonComesUp) {
     EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "RANGE1");
     Click({300, 300});  // down and up at once: the base point with no radius yet
     EXPECT_FALSE(mapview::Pointer().range_mode);
-    EXPECT_EQ(mapview::Pointer().anchor, (WorldPoint{300, 300}));
+    EXPECT_EQ(mapview::Pointer().anchor, (mapdata::WorldPoint{300, 300}));
     EXPECT_EQ(mapview::Pointer().end.x, -1);
 
     ASSERT_TRUE(pt::ChooseMenuItem(main_, cmd::kSetRange));  // removes the base point
@@ -207,7 +207,7 @@ TEST_F(PointerTest, ARangeCircleFollowsTheDragAndStaysWhenTheButtonComesUp) {
     EXPECT_EQ(Status(), (Lines{{1, "Base Point Set"}, {2, "Drag Mouse to Correct Range"}}));
     pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::Move, {360, 380});  // 100 world units away
-    EXPECT_EQ(mapview::Pointer().end, (WorldPoint{360, 380}));
+    EXPECT_EQ(mapview::Pointer().end, (mapdata::WorldPoint{360, 380}));
     EXPECT_EQ(Status(), (Lines{{1, "Range Radius= 10.0 miles"}}));
     // The inverted circle runs through the pointer's row at the left and right of the base.
     EXPECT_NE(Shown().Color(200, 300), (Rgb{255, 255, 255}));
@@ -218,7 +218,7 @@ TEST_F(PointerTest, ARangeCircleFollowsTheDragAndStaysWhenTheButtonComesUp) {
     Mouse(pt::MouseAction::LeftUp, {300, 425});
     EXPECT_FALSE(mapview::Pointer().range_mode);
     EXPECT_EQ(CursorName(mapview::Windows().map_cursor), "CROSSHAIR");
-    EXPECT_EQ(mapview::Pointer().anchor, (WorldPoint{300, 300}));
+    EXPECT_EQ(mapview::Pointer().anchor, (mapdata::WorldPoint{300, 300}));
     EXPECT_TRUE(pt::MenuItem(main_, cmd::kSetRange)->checked);
     // The repaint draws the circle for good in red.
     int red = 0;
@@ -242,7 +242,7 @@ TEST_F(PointerTest, TheAreaDraggedUpAndLeftGoesToTheClipboardAndTakesTheRangeCir
     Mouse(pt::MouseAction::LeftDown, {450, 350});
     EXPECT_EQ(Status(), (Lines{{1, "Corner Point Set"}, {2, "Drag Mouse to Correct Area"}}));
     Mouse(pt::MouseAction::Move, {320, 260});
-    EXPECT_EQ(mapview::Pointer().end, (WorldPoint{320, 260}));
+    EXPECT_EQ(mapview::Pointer().end, (mapdata::WorldPoint{320, 260}));
     const Surface before = pt::ComposedPicture(main_);
     pt::ClearDrawnTexts(mapview::Windows().ribbon);
     Mouse(pt::MouseAction::LeftUp, {300, 240});
@@ -320,13 +320,13 @@ TEST_F(PointerTest, AClickOnAQueryItemReachesTheRibbonWithItsDatabase) {
     SelectSites();
     Click({501, 401});  // both sites lie in the hit square: the first stored counts
     EXPECT_EQ(Status(), (Lines{{1, "Town Hall"}, {2, "Open"}, {3, "Daily"}, {4, ""}}));
-    EXPECT_EQ(mapview::Distances().base, (WorldPoint{501, 401}));
+    EXPECT_EQ(mapview::Distances().base, (mapdata::WorldPoint{501, 401}));
     Click({500, 200});  // no item there: the road
     EXPECT_EQ(Line(1), "Main Street");
 }
 
 struct ItemCase {
-    WorldPoint item;
+    mapdata::WorldPoint item;
     bool hit;
 };
 
@@ -345,7 +345,7 @@ TEST_P(QueryItemHit, TheSquareAroundTheClickExcludesItsRightAndBottomEdges) {
     mapview::MapClick(main_, {10, 20});  // under the ribbon on the screen, so called directly
     if (GetParam().hit) {
         EXPECT_EQ(Line(1), "Town Hall");
-        EXPECT_EQ(mapview::Distances().base, (WorldPoint{220, 140}));
+        EXPECT_EQ(mapview::Distances().base, (mapdata::WorldPoint{220, 140}));
     } else {
         EXPECT_EQ(Line(1), "Base Point Set") << "passed on to the road window";
     }
@@ -378,7 +378,7 @@ TEST_F(PointerTest, AClickOnAQueryItemWithAFullLabelTableReplacesLabel199) {
     Click({502, 401});
     ASSERT_EQ(mapview::Labels().entries.size(), std::size_t{mapview::kMaxLabels});
     EXPECT_EQ(mapview::Labels().entries.back().name, "Town Hall");
-    EXPECT_EQ(mapview::Labels().entries.back().at, (WorldPoint{500, 400}));
+    EXPECT_EQ(mapview::Labels().entries.back().at, (mapdata::WorldPoint{500, 400}));
     EXPECT_EQ(mapview::Labels().entries[197].name, "Old");
 }
 

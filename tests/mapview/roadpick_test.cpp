@@ -13,8 +13,8 @@ namespace {
 
 struct SegmentCase {
     const char* what;
-    WorldPoint a;
-    WorldPoint b;
+    mapdata::WorldPoint a;
+    mapdata::WorldPoint b;
     bool crosses;
 };
 
@@ -50,13 +50,14 @@ TEST(RoadPick, ASegmentCountsWhereItPassesThroughTheWorldUnitsOfTheSquare) {
     EXPECT_FALSE(mapview::SegmentCrossesClickSquare({0, 110}, {500, 110}, {100, 100}, 10));
 }
 
-std::vector<RoadHit> Hits(const std::vector<MapPoint>& table, WorldPoint click, int half = 2) {
+std::vector<RoadHit> Hits(const std::vector<mapdata::MapPoint>& table, mapdata::WorldPoint click,
+                          int half = 2) {
     const mapview::RoadHits hits = mapview::RoadsUnderClick(table, click, half);
     return {hits.found().begin(), hits.found().end()};
 }
 
 TEST(RoadPick, AClickBetweenFarPointsNamesTheRoadAtTheSegmentsNearestPoint) {
-    const std::vector<MapPoint> table = {{'M', {0, 100}, 0}, {'L', {400, 100}, 0}};
+    const std::vector<mapdata::MapPoint> table = {{'M', {0, 100}, 0}, {'L', {400, 100}, 0}};
     EXPECT_EQ(Hits(table, {200, 101}), (std::vector<RoadHit>{{0, {200, 100}}}));
     EXPECT_EQ(Hits(table, {200, 102}), (std::vector<RoadHit>{{0, {200, 100}}}));
     EXPECT_TRUE(Hits(table, {200, 98}).empty());
@@ -67,11 +68,11 @@ TEST(RoadPick, AClickBetweenFarPointsNamesTheRoadAtTheSegmentsNearestPoint) {
 TEST(RoadPick, ARoadPointInTheSquareDecidesAsItAlwaysDid) {
     // Oak passes the click between its points, earlier in the table than Elm's point beside
     // the click: the point decides, and the segment adds no second road.
-    const std::vector<MapPoint> table = {
+    const std::vector<mapdata::MapPoint> table = {
         {'M', {0, 100}, 0}, {'L', {400, 100}, 0}, {'M', {101, 99}, 40}, {'L', {101, 400}, 40}};
     EXPECT_EQ(Hits(table, {100, 100}), (std::vector<RoadHit>{{40, {101, 99}}}));
     // Two roads by their points, the first two records in table order.
-    const std::vector<MapPoint> crossing = {
+    const std::vector<mapdata::MapPoint> crossing = {
         {'M', {100, 100}, 0}, {'M', {99, 99}, 20}, {'L', {99, 300}, 20}, {'M', {100, 101}, 60}};
     EXPECT_EQ(Hits(crossing, {100, 100}), (std::vector<RoadHit>{{0, {100, 100}}, {20, {99, 99}}}));
 }
@@ -79,7 +80,7 @@ TEST(RoadPick, ARoadPointInTheSquareDecidesAsItAlwaysDid) {
 TEST(RoadPick, SegmentsComeInTableOrderARoadOnceUntilAnotherOne) {
     // Main passes the click twice (there and back), then Oak and Elm cross: with no point in
     // the square, the first two roads met by their segments.
-    const std::vector<MapPoint> table = {
+    const std::vector<mapdata::MapPoint> table = {
         {'M', {0, 100}, 0},    {'L', {300, 100}, 0}, {'L', {0, 101}, 0},   {'M', {150, 0}, 30},
         {'L', {150, 300}, 30}, {'M', {0, 0}, 60},    {'L', {300, 300}, 60}};
     EXPECT_EQ(Hits(table, {150, 100}), (std::vector<RoadHit>{{0, {150, 100}}, {30, {150, 100}}}));
@@ -90,7 +91,7 @@ TEST(RoadPick, SegmentsComeInTableOrderARoadOnceUntilAnotherOne) {
 
 TEST(RoadPick, TheStepToAMoveIsNotDrawnAndNamesNothing) {
     // One record of two pieces, (0, 100) to (90, 100) and (110, 100) to (200, 100).
-    std::vector<MapPoint> table = {
+    std::vector<mapdata::MapPoint> table = {
         {'M', {0, 100}, 0}, {'L', {90, 100}, 0}, {'M', {110, 100}, 0}, {'L', {200, 100}, 0}};
     EXPECT_TRUE(Hits(table, {100, 100}).empty());
     EXPECT_EQ(Hits(table, {150, 100}).size(), 1u);
@@ -106,7 +107,7 @@ TEST(RoadPick, TheStepToAMoveIsNotDrawnAndNamesNothing) {
 
 TEST(RoadPick, TheSquareGrowsWithTheZoom) {
     // At zoom 5 the square reaches 10 units each way (9 to the right and below).
-    const std::vector<MapPoint> table = {{'M', {0, 109}, 0}, {'L', {400, 109}, 0}};
+    const std::vector<mapdata::MapPoint> table = {{'M', {0, 109}, 0}, {'L', {400, 109}, 0}};
     EXPECT_EQ(Hits(table, {200, 100}, 10).size(), 1u);
     EXPECT_TRUE(Hits(table, {200, 100}, 2).empty());
     EXPECT_TRUE(Hits(table, {200, 99}, 10).empty());

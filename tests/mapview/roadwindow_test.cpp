@@ -25,7 +25,7 @@ struct HitCase {
     int zoom;
     Point scroll;
     Point click;
-    WorldPoint point;
+    mapdata::WorldPoint point;
     bool hit;
 };
 
@@ -106,7 +106,7 @@ TEST_F(RoadWindowTest, ASegmentPickedGoesToTheUpdateDialogAndIsLabelledOnTheRoad
               (note::Pick{0, static_cast<std::uint32_t>(before.size())}));
     ASSERT_EQ(mapview::Labels().entries.size(), 1u);
     EXPECT_EQ(mapview::Labels().entries[0].name, "Main Street");
-    EXPECT_EQ(mapview::Labels().entries[0].at, (WorldPoint{150, 50}));
+    EXPECT_EQ(mapview::Labels().entries[0].at, (mapdata::WorldPoint{150, 50}));
 }
 
 TEST_F(RoadWindowTest, CrossingShowsTheNamesOfTheFirstTwoRoads) {
@@ -155,7 +155,7 @@ TEST_F(RoadWindowTest, LegAndTotalInTheMapsUnitAndAResetStartsAgain) {
     EXPECT_EQ(Line(1), "Main Street");
     EXPECT_EQ(Line(3), "Leg Dist=   12.5 miles");
     EXPECT_EQ(Line(4), "Total Dist= 12.5 miles");
-    EXPECT_EQ(mapview::Distances().base, (WorldPoint{75, 100}));
+    EXPECT_EQ(mapview::Distances().base, (mapdata::WorldPoint{75, 100}));
 }
 
 TEST_F(RoadWindowTest, AScaleOfZeroShowsWorldUnitsInsteadOfDividingByZero) {
@@ -261,13 +261,13 @@ TEST_F(RoadWindowTest, ClickOnLabelsLabelTheRoadPointAndASecondClickRemovesIt) {
     Click({101, 51});
     ASSERT_EQ(mapview::Labels().entries.size(), 2u);
     EXPECT_EQ(mapview::Labels().entries[0].name, "Main Street");
-    EXPECT_EQ(mapview::Labels().entries[0].at, (WorldPoint{100, 50}));
+    EXPECT_EQ(mapview::Labels().entries[0].at, (mapdata::WorldPoint{100, 50}));
     EXPECT_EQ(mapview::Labels().entries[1].name, "Oak Avenue");
     Click({100, 50});
     EXPECT_TRUE(mapview::Labels().entries.empty()) << "a click on the labelled point removes both";
     Click({300, 50});
     ASSERT_EQ(mapview::Labels().entries.size(), 1u);
-    EXPECT_EQ(mapview::Labels().entries[0].at, (WorldPoint{300, 50}));
+    EXPECT_EQ(mapview::Labels().entries[0].at, (mapdata::WorldPoint{300, 50}));
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(PrintFactors, PageSideOverTheMapExtent) {
         int side;
         Size extent;
         float fx, fy;
-        WorldPoint point;
+        mapdata::WorldPoint point;
         Point pixel;
     };
     // 2400 / 1660 = 1.44578..., 2400 / 1351 = 1.77646...; 1000 x 1.44578 = 1445.8 and
@@ -229,7 +229,8 @@ TEST_F(PrintTest, TheQuerySelectionIsPrintedOverTheRoads) {
     Boot(kPdfPrinter);
     // The first site of database 1 (single-point) at world (40, 60).
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
+    mapdata::Selection().entries = {
+        mapdata::SelectionEntry{{40, 60}, programmaps::SiteOffset(0), 1, 'M'}};
     const Rgb color = mapdata::Session().databases[1].color;
     const int symbol = mapdata::Session().databases[1].symbol;
     ASSERT_EQ(symbol, 1);

@@ -132,15 +132,15 @@ bool ActionRun::OnTheMap(Point at) const {
 // the database the update dialog edits, when it has any), else anywhere on the map.
 Point ActionRun::MapPoint(std::uint32_t item, std::uint32_t where) const {
     const auto& all = mapdata::Selection().entries;
-    std::vector<SelectionEntry> entries;
+    std::vector<mapdata::SelectionEntry> entries;
     if (Dialog() && dialog_map_ == mapdata::Session().code) {
         std::copy_if(all.begin(), all.end(), std::back_inserter(entries),
-                     [this](const SelectionEntry& e) { return e.database == dialog_db_; });
+                     [this](const mapdata::SelectionEntry& e) { return e.database == dialog_db_; });
     }
     if (entries.empty())
         entries = all;
     if ((item & 1) && !entries.empty()) {
-        const SelectionEntry& e = entries[(item >> 1) % entries.size()];
+        const mapdata::SelectionEntry& e = entries[(item >> 1) % entries.size()];
         const int z = std::max(mapview::View().zoom, 1);
         const Point at{e.point.x / z - mapview::View().scroll_x,
                        e.point.y / z - mapview::View().scroll_y};

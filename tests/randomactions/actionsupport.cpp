@@ -60,12 +60,12 @@ std::int16_t StoredCoordinate(int v) {
     return static_cast<std::int16_t>(std::min(v, int{mapdata::kLargestCoordinate}));
 }
 
-std::optional<WorldPoint> ListedPoint(const std::string& entry) {
+std::optional<mapdata::WorldPoint> ListedPoint(const std::string& entry) {
     int x = 0;
     int y = 0;
     if (std::sscanf(entry.c_str(), "(x=%d,y=%d)", &x, &y) != 2)
         return std::nullopt;
-    return WorldPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    return mapdata::WorldPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
 bool SameRecord(const StoredRecord& a, const StoredRecord& b) {

@@ -34,7 +34,7 @@ std::string Stored(std::string text, std::size_t capacity, bool name);
 // A coordinate as the record writer keeps it: at most 31743.
 std::int16_t StoredCoordinate(int v);
 // The point of an entry "(x=12,y=34)" of the map update dialog's list.
-std::optional<WorldPoint> ListedPoint(const std::string& entry);
+std::optional<mapdata::WorldPoint> ListedPoint(const std::string& entry);
 // The same name, texts, link and points.
 bool SameRecord(const StoredRecord& a, const StoredRecord& b);
 

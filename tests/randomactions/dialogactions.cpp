@@ -85,17 +85,17 @@ void ActionRun::DoSaveOverlay(const Action& x) {
 // are left out and counted, and an overlay of which none is left is refused.
 void ActionRun::DoSelectOverlay(const Action& x) {
     std::string chosen;
-    const std::vector<SelectionEntry> shown = mapdata::Selection().entries;
+    const std::vector<mapdata::SelectionEntry> shown = mapdata::Selection().entries;
     const bool shown_exists = mapdata::Selection().exists;
     // What the chosen overlay holds and which of its entries name their records now.
-    std::vector<SelectionEntry> saved;
-    std::vector<SelectionEntry> kept;
+    std::vector<mapdata::SelectionEntry> saved;
+    std::vector<mapdata::SelectionEntry> kept;
     const auto judge = [&](const std::string& file) {
         saved = DecodeEntries(h_.ReadFile(file));
         kept.clear();
         std::map<int, std::vector<StoredRecord>> files;
-        for (const SelectionEntry& e : saved) {
-            if (e.database < 0 || e.database >= kDatabaseCount)
+        for (const mapdata::SelectionEntry& e : saved) {
+            if (e.database < 0 || e.database >= mapdata::kDatabaseCount)
                 continue;
             const std::string code = mapdata::Session().code;
             if (!files.contains(e.database))
@@ -166,7 +166,7 @@ void ActionRun::DoFindAddress(const Action& x) {
                                    mapdata::RecordType::MultiPoint);
     const bool indexed = std::any_of(roads.begin(), roads.end(), [](const StoredRecord& r) {
         return !r.deleted && r.name == "Main Street" &&
-               r.points == std::vector<WorldPoint>{{10, 10}, {400, 300}};
+               r.points == std::vector<mapdata::WorldPoint>{{10, 10}, {400, 300}};
     });
     // A click in the street list may choose another road than the one typed.
     const bool found_street = street == "Main" || street == "main street" || street == "M";

@@ -61,7 +61,8 @@ void ActionRun::DoStore() {
         return;
     StoredRecord record;
     if (RoadDialog()) {
-        record.name = Stored(pt::ControlText(Dialog(), road_ids::kNameBox), kNameCapacity, true);
+        record.name =
+            Stored(pt::ControlText(Dialog(), road_ids::kNameBox), mapdata::kNameCapacity, true);
         for (const std::string& entry : pt::ListEntries(Dialog(), road_ids::kPointList)) {
             if (const auto p = ListedPoint(entry))
                 record.points.push_back({StoredCoordinate(p->x), StoredCoordinate(p->y)});
@@ -69,11 +70,12 @@ void ActionRun::DoStore() {
         record.points.resize(std::min<std::size_t>(record.points.size(), 200));
     } else {
         const HWND d = Dialog();
-        record.name = Stored(pt::ControlText(d, add_ids::kNameBox), kNameCapacity, true);
+        record.name = Stored(pt::ControlText(d, add_ids::kNameBox), mapdata::kNameCapacity, true);
         for (int i = 0; i < 3; ++i)
             record.texts[std::size_t(i)] =
-                Stored(pt::ControlText(d, add_ids::kText1Box + i), kNameCapacity, false);
-        record.link = Stored(pt::ControlText(d, add_ids::kMapCodeBox), kLinkCodeCapacity, false);
+                Stored(pt::ControlText(d, add_ids::kText1Box + i), mapdata::kNameCapacity, false);
+        record.link =
+            Stored(pt::ControlText(d, add_ids::kMapCodeBox), mapdata::kLinkCodeCapacity, false);
         const auto coordinate = [d](int id) {
             const std::string text = pt::ControlText(d, id);
             return StoredCoordinate(static_cast<std::int16_t>(std::atoi(text.c_str())));

@@ -70,9 +70,9 @@ const StoredRecord* RecordAt(const std::vector<StoredRecord>& records, std::uint
     return at == records.end() ? nullptr : &*at;
 }
 
-std::string EncodeEntries(std::span<const SelectionEntry> entries) {
+std::string EncodeEntries(std::span<const mapdata::SelectionEntry> entries) {
     std::string out;
-    for (const SelectionEntry& e : entries) {
+    for (const mapdata::SelectionEntry& e : entries) {
         Put16(out, static_cast<std::uint16_t>(e.point.x));
         Put16(out, static_cast<std::uint16_t>(e.point.y));
         Put16(out, static_cast<std::uint16_t>(e.record & 0xFFFF));
@@ -83,10 +83,10 @@ std::string EncodeEntries(std::span<const SelectionEntry> entries) {
     return out;
 }
 
-std::vector<SelectionEntry> DecodeEntries(std::string_view bytes) {
-    std::vector<SelectionEntry> entries;
+std::vector<mapdata::SelectionEntry> DecodeEntries(std::string_view bytes) {
+    std::vector<mapdata::SelectionEntry> entries;
     for (std::size_t at = 0; at + 11 <= bytes.size(); at += 11) {
-        SelectionEntry e;
+        mapdata::SelectionEntry e;
         e.point = {static_cast<std::int16_t>(Get16(bytes, at)),
                    static_cast<std::int16_t>(Get16(bytes, at + 2))};
         e.record =

@@ -22,7 +22,7 @@ struct StoredRecord {
     std::string name;                    // as stored, the mark included
     std::array<std::string, 3> texts{};  // empty for a line record
     std::string link;                    // the linked map code; empty for a line record
-    std::vector<WorldPoint> points;
+    std::vector<mapdata::WorldPoint> points;
 };
 
 // The complete records of the bytes, from the first byte on; a cut-off record ends the list.
@@ -31,8 +31,8 @@ std::vector<StoredRecord> ReadRecords(std::string_view bytes, mapdata::RecordTyp
 const StoredRecord* RecordAt(const std::vector<StoredRecord>& records, std::uint32_t offset);
 
 // Overlay entries as their 11 bytes lie in a file; a short tail is left.
-std::string EncodeEntries(std::span<const SelectionEntry> entries);
-std::vector<SelectionEntry> DecodeEntries(std::string_view bytes);
+std::string EncodeEntries(std::span<const mapdata::SelectionEntry> entries);
+std::vector<mapdata::SelectionEntry> DecodeEntries(std::string_view bytes);
 
 // The first breach of the settings file rules, or "": every line blank, a comment, a
 // "[section]" or "key=value" with a key; no section twice, no key twice in a section (both

@@ -80,10 +80,10 @@ std::string ActionRun::CheckSelection() const {
     const std::string code = mapdata::Session().code;
     std::map<int, std::vector<StoredRecord>> files;
     for (std::size_t i = 0; i < selection.entries.size(); ++i) {
-        const SelectionEntry& e = selection.entries[i];
+        const mapdata::SelectionEntry& e = selection.entries[i];
         const std::string where = "query item " + std::to_string(i + 1) + " of database " +
                                   std::to_string(e.database) + " at " + std::to_string(e.record);
-        if (e.database < 0 || e.database >= kDatabaseCount)
+        if (e.database < 0 || e.database >= mapdata::kDatabaseCount)
             return where + " names no database";
         if (!files.contains(e.database))
             files[e.database] = ReadRecords(h_.ReadFile(code + std::to_string(e.database) + ".fil"),

@@ -122,7 +122,7 @@ TEST_F(Commands, ResetDistanceBlanksTheOtherLines) {
 TEST_F(Commands, WipeClearReleasesTheSelectionAndTheFoundAddresses) {
     Boot();
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+    mapdata::Selection().entries = {mapdata::SelectionEntry{{40, 60}, 0, 1, 'M'}};
     mapview::Labels().entries = {mapview::Label{{5, 5}, "Main Street"}};
     h_.WriteFile("usc25.fil", testbytes::Road("Found", {{1, 1}}));
     EXPECT_EQ(StatusOf(cmd::kWipeClear), (Texts{"Query Memory Clear", " "}));
@@ -203,7 +203,7 @@ TEST_F(Commands, StatusTextsWithTheRibbonHiddenAreDropped) {
     ASSERT_TRUE(Choose(cmd::kCommandRibbon));
     ASSERT_EQ(ribbon(), 0u);
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+    mapdata::Selection().entries = {mapdata::SelectionEntry{{40, 60}, 0, 1, 'M'}};
     EXPECT_TRUE(Choose(cmd::kWipeClear));
     EXPECT_FALSE(mapdata::Selection().exists);
     EXPECT_TRUE(Choose(cmd::kSaveSetup));

@@ -57,7 +57,7 @@ platform::Point PlaceGossStreet(MapProgram& program) {
     EXPECT_EQ(entries.size(), 1u);
     if (entries.empty())
         return {};
-    EXPECT_EQ(entries[0].database, kScratchDatabase);
+    EXPECT_EQ(entries[0].database, mapdata::kScratchDatabase);
     return mapview::WorldToClient(entries[0].point.x, entries[0].point.y);
 }
 

@@ -110,7 +110,7 @@ TEST_F(HostileFolder, LinksBesideEveryRewrittenFileChangeNothingOutside) {
     mapdata::Restructure(1);
     ASSERT_EQ(mapdata::catalogue::AppendEntry("guide.ini", "Newland", "nm"),
               mapdata::catalogue::AppendResult::Appended);
-    const SelectionEntry entries[] = {{{40, 60}, 0, 1, 'M'}};
+    const mapdata::SelectionEntry entries[] = {{{40, 60}, 0, 1, 'M'}};
     ASSERT_TRUE(mapdata::overlay::WriteOverlayFile("keep.usc", entries));
     ASSERT_TRUE(catalogue::WriteNewMapSetup("nm", "Newland", false));
 
@@ -135,11 +135,11 @@ TEST_F(HostileFolder, ALinkOutOfTheFolderAtAWrittenFileIsRefusedWithAMessage) {
     h_.WriteFile("guide.ini", "Testland:usc");
     const std::string script = "#!/bin/sh\necho deployed\n";
     std::ofstream(Outside("deploy.sh")) << script;
-    RecordBuffer item;
+    mapdata::RecordBuffer item;
     item.name = "Spring";
     const auto save_overlay = [&] {
         mapdata::Selection().exists = true;
-        mapdata::Selection().entries = {SelectionEntry{{40, 60}, 0, 1, 'M'}};
+        mapdata::Selection().entries = {mapdata::SelectionEntry{{40, 60}, 0, 1, 'M'}};
         EXPECT_EQ(
             RunWithDialogSteps(
                 [&] { platform::SendMessage(main_, platform::WM_COMMAND, cmd::kSaveOverlay, 0); },
@@ -255,7 +255,7 @@ TEST_F(HostileFolder, ReadOnlyFilesStayAsTheyWere) {
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
 
     pt::AnswerMessageBoxes({platform::IDOK});
-    mapdata::WriteRecord(1, 0, 0, 1, RecordBuffer{});
+    mapdata::WriteRecord(1, 0, 0, 1, mapdata::RecordBuffer{});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cant Open File"}));
     EXPECT_EQ(h_.ReadFile("usc1.fil"), sites);
     EXPECT_EQ(Listing(), listing);
@@ -320,7 +320,7 @@ TEST(HostileFolderReaders, APipeIsAFileThatCannotBeOpened) {
     EXPECT_EQ(databases::address::LookUpAddress("usc.idx", "Main St", 12).result,
               databases::address::Lookup::Missing);
     EXPECT_FALSE(mapdata::LoadBitmapFile("uscmap.bmp"));
-    RecordBuffer record;
+    mapdata::RecordBuffer record;
     EXPECT_EQ(
         mapdata::ReadRecordFile("usc3.fil", 0, mapdata::RecordType::SinglePoint, record).error,
         mapdata::RecordError::Open);

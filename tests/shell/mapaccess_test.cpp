@@ -72,7 +72,7 @@ TEST_F(MapAccess, AMapAnotherTerravexShowsIsShownReadOnly) {
     platform::SendMessage(main_, platform::WM_COMMAND, cmd::kUpdateDatabase, 0);  // the ribbon
     Settle();
     EXPECT_EQ(mapview::Windows().update_dialog, 0u);
-    RecordBuffer item;
+    mapdata::RecordBuffer item;
     item.name = "Spring";
     EXPECT_EQ(mapdata::WriteRecord(1, 0, mapdata::kAppendRecord, 1, item), mapdata::kNoOffset);
     mapdata::Restructure(1);
@@ -143,7 +143,7 @@ TEST_F(MapAccess, AReplacementAKilledImportLeftIsFinishedBeforeTheMapOpens) {
         EXPECT_FALSE(fs::exists(h.dir() / "usc.tvx-commit"));
         EXPECT_FALSE(fs::exists(h.dir() / staging));
         ASSERT_EQ(mapdata::MapPoints().points.size(), 2u);
-        EXPECT_EQ(mapdata::MapPoints().points[1].point, (WorldPoint{200, 120}));
+        EXPECT_EQ(mapdata::MapPoints().points[1].point, (mapdata::WorldPoint{200, 120}));
     }
 }
 

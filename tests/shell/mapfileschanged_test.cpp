@@ -51,10 +51,10 @@ protected:
     void SelectSite(std::size_t index) {
         mapdata::Selection().exists = true;
         mapdata::Selection().entries = {
-            SelectionEntry{{static_cast<std::int16_t>(40 + 20 * int(index)), 60},
-                           programmaps::SiteOffset(index),
-                           1,
-                           'M'}};
+            mapdata::SelectionEntry{{static_cast<std::int16_t>(40 + 20 * int(index)), 60},
+                                    programmaps::SiteOffset(index),
+                                    1,
+                                    'M'}};
     }
     void ExpectNothingShownAndRunning() {
         EXPECT_TRUE(pt::MessageBoxesShown().empty())
@@ -76,7 +76,7 @@ TEST_F(MapFilesChanged, AReplacedRoadFileIsReloadedAtTheNextClick) {
     EXPECT_TRUE(Drew(drawn, "Map Reloaded")) << ::testing::PrintToString(drawn);
     EXPECT_TRUE(Drew(drawn, " -usc0.fil Changed")) << ::testing::PrintToString(drawn);
     ASSERT_EQ(mapdata::MapPoints().points.size(), 2u);
-    EXPECT_EQ(mapdata::MapPoints().points[1].point, (WorldPoint{300, 200}));
+    EXPECT_EQ(mapdata::MapPoints().points[1].point, (mapdata::WorldPoint{300, 200}));
     EXPECT_FALSE(mapdata::MapFilesChanged());
     // The map goes on as the new one.
     pt::Click(main_, {300, 200});

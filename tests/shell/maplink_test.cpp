@@ -27,18 +27,19 @@ protected:
     // Puts site `index` of usc1.fil into the query selection at world (400, 200), a free spot
     // of the map at zoom 1, before every other entry there, and double-clicks it.
     void DoubleClickSite(std::size_t index) {
-        RecordBuffer site;
+        mapdata::RecordBuffer site;
         ASSERT_EQ(mapdata::ReadRecord(1, programmaps::SiteOffset(index), site), 1);
         ASSERT_EQ(site.name, programmaps::kSites[index].name);
         mapdata::QuerySelection& selection = mapdata::Selection();
         selection.exists = true;
-        selection.entries.insert(selection.entries.begin(),
-                                 SelectionEntry{kSpot, programmaps::SiteOffset(index), 1, 'M'});
+        selection.entries.insert(
+            selection.entries.begin(),
+            mapdata::SelectionEntry{kSpot, programmaps::SiteOffset(index), 1, 'M'});
         pt::DoubleClick(main_, {kSpot.x, kSpot.y});
         Settle();
     }
 
-    static constexpr WorldPoint kSpot{400, 200};
+    static constexpr mapdata::WorldPoint kSpot{400, 200};
 };
 
 TEST_F(MapLink, OpensTheLinkedMapWhenItsSetupFileExists) {
@@ -73,7 +74,8 @@ TEST_F(MapLink, TheSwitchReleasesTheSelectionWithTheOldMapsScratchFile) {
     h_.WriteFile("usc25.fil", "found||a||b||c|| ||M\x01\x00\x01\x00||");
     h_.WriteFile("abc25.fil", "kept||a||b||c|| ||M\x01\x00\x01\x00||");
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{1, 1}, 0, kScratchDatabase, 'M'}};
+    mapdata::Selection().entries = {
+        mapdata::SelectionEntry{{1, 1}, 0, mapdata::kScratchDatabase, 'M'}};
     DoubleClickSite(0);  // links to abc
     ASSERT_EQ(mapdata::Session().code, "abc");
     EXPECT_FALSE(mapdata::Selection().exists);
@@ -119,8 +121,9 @@ TEST_F(MapLink, FollowsTheClickedItemNotTheRecordReadLast) {
     // Lakeside (links to abc) under the click; Hillview (links to xyz, which exists) drawn after.
     h_.WriteFile("xyz.ini", programmaps::kAbcSetup);
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
-                                    SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
+    mapdata::Selection().entries = {
+        mapdata::SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
+        mapdata::SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
     // The double-click, with the repaint of the label its first press toggled in between.
     pt::Click(main_, {400, 200});
     InvalidateRect(main_);
@@ -140,7 +143,8 @@ TEST_F(MapLink, NoItemUnderTheDoubleClickFollowsNoLink) {
     EXPECT_EQ(mapdata::Session().code, "usc");
 
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
+    mapdata::Selection().entries = {
+        mapdata::SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
     pt::Click(main_, {400, 200});
     Settle();
     SendMessage(main_, WM_COMMAND, cmd::kWipeClear, 0);
@@ -155,7 +159,8 @@ TEST_F(MapLink, NoItemUnderTheDoubleClickFollowsNoLink) {
 TEST_F(MapLink, ADoubleClickOnAnEmptySpotFollowsNotTheItemClickedBefore) {
     Boot();
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
+    mapdata::Selection().entries = {
+        mapdata::SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'}};
     pt::Click(main_, {400, 200});  // Lakeside, which links to abc
     Settle();
     pt::DoubleClick(main_, {450, 300});

@@ -78,8 +78,9 @@ std::string SiteBytes(std::size_t index) {
 TEST_F(MapSwitch, TheMapLinkClosesTheDatabaseUpdateDialogAndKeepsWhatWasEntered) {
     Boot();
     mapdata::Selection().exists = true;
-    mapdata::Selection().entries = {SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
-                                    SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
+    mapdata::Selection().entries = {
+        mapdata::SelectionEntry{{400, 200}, programmaps::SiteOffset(0), 1, 'M'},
+        mapdata::SelectionEntry{{500, 250}, programmaps::SiteOffset(1), 1, 'M'}};
     const HWND dialog = OpenUpdateDialog(cmd::kUpdateDatabase);
     ASSERT_NE(dialog, 0u);
     pt::Click(main_, {500, 250});  // Hillview, entered again unchanged: the old record goes
@@ -130,7 +131,7 @@ TEST_F(MapSwitch, ChangeMapClosesTheMapUpdateDialogAfterItsLastUpdate) {
     // The road window is the new map's.
     ASSERT_NE(mapview::Windows().road_window, 0u);
     ASSERT_TRUE(mapdata::MapPoints().loaded);
-    EXPECT_EQ(mapdata::MapPoints().points.front().point, (WorldPoint{5, 5}));
+    EXPECT_EQ(mapdata::MapPoints().points.front().point, (mapdata::WorldPoint{5, 5}));
     EXPECT_TRUE(pt::MessageBoxesShown().empty());
 }
 

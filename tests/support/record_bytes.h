@@ -22,7 +22,7 @@ inline std::string Point(char tag, int x, int y) {
             static_cast<char>(uy & 0xFF), static_cast<char>(uy >> 8)};
 }
 
-inline std::string PointList(const std::vector<WorldPoint>& points) {
+inline std::string PointList(const std::vector<mapdata::WorldPoint>& points) {
     std::string out;
     for (std::size_t i = 0; i < points.size(); ++i) {
         out += Point(i == 0 ? 'M' : 'L', points[i].x, points[i].y);
@@ -31,14 +31,14 @@ inline std::string PointList(const std::vector<WorldPoint>& points) {
 }
 
 // A multi-point record: name, separator, point list, separator.
-inline std::string Road(std::string_view name, const std::vector<WorldPoint>& points) {
+inline std::string Road(std::string_view name, const std::vector<mapdata::WorldPoint>& points) {
     return std::string(name) + "||" + PointList(points) + "||";
 }
 
 // A single-point record: name, three texts, linked map code, point list.
 inline std::string Site(std::string_view name, std::string_view t1, std::string_view t2,
                         std::string_view t3, std::string_view link,
-                        const std::vector<WorldPoint>& points) {
+                        const std::vector<mapdata::WorldPoint>& points) {
     std::string out;
     for (std::string_view field : {name, t1, t2, t3, link}) {
         out += field;
@@ -47,8 +47,8 @@ inline std::string Site(std::string_view name, std::string_view t1, std::string_
     return out + PointList(points) + "||";
 }
 
-inline std::vector<WorldPoint> Line(int count, int x0 = 0, int y0 = 0) {
-    std::vector<WorldPoint> points;
+inline std::vector<mapdata::WorldPoint> Line(int count, int x0 = 0, int y0 = 0) {
+    std::vector<mapdata::WorldPoint> points;
     for (int i = 0; i < count; ++i) {
         points.push_back(
             {static_cast<std::int16_t>(x0 + i), static_cast<std::int16_t>(y0 + 2 * i)});

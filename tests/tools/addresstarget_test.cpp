@@ -138,11 +138,11 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
         EXPECT_TRUE(on);
         if (!on)
             continue;
-        const auto metres = [&](WorldPoint at) {
+        const auto metres = [&](mapdata::WorldPoint at) {
             return std::hypot(at.x - on->point.x, at.y - on->point.y) / per_metre;
         };
         // The record as the program reads it.
-        const std::vector<WorldPoint> read(
+        const std::vector<mapdata::WorldPoint> read(
             road->points.begin(),
             road->points.begin() +
                 static_cast<std::ptrdiff_t>(std::min<std::size_t>(road->points.size(), 199)));
@@ -150,12 +150,13 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
             databases::address::LookUpAddress(index_path, name, number);
         if (match.result == databases::address::Lookup::Found && match.item >= 1 &&
             match.item < read.size()) {
-            const WorldPoint placed = databases::address::PlaceAddress(
+            const mapdata::WorldPoint placed = databases::address::PlaceAddress(
                 read[match.item - 1], read[match.item], number, match.range);
             program.push_back(metres(placed));
             // Beside its street: the side offset of 3 units on each axis and the cut of each
             // coordinate to whole units.
-            const auto street = tvx::gis::index::NearestOnRoad(*road, {double(placed.x), double(placed.y)});
+            const auto street =
+                tvx::gis::index::NearestOnRoad(*road, {double(placed.x), double(placed.y)});
             EXPECT_TRUE(street && street->distance <= kBesideStreet)
                 << town << ": " << h.number << " " << h.street << " is placed "
                 << (street ? street->distance : -1) << " units from its street";
@@ -164,7 +165,7 @@ Figures Measure(const std::filesystem::path& dir, const std::string& code, const
         } else {
             ADD_FAILURE() << town << ": Find Address does not find " << h.number << " " << h.street;
         }
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         if (tvx::gis::index::PlaceNumber(read, ItemsOf(index, name), number, at)) {
             by_tvx.push_back(metres(at));
         } else {

@@ -27,7 +27,7 @@ bool ClickNames(const tvx::OutRecord& road, int sx, int sy, int z) {
     const auto px = static_cast<std::int16_t>(sx * z);
     const auto py = static_cast<std::int16_t>(sy * z);
     const int h = 2 * z;
-    for (const WorldPoint& p : road.points) {
+    for (const mapdata::WorldPoint& p : road.points) {
         if (px - h <= p.x && p.x < px + h && py - h <= p.y && p.y < py + h)
             return true;
     }
@@ -39,8 +39,8 @@ std::vector<std::string> Misses(const tvx::OutRecord& road, int z) {
     std::vector<std::string> misses;
     for (const auto& [first, end] : tvx::PiecesOf(road)) {
         for (std::size_t i = first + 1; i < end; ++i) {
-            const WorldPoint a = road.points[i - 1];
-            const WorldPoint b = road.points[i];
+            const mapdata::WorldPoint a = road.points[i - 1];
+            const mapdata::WorldPoint b = road.points[i];
             for (int step = 0; step <= 20; ++step) {
                 const double f = step / 20.0;
                 // The pixel under the point of the drawn segment, at zoom z.
@@ -161,7 +161,7 @@ TEST(Clicks, TheEndsOfASegmentAnswerEveryClickOnIt) {
     // axis): a step of 4 along an axis or down and right leaves no gap; up and right, where the
     // squares of its ends lie apart, a step of 3 does, and a step of 2 does not.
     struct Case {
-        WorldPoint a, b;
+        mapdata::WorldPoint a, b;
         int zoom;
         bool answers;
     } cases[] = {
@@ -177,7 +177,7 @@ TEST(Clicks, TheEndsOfASegmentAnswerEveryClickOnIt) {
         EXPECT_EQ(tvx::gis::import::ClickFindsEnds(c.b, c.a, c.zoom), c.answers) << "turned round";
     }
     // Points added for zoom 1 answer there and at every zoom above.
-    const std::vector<WorldPoint> line{{10, 10}, {300, 220}, {40, 500}};
+    const std::vector<mapdata::WorldPoint> line{{10, 10}, {300, 220}, {40, 500}};
     const auto dense = tvx::gis::import::AddPointsForClicks(line, 1);
     EXPECT_EQ(tvx::gis::import::LeastClickZoom(dense), 1);
     EXPECT_EQ(tvx::gis::import::LeastClickZoom(line), 0);

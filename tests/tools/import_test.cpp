@@ -44,7 +44,7 @@ void ExpectInsideMap(const std::vector<tvx::OutRecord>& records, const TempDir& 
     ASSERT_LT(width, 0x7C00);
     ASSERT_LT(height, 0x7C00);
     for (const auto& r : records) {
-        for (const WorldPoint& p : r.points) {
+        for (const mapdata::WorldPoint& p : r.points) {
             EXPECT_GE(p.x, 0);
             EXPECT_LE(p.x, width);
             EXPECT_GE(p.y, 0);
@@ -139,9 +139,9 @@ TEST(Import, PiecesOfOneNameBecomeOneRecordStartingEachWithAMove) {
     EXPECT_TRUE(records[1].moves.empty());
     // Each piece keeps its own line: the first from x = 10 to 310, the second back along
     // y - 20, the third 600 m on.
-    const WorldPoint first = records[0].points[pieces[0].first];
-    const WorldPoint second = records[0].points[pieces[1].first];
-    const WorldPoint third = records[0].points[pieces[2].first];
+    const mapdata::WorldPoint first = records[0].points[pieces[0].first];
+    const mapdata::WorldPoint second = records[0].points[pieces[1].first];
+    const mapdata::WorldPoint third = records[0].points[pieces[2].first];
     EXPECT_NEAR(second.x - first.x, 300, 1);
     EXPECT_NEAR(first.y - second.y, 20, 1);
     EXPECT_NEAR(third.x - first.x, 900, 1);

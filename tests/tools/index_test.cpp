@@ -51,18 +51,18 @@ std::vector<Street> ParseIndex(const std::string& bytes) {
 TEST(AddressIndex, PlacementFollowsTheFindRule) {
     // a = (100, 200), b = (160, 200); even 2 to 12, odd 1 to 11; a second item of even 14 to 20
     // and odd 13 to 13.
-    const std::vector<WorldPoint> road{{100, 200}, {160, 200}, {200, 200}};
+    const std::vector<mapdata::WorldPoint> road{{100, 200}, {160, 200}, {200, 200}};
     const std::vector<RangeItem> items{{2, 12, 1, 11}, {14, 20, 13, 13}};
     struct Case {
         int number;
         bool found;
-        WorldPoint at;
+        mapdata::WorldPoint at;
     };
     for (const Case& c :
          {Case{7, true, {124, 197}}, Case{8, true, {124, 203}}, Case{2, true, {160, 203}},
           Case{12, true, {100, 203}}, Case{1, true, {160, 197}}, Case{13, true, {200, 197}},
           Case{16, true, {187, 203}}, Case{21, false, {}}, Case{0, false, {}}}) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         EXPECT_EQ(tvx::gis::index::PlaceNumber(road, items, c.number, at), c.found) << c.number;
         if (c.found) {
             EXPECT_EQ(at, c.at) << c.number;
@@ -71,14 +71,14 @@ TEST(AddressIndex, PlacementFollowsTheFindRule) {
     // A number is looked up in the range of its own parity only: 14 lies inside the first
     // item's odd range 1 to 15 but is found on the second item.
     const std::vector<RangeItem> wide{{2, 12, 1, 15}, {14, 20, 17, 19}};
-    WorldPoint at{};
+    mapdata::WorldPoint at{};
     ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, wide, 14, at));
-    EXPECT_EQ(at, (WorldPoint{200, 203}));
+    EXPECT_EQ(at, (mapdata::WorldPoint{200, 203}));
 }
 
 // A street running west from x = 1000 to x = 100 in three blocks of 300 units; numbering from
 // its last point, 100 a block, from 100.
-const std::vector<WorldPoint> kStreet{{1000, 100}, {700, 100}, {400, 100}, {100, 100}};
+const std::vector<mapdata::WorldPoint> kStreet{{1000, 100}, {700, 100}, {400, 100}, {100, 100}};
 
 TEST(AddressIndex, TheRuleNumbersEachSegment) {
     const auto items = tvx::gis::index::NumberRoad(kStreet, {100, 100, 300});
@@ -96,12 +96,12 @@ TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
     };
     for (const Case& c : {Case{100, 100}, Case{150, 250}, Case{151, 253}, Case{222, 466},
                           Case{299, 697}, Case{300, 700}, Case{399, 997}, Case{400, 1000}}) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(kStreet, items, c.number, at)) << c.number;
         EXPECT_NEAR(at.x, c.x, 4) << c.number;
         EXPECT_EQ(at.y, c.number % 2 == 0 ? 103 : 97) << c.number;  // sides by parity
     }
-    WorldPoint at{};
+    mapdata::WorldPoint at{};
     EXPECT_FALSE(tvx::gis::index::PlaceNumber(kStreet, items, 99, at));
     EXPECT_FALSE(tvx::gis::index::PlaceNumber(kStreet, items, 401, at));
 }
@@ -109,14 +109,14 @@ TEST(AddressIndex, NumbersAreFoundWhereTheRulePutsThem) {
 TEST(AddressIndex, ShortSegmentsHoldOneNumberOfAParityAndPlaceItWhereItIs) {
     // Segments of 1 and 2 units hold at most one number of a parity; numbered one a unit from
     // 10 at x = 50, number N lies at x = 60 - N: found within a step of its parity.
-    const std::vector<WorldPoint> road{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {50, 0}};
+    const std::vector<mapdata::WorldPoint> road{{0, 0}, {1, 0}, {3, 0}, {4, 0}, {50, 0}};
     const auto items = tvx::gis::index::NumberRoad(road, {10, 1, 1});
     for (const RangeItem& item : items) {
         EXPECT_NE(item.even_low, item.even_high);
         EXPECT_NE(item.odd_low, item.odd_high);
     }
     for (int n = 10; n <= 60; ++n) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, items, n, at)) << n;
         EXPECT_NEAR(at.x, 60 - n, 2) << n;
     }
@@ -139,7 +139,7 @@ TEST(AddressIndex, ShortSegmentsHoldOneNumberOfAParityAndPlaceItWhereItIs) {
 
 TEST(AddressIndex, NoNumberReachesTheSeparatorRange) {
     // A long street numbered far beyond what 16 bits below 0x7C00 hold.
-    std::vector<WorldPoint> road;
+    std::vector<mapdata::WorldPoint> road;
     for (int i = 0; i <= 100; ++i)
         road.push_back({static_cast<std::int16_t>(30000 - i * 300), 5});
     const auto items = tvx::gis::index::NumberRoad(road, {100, 1000, 300});
@@ -175,13 +175,13 @@ TEST(AddressIndex, KnownHousesAreFoundAtTheirBuildingsEvenOutOfOrder) {
     EXPECT_TRUE(OfTheirParity(street.items));
     for (const auto& c :
          {std::pair{120, 160}, std::pair{180, 340}, std::pair{150, 250}, std::pair{500, 200}}) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(road.points, street.items, c.first, at))
             << c.first;
         EXPECT_NEAR(at.x, c.second, 6) << c.first;
     }
     // Odd numbers follow the even ones, one higher.
-    WorldPoint at{};
+    mapdata::WorldPoint at{};
     ASSERT_TRUE(tvx::gis::index::PlaceNumber(road.points, street.items, 121, at));
     EXPECT_NEAR(at.x, 160, 6);
     // On a segment of many numbers, a number out of order cannot have a range of its own: it is
@@ -191,7 +191,7 @@ TEST(AddressIndex, KnownHousesAreFoundAtTheirBuildingsEvenOutOfOrder) {
     const tvx::gis::index::StreetIndex few =
         tvx::gis::index::IndexStreet(coarse, houses, {100, 100, 300});
     EXPECT_EQ(few.unplaced, 1u);
-    WorldPoint nowhere{};
+    mapdata::WorldPoint nowhere{};
     EXPECT_FALSE(tvx::gis::index::PlaceNumber(kStreet, few.items, 500, nowhere));
     ASSERT_TRUE(tvx::gis::index::PlaceNumber(kStreet, few.items, 180, at));
     EXPECT_NEAR(at.x, 340, 4);
@@ -210,7 +210,7 @@ TEST(AddressIndex, NeighbouringNumbersOfBothParitiesStayInTheirOwnRanges) {
         tvx::gis::index::IndexStreet(road, houses, {100, 100, 300});
     EXPECT_TRUE(OfTheirParity(street.items));
     for (int n = 10; n <= 13; ++n) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(road.points, street.items, n, at)) << n;
         EXPECT_NEAR(at.x, n, 1) << n;
     }
@@ -221,13 +221,13 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
     // with the even numbers south of it, the other drawn east to west at y = 120 with the odd
     // numbers north of it, both growing eastwards, and a piece far east with 200 to 230.
     auto line = [](int x0, int x1, int y) {
-        std::vector<WorldPoint> p;
+        std::vector<mapdata::WorldPoint> p;
         for (int x = x0; x0 < x1 ? x <= x1 : x >= x1; x += x0 < x1 ? 8 : -8)
             p.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
         return p;
     };
-    const std::vector<std::vector<WorldPoint>> pieces{line(100, 500, 100), line(500, 100, 120),
-                                                      line(2000, 2300, 100)};
+    const std::vector<std::vector<mapdata::WorldPoint>> pieces{
+        line(100, 500, 100), line(500, 100, 120), line(2000, 2300, 100)};
     const tvx::OutRecord road = tvx::RecordOfPieces("Main Street", pieces);
     ASSERT_LE(road.points.size(), 199u);
     std::vector<tvx::gis::index::KnownHouse> houses;
@@ -253,7 +253,7 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
         EXPECT_GT(step.odd_low, step.odd_high);
     }
     for (const tvx::gis::index::KnownHouse& h : houses) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(street.road.points, street.items, h.number, at))
             << h.number;
         const auto on = tvx::gis::index::NearestOnRoad(street.road, h.at);
@@ -263,7 +263,7 @@ TEST(AddressIndex, AStreetOfPiecesIsNumberedOnEveryPieceAndNeverAcrossAMove) {
     }
     // The street's numbers between the known ones, every one of them, lie on a drawn segment.
     for (int n = 1; n <= 230; ++n) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         if (!tvx::gis::index::PlaceNumber(street.road.points, street.items, n, at))
             continue;
         const auto on = tvx::gis::index::NearestOnRoad(street.road, {double(at.x), double(at.y)});
@@ -347,7 +347,7 @@ TEST(AddressIndex, HouseNumbersFromASourceAreUsed) {
         tvx::ReadRecordFileWhole(dir.File("hn0.fil"), mapdata::RecordType::MultiPoint, err);
     ASSERT_TRUE(roads && roads->size() == 1u) << err;
     const auto& road = (*roads)[0].points;
-    WorldPoint at1010{}, at1030{};
+    mapdata::WorldPoint at1010{}, at1030{};
     ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, streets[0].items, 1010, at1010));
     ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, streets[0].items, 1030, at1030));
     // 1010 lies by its point, 100 m from the west end; 1030 halfway to 1050: each within half
@@ -408,7 +408,7 @@ TEST(AddressIndex, OpenStreetMapHouseNumbersAndInterpolation) {
     // 10 at 0.001 degrees east of the street's west end, 50 at 0.005; 30 between them.
     for (const auto& [number, east] :
          {std::pair{10, 0.001}, std::pair{30, 0.003}, std::pair{50, 0.005}}) {
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(road, streets[0].items, number, at)) << number;
         EXPECT_NEAR(at.x - road.back().x, east * metres_per_degree, 3) << number;
         EXPECT_EQ(at.y, road.back().y + 3) << number;  // even numbers

@@ -28,7 +28,7 @@ int PixelOf(int world, int z) {
 // The clicks at every 5 % of every drawn segment of the road file at `path` that do not name
 // the segment's road at zoom z, described; `clicks` counts the clicks made.
 std::vector<std::string> Misses(const std::string& path, int z, std::size_t& clicks) {
-    std::vector<MapPoint> table;
+    std::vector<mapdata::MapPoint> table;
     EXPECT_EQ(mapdata::LoadRoadFile(path, table), mapdata::RoadLoad::Loaded) << path;
     const databases::query::RecordScan scan =
         databases::query::ScanRecordFile(path, mapdata::RecordType::MultiPoint);
@@ -39,16 +39,16 @@ std::vector<std::string> Misses(const std::string& path, int z, std::size_t& cli
     for (std::size_t i = 1; i < table.size(); ++i) {
         if (table[i].tag != 'L')
             continue;  // the step to a move is not drawn
-        const WorldPoint a = table[i - 1].point;
-        const WorldPoint b = table[i].point;
+        const mapdata::WorldPoint a = table[i - 1].point;
+        const mapdata::WorldPoint b = table[i].point;
         const std::string& name = names[table[i].record];
         for (int step = 0; step <= 20; ++step) {
             const double f = step / 20.0;
             const int sx = PixelOf(static_cast<int>(a.x + (b.x - a.x) * f), z);
             const int sy = PixelOf(static_cast<int>(a.y + (b.y - a.y) * f), z);
             // The road window's world point of the clicked pixel.
-            const WorldPoint click{static_cast<std::int16_t>(sx * z),
-                                   static_cast<std::int16_t>(sy * z)};
+            const mapdata::WorldPoint click{static_cast<std::int16_t>(sx * z),
+                                            static_cast<std::int16_t>(sy * z)};
             const mapview::RoadHits hits = mapview::RoadsUnderClick(table, click, 2 * z);
             ++clicks;
             bool named = false;
@@ -91,10 +91,10 @@ TEST(PickClicks, EveryDrawnSegmentOfAGermanTownMadeAsTheReadmeSaysNamesItsRoad) 
         (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
     const auto import =
         RunTool(tvx::RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
-                            "100 feet", "--scale", "100", "--proj",
-                            "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads", osm,
-                            "--layer", "lines", "--where",
-                            "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"});
+                                 "100 feet", "--scale", "100", "--proj",
+                                 "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads",
+                                 osm, "--layer", "lines", "--where",
+                                 "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"});
     ASSERT_EQ(import.status, 0) << import.err;
     ExpectEveryClickNamesItsRoad(dir.File("gt0.fil"), "town");
 }

@@ -220,8 +220,8 @@ TEST_F(TvxRender, ShrinkDividesEveryCoordinate) {
     EXPECT_EQ((*records)[0].name, "Cd");
     EXPECT_EQ((*records)[0].texts[0], "t");
     EXPECT_EQ((*records)[0].link, "ab");
-    EXPECT_EQ((*records)[0].points, (std::vector<WorldPoint>{{5, -3}}));  // toward zero
-    EXPECT_EQ((*records)[1].points, (std::vector<WorldPoint>{{2, 2}}));
+    EXPECT_EQ((*records)[0].points, (std::vector<mapdata::WorldPoint>{{5, -3}}));  // toward zero
+    EXPECT_EQ((*records)[1].points, (std::vector<mapdata::WorldPoint>{{2, 2}}));
     EXPECT_EQ(RunTool(tvx::RunShrink, {"cd1.fil", "ef1.fil", "--by", "0"}).status, 2);
     EXPECT_EQ(RunTool(tvx::RunShrink, {"missing.fil", "ef1.fil", "--by", "2"}).status, 1);
 }

@@ -106,7 +106,7 @@ TEST(SampleMaps, RecordsStayInsideTheirMaps) {
                 EXPECT_LE(r.points.size(), 200u);
                 EXPECT_LE(r.name.size(), 19u);
                 points += r.points.size();
-                for (const WorldPoint& p : r.points) {
+                for (const mapdata::WorldPoint& p : r.points) {
                     EXPECT_TRUE(p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height)
                         << file << " " << r.name;
                 }
@@ -173,8 +173,8 @@ TEST(SampleMaps, ThePaintedMapIsUscAtZoomFactorTwo) {
         EXPECT_EQ(p.name, c.name);
         EXPECT_EQ(p.link, c.link);
         ASSERT_EQ(p.points.size(), 1u);
-        EXPECT_EQ(p.points[0], (WorldPoint{static_cast<std::int16_t>(c.points[0].x / 2),
-                                           static_cast<std::int16_t>(c.points[0].y / 2)}));
+        EXPECT_EQ(p.points[0], (mapdata::WorldPoint{static_cast<std::int16_t>(c.points[0].x / 2),
+                                                    static_cast<std::int16_t>(c.points[0].y / 2)}));
     }
 }
 

@@ -43,8 +43,8 @@ TEST(Simplify, RoundingDropsRepeatedPoints) {
     const auto w =
         tvx::gis::import::RoundLine(Polyline{{0.2, 0.2}, {0.4, -0.3}, {1.6, 0}, {1.5, 0.49}});
     ASSERT_EQ(w.size(), 2u);
-    EXPECT_EQ(w[0], (WorldPoint{0, 0}));
-    EXPECT_EQ(w[1], (WorldPoint{2, 0}));
+    EXPECT_EQ(w[0], (mapdata::WorldPoint{0, 0}));
+    EXPECT_EQ(w[1], (mapdata::WorldPoint{2, 0}));
 }
 
 TEST(Simplify, SplitPiecesShareTheirJoints) {
@@ -54,7 +54,7 @@ TEST(Simplify, SplitPiecesShareTheirJoints) {
     };
     for (const Case& c : {Case{1, {1}}, Case{200, {200}}, Case{201, {200, 2}},
                           Case{450, {200, 200, 52}}, Case{399, {200, 200}}}) {
-        std::vector<WorldPoint> line;
+        std::vector<mapdata::WorldPoint> line;
         for (std::size_t i = 0; i < c.points; ++i)
             line.push_back({static_cast<std::int16_t>(i), 0});
         const auto pieces = tvx::gis::import::SplitLine(line);

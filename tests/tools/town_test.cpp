@@ -166,7 +166,7 @@ TEST(Town, EveryHouseNumberIsFoundAtItsBuilding) {
         const std::string name = h.street.substr(0, 19);
         const tvx::OutRecord* road = t.Road(name);
         ASSERT_NE(road, nullptr) << name;
-        WorldPoint at{};
+        mapdata::WorldPoint at{};
         ASSERT_TRUE(tvx::gis::index::PlaceNumber(road->points, items_of(name), h.number, at))
             << h.number << " " << name;
         const tvx::gis::XY house =
@@ -236,7 +236,7 @@ TEST(Town, AClickAnywhereAlongADrawnRoadNamesIt) {
                     const int cy = static_cast<int>(p[i - 1].y + (p[i].y - p[i - 1].y) * f) / z;
                     const int px = cx * z, py = cy * z, h = 2 * z;
                     bool hit = false;
-                    for (const WorldPoint& q : p)
+                    for (const mapdata::WorldPoint& q : p)
                         hit =
                             hit || (px - h <= q.x && q.x < px + h && py - h <= q.y && q.y < py + h);
                     EXPECT_TRUE(hit) << name << " at zoom " << z << ": click " << px << "," << py;

@@ -103,7 +103,7 @@ protected:
         }
         return true;
     }
-    void Select(std::initializer_list<SelectionEntry> entries) {
+    void Select(std::initializer_list<mapdata::SelectionEntry> entries) {
         mapdata::Selection().exists = true;
         mapdata::Selection().entries.assign(entries);
     }
@@ -280,10 +280,10 @@ TEST_F(MiniView, TheQuerySelectionIsDrawnInThumbnailPixels) {
     mapdata::Session().databases[1].color = kGreen;
     mapdata::Session().databases[2].color = kBlue;
     const auto site = [](std::int16_t x, std::int16_t y, std::uint32_t record) {
-        return SelectionEntry{{x, y}, record, 1, 'M'};
+        return mapdata::SelectionEntry{{x, y}, record, 1, 'M'};
     };
     const auto trail = [](std::int16_t x, std::int16_t y, std::uint32_t record, char tag) {
-        return SelectionEntry{{x, y}, record, 2, tag};
+        return mapdata::SelectionEntry{{x, y}, record, 2, tag};
     };
     Select({
         site(400, 300, 0),            // pixel (40, 37)

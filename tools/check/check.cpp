@@ -55,7 +55,7 @@ bool ParseCheckArgs(Args args, CheckArgs& parsed, std::string& error) {
         error = "give CODE";
         return false;
     }
-    if (!mapdata::IsValidMapCode(parsed.code, kMapCodeCapacity)) {
+    if (!mapdata::IsValidMapCode(parsed.code, mapdata::kMapCodeCapacity)) {
         error = "'" + parsed.code + "' is no map code";
         return false;
     }
@@ -129,7 +129,7 @@ int RunCheck(Args args, std::ostream& out, std::ostream& err) {
     // With an address index, a road name held by several records is a problem.
     const std::string index_file = mapdata::IndexFileName(code);
     const bool indexed = KindOf(JoinPath(parsed.dir, index_file)) != PathKind::Missing;
-    for (int db = 0; db < kDatabaseCount; ++db) {
+    for (int db = 0; db < mapdata::kDatabaseCount; ++db) {
         const std::string name = JoinPath(parsed.dir, mapdata::RecordFileName(code, db));
         if (KindOf(name) == PathKind::Missing)
             continue;

@@ -50,9 +50,9 @@ void CheckCoordinate(std::byte high, const char* axis, std::size_t index, int va
 void CheckPoints(const mapdata::RecordLayout& record, std::uint64_t at,
                  std::vector<FormatProblem>& problems) {
     const std::size_t count = record.point_count();
-    if (count > kMaxRecordPoints) {
-        problems.push_back(
-            {at, std::to_string(count) + " points, more than " + std::to_string(kMaxRecordPoints)});
+    if (count > mapdata::kMaxRecordPoints) {
+        problems.push_back({at, std::to_string(count) + " points, more than " +
+                                    std::to_string(mapdata::kMaxRecordPoints)});
     }
     if (record.point_list.size() % mapdata::kPointBytes != 0) {
         problems.push_back({at, "point list of " + std::to_string(record.point_list.size()) +
@@ -77,9 +77,10 @@ void CheckPoints(const mapdata::RecordLayout& record, std::uint64_t at,
 
 void CheckRecord(const mapdata::RecordLayout& record, mapdata::RecordType type, std::uint64_t at,
                  std::vector<FormatProblem>& problems) {
-    if (record.length > kMaxRecordBytes) {
+    if (record.length > mapdata::kMaxRecordBytes) {
         problems.push_back({at, "record of " + std::to_string(record.length) +
-                                    " bytes, more than " + std::to_string(kMaxRecordBytes)});
+                                    " bytes, more than " +
+                                    std::to_string(mapdata::kMaxRecordBytes)});
     }
     CheckTexts(record, mapdata::FieldCount(type) - 1, at, problems);
     CheckPoints(record, at, problems);
@@ -158,12 +159,12 @@ std::vector<FormatProblem> CheckRecordStream(InputFile& file, mapdata::RecordTyp
 }
 
 std::vector<FormatProblem> CheckRoadPoints(std::string_view path) {
-    std::vector<MapPoint> points;
+    std::vector<mapdata::MapPoint> points;
     if (mapdata::LoadRoadFile(path, points) != mapdata::RoadLoad::TooManyPoints)
         return {};
-    return {{points.back().record, "more than " + std::to_string(kMaxMapPoints - 1) +
-                                       " road points; the " + std::to_string(kMaxMapPoints) +
-                                       "th is in this record"}};
+    return {{points.back().record,
+             "more than " + std::to_string(mapdata::kMaxMapPoints - 1) + " road points; the " +
+                 std::to_string(mapdata::kMaxMapPoints) + "th is in this record"}};
 }
 
 std::vector<FormatProblem> CheckRoadNamesOnce(std::span<const std::byte> bytes,

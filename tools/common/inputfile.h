@@ -18,7 +18,7 @@ namespace tvx {
 // The longest a record file can be: every point of the map-point table in its own record of
 // the largest size (a longer one is refused by the program's loader before it is read).
 inline constexpr std::uint64_t kMaxRecordFileBytes =
-    std::uint64_t{kMaxMapPoints} * std::uint64_t{kMaxRecordBytes};
+    std::uint64_t{mapdata::kMaxMapPoints} * std::uint64_t{mapdata::kMaxRecordBytes};
 
 // A regular file open for reading; closed when destroyed.
 class InputFile {

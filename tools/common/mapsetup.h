@@ -12,6 +12,6 @@
 namespace tvx {
 
 // The record types of the databases of the map whose setup file is at `path`.
-std::array<mapdata::RecordType, kDatabaseCount> ReadDatabaseTypes(std::string_view path);
+std::array<mapdata::RecordType, mapdata::kDatabaseCount> ReadDatabaseTypes(std::string_view path);
 
 }  // namespace tvx

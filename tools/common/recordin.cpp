@@ -12,13 +12,14 @@ std::optional<std::vector<OutRecord>> ReadRecordFileWhole(std::string_view path,
         return std::nullopt;
     std::vector<OutRecord> records;
     std::span<const std::byte> rest(*bytes);
-    RecordBuffer buffer;
+    mapdata::RecordBuffer buffer;
     while (!rest.empty()) {
         const mapdata::RecordLayout layout = mapdata::SplitRecord(rest, type);
         if (!layout.complete())
             break;
         if (rest.front() != mapdata::kDeletionMark) {
-            const int count = mapdata::DecodeRecord(layout, type, buffer, kMaxRecordPoints);
+            const int count =
+                mapdata::DecodeRecord(layout, type, buffer, mapdata::kMaxRecordPoints);
             OutRecord r{buffer.name, buffer.texts, buffer.map_code, {}, {}};
             r.points.assign(buffer.points.begin(), buffer.points.begin() + count);
             for (int i = 1; i < count; ++i) {

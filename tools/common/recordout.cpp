@@ -46,7 +46,8 @@ std::vector<std::pair<std::size_t, std::size_t>> PiecesOf(const OutRecord& recor
     return pieces;
 }
 
-OutRecord RecordOfPieces(std::string name, std::span<const std::vector<WorldPoint>> pieces) {
+OutRecord RecordOfPieces(std::string name,
+                         std::span<const std::vector<mapdata::WorldPoint>> pieces) {
     OutRecord record;
     record.name = std::move(name);
     for (const auto& piece : pieces) {
@@ -66,13 +67,13 @@ bool WriteRecordFile(std::string_view path, mapdata::RecordType type,
         error = "cannot create " + std::string(path);
         return false;
     }
-    RecordBuffer buffer;
+    mapdata::RecordBuffer buffer;
     std::vector<std::byte> bytes;
     for (const OutRecord& r : records) {
         buffer.name = r.name;
         buffer.texts = r.texts;
         buffer.map_code = r.link;
-        const std::size_t count = std::min<std::size_t>(r.points.size(), kMaxRecordPoints);
+        const std::size_t count = std::min<std::size_t>(r.points.size(), mapdata::kMaxRecordPoints);
         bytes.clear();
         mapdata::EncodeRecord(buffer, std::span(r.points.data(), count), type, bytes);
         // The point list ends 2 bytes before the record's end; a piece of its own starts with a

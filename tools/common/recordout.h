@@ -18,7 +18,7 @@ struct OutRecord {
     std::string name;
     std::array<std::string, 3> texts;
     std::string link;
-    std::vector<WorldPoint> points;  // at most 200
+    std::vector<mapdata::WorldPoint> points;  // at most 200
     // The later points that start a piece of their own (tagged 'M', a move, as the first point
     // always is): a road of pieces apart is one record. Ascending; empty for one line.
     std::vector<std::size_t> moves;
@@ -28,7 +28,8 @@ struct OutRecord {
 std::vector<std::pair<std::size_t, std::size_t>> PiecesOf(const OutRecord& record);
 
 // The record of the pieces, in order, each piece starting with a move.
-OutRecord RecordOfPieces(std::string name, std::span<const std::vector<WorldPoint>> pieces);
+OutRecord RecordOfPieces(std::string name,
+                         std::span<const std::vector<mapdata::WorldPoint>> pieces);
 
 // A text made fit for a record field: "|" becomes "/", control characters blanks, blanks at
 // the ends go, and the rest is cut to `capacity` bytes on a character boundary.

@@ -128,8 +128,8 @@ mapdata::RecordType TypeFromSetup(const std::string& path) {
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), db);
         if (ec != std::errc() || end != number.data() + number.size() || number[0] == '-')
             break;
-        if ((digits == 2 && number[0] == '0') || db >= kDatabaseCount ||
-            !mapdata::IsValidMapCode(code, kMapCodeCapacity)) {
+        if ((digits == 2 && number[0] == '0') || db >= mapdata::kDatabaseCount ||
+            !mapdata::IsValidMapCode(code, mapdata::kMapCodeCapacity)) {
             continue;
         }
         const std::string setup = (file.parent_path() / mapdata::SetupFileName(code)).string();

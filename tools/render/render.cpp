@@ -136,7 +136,7 @@ bool ParseRenderArgs(Args args, RenderArgs& parsed, std::string& error) {
         error = "give CODE and --out FILE (see tvx render --help)";
         return false;
     }
-    if (!mapdata::IsValidMapCode(parsed.request.code, kMapCodeCapacity)) {
+    if (!mapdata::IsValidMapCode(parsed.request.code, mapdata::kMapCodeCapacity)) {
         error = "'" + parsed.request.code + "' is no map code";
         return false;
     }

@@ -70,7 +70,7 @@ std::optional<platform::Surface> VectorPicture(int zoom, std::string& error) {
 // Every point of every record of database `db`, as a query that chose all of its names puts
 // them into the selection: in file order, with the tags as stored. A selection holds no more
 // than kMaxSelectionEntries; the points past them are left out with a warning.
-bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::string& error,
+bool AddDatabaseEntries(int db, std::vector<mapdata::SelectionEntry>& entries, std::string& error,
                         std::vector<std::string>& warnings) {
     const std::string file = mapdata::RecordFileName(mapdata::Session().code, db);
     const mapdata::FileBytes bytes = mapdata::ReadWholeFile(file);
@@ -95,12 +95,13 @@ bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::strin
                                           mapdata::PointAt(layout.point_list, 1).point,
                                   bytes.bytes.data() + bytes.bytes.size());
         if (rest.front() != mapdata::kDeletionMark) {
-            const std::size_t count = std::min(layout.point_count(), std::size_t{kMaxRecordPoints});
+            const std::size_t count =
+                std::min(layout.point_count(), std::size_t{mapdata::kMaxRecordPoints});
             for (std::size_t i = 0; i < count; ++i) {
-                if (entries.size() == std::size_t{kMaxSelectionEntries}) {
-                    warnings.push_back(file +
-                                       " has more points than a selection holds; the first " +
-                                       std::to_string(kMaxSelectionEntries) + " are drawn");
+                if (entries.size() == std::size_t{mapdata::kMaxSelectionEntries}) {
+                    warnings.push_back(
+                        file + " has more points than a selection holds; the first " +
+                        std::to_string(mapdata::kMaxSelectionEntries) + " are drawn");
                     return true;
                 }
                 const mapdata::StoredPoint p = mapdata::PointAt(layout.point_list, i);
@@ -114,7 +115,7 @@ bool AddDatabaseEntries(int db, std::vector<SelectionEntry>& entries, std::strin
 }
 
 void DrawEntries(platform::Surface& picture, int zoom, bool names,
-                 std::vector<SelectionEntry> entries) {
+                 std::vector<mapdata::SelectionEntry> entries) {
     const mapdata::QuerySelection selection{true, std::move(entries)};
     platform::DrawingContext dc(picture);
     mapdata::SelectionOptions options;
@@ -167,7 +168,7 @@ std::optional<RenderResult> RenderMap(const RenderRequest& request, std::string&
                         " (no " + file + ")";
                 return std::nullopt;
             }
-            std::vector<SelectionEntry> entries;
+            std::vector<mapdata::SelectionEntry> entries;
             if (!AddDatabaseEntries(db, entries, error, result.warnings))
                 return std::nullopt;
             result.items += static_cast<int>(entries.size());

@@ -18,7 +18,7 @@ struct RenderRequest {
     bool names = false;            // the record names beside the items, as Show All Labels
     std::vector<int> databases;    // drawn in this order (1 to 24), unless there is an overlay
     bool databases_named = false;  // named by the user: a database the map lacks is an error
-    std::optional<std::vector<SelectionEntry>> overlay;  // drawn instead of the databases
+    std::optional<std::vector<mapdata::SelectionEntry>> overlay;  // drawn instead of the databases
 };
 
 struct RenderResult {

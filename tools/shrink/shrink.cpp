@@ -81,7 +81,7 @@ int RunShrink(Args args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     for (OutRecord& r : *records) {
-        for (WorldPoint& p : r.points)
+        for (mapdata::WorldPoint& p : r.points)
             p = {static_cast<std::int16_t>(p.x / by), static_cast<std::int16_t>(p.y / by)};
     }
     if (!WriteRecordFile(target, type, *records, error)) {

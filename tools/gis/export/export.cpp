@@ -91,7 +91,7 @@ std::optional<std::string> ToGeoJson(const std::vector<OutRecord>& records, bool
             for (const auto& [first, end] : PiecesOf(r)) {
                 OGRLineString line;
                 for (std::size_t i = first; i < end; ++i) {
-                    const WorldPoint p = r.points[i];
+                    const mapdata::WorldPoint p = r.points[i];
                     const auto lonlat = projection.Inverse(
                         fit.FromWorld({static_cast<double>(p.x), static_cast<double>(p.y)}));
                     if (lonlat)

@@ -31,14 +31,14 @@ bool Crosses(double ax, double ay, double bx, double by, Pixel c) {
 }
 
 // The road window's hit test for a click on pixel `c` at zoom `zoom`.
-bool Finds(Pixel c, WorldPoint p, int zoom) {
+bool Finds(Pixel c, mapdata::WorldPoint p, int zoom) {
     const int px = c.x * zoom;
     const int py = c.y * zoom;
     const int h = 2 * zoom;
     return px - h <= p.x && p.x < px + h && py - h <= p.y && p.y < py + h;
 }
 
-bool FindsEither(Pixel c, WorldPoint a, WorldPoint b, int zoom) {
+bool FindsEither(Pixel c, mapdata::WorldPoint a, mapdata::WorldPoint b, int zoom) {
     return Finds(c, a, zoom) || Finds(c, b, zoom);
 }
 
@@ -74,7 +74,7 @@ int FloorDiv(int value, int by) {
 
 }  // namespace
 
-bool ClickFindsEnds(WorldPoint a, WorldPoint b, int zoom) {
+bool ClickFindsEnds(mapdata::WorldPoint a, mapdata::WorldPoint b, int zoom) {
     // A click halfway along a segment longer than 8z on an axis lies more than 2z from both
     // ends: no need to look at its pixels.
     if (std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) > 8 * zoom)
@@ -101,7 +101,7 @@ bool ClickFindsEnds(WorldPoint a, WorldPoint b, int zoom) {
                            [&](Pixel c) { return FindsEither(c, a, b, zoom); });
 }
 
-bool ClickFindsEndsFrom(WorldPoint a, WorldPoint b, int from_zoom) {
+bool ClickFindsEndsFrom(mapdata::WorldPoint a, mapdata::WorldPoint b, int from_zoom) {
     for (int zoom = std::max(from_zoom, kLeastZoom); zoom <= kGreatestZoom; ++zoom) {
         if (!ClickFindsEnds(a, b, zoom))
             return false;
@@ -111,19 +111,20 @@ bool ClickFindsEndsFrom(WorldPoint a, WorldPoint b, int from_zoom) {
 
 namespace {
 
-WorldPoint Between(WorldPoint a, WorldPoint b, std::size_t step, std::size_t steps) {
+mapdata::WorldPoint Between(mapdata::WorldPoint a, mapdata::WorldPoint b, std::size_t step,
+                            std::size_t steps) {
     const double t = static_cast<double>(step) / static_cast<double>(steps);
     return {static_cast<std::int16_t>(std::lround(a.x + (b.x - a.x) * t)),
             static_cast<std::int16_t>(std::lround(a.y + (b.y - a.y) * t))};
 }
 
 // The points strictly between a and b that `steps` equal steps make, when every step passes.
-bool StepsPass(WorldPoint a, WorldPoint b, std::size_t steps, int from_zoom,
-               std::vector<WorldPoint>& between) {
+bool StepsPass(mapdata::WorldPoint a, mapdata::WorldPoint b, std::size_t steps, int from_zoom,
+               std::vector<mapdata::WorldPoint>& between) {
     between.clear();
-    WorldPoint last = a;
+    mapdata::WorldPoint last = a;
     for (std::size_t i = 1; i <= steps; ++i) {
-        const WorldPoint next = i == steps ? b : Between(a, b, i, steps);
+        const mapdata::WorldPoint next = i == steps ? b : Between(a, b, i, steps);
         if (next == last)
             continue;
         if (!ClickFindsEndsFrom(last, next, from_zoom))
@@ -137,13 +138,14 @@ bool StepsPass(WorldPoint a, WorldPoint b, std::size_t steps, int from_zoom,
 
 }  // namespace
 
-std::vector<WorldPoint> AddPointsForClicks(std::span<const WorldPoint> piece, int from_zoom) {
-    std::vector<WorldPoint> out;
-    std::vector<WorldPoint> between;
+std::vector<mapdata::WorldPoint> AddPointsForClicks(std::span<const mapdata::WorldPoint> piece,
+                                                    int from_zoom) {
+    std::vector<mapdata::WorldPoint> out;
+    std::vector<mapdata::WorldPoint> between;
     for (std::size_t i = 0; i < piece.size(); ++i) {
         if (i > 0 && !ClickFindsEndsFrom(piece[i - 1], piece[i], from_zoom)) {
-            const WorldPoint a = piece[i - 1];
-            const WorldPoint b = piece[i];
+            const mapdata::WorldPoint a = piece[i - 1];
+            const mapdata::WorldPoint b = piece[i];
             const int longest = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
             // A click at zoom z finds a point up to 4z units along either axis: fewer steps
             // can never do.
@@ -160,7 +162,7 @@ std::vector<WorldPoint> AddPointsForClicks(std::span<const WorldPoint> piece, in
     return out;
 }
 
-int LeastClickZoom(std::span<const WorldPoint> piece) {
+int LeastClickZoom(std::span<const mapdata::WorldPoint> piece) {
     for (int zoom = kLeastZoom; zoom <= kGreatestZoom; ++zoom) {
         bool every = true;
         for (std::size_t i = 1; i < piece.size() && every; ++i)

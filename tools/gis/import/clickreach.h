@@ -18,17 +18,18 @@ inline constexpr int kLeastZoom = 1;
 inline constexpr int kGreatestZoom = 5;
 
 // True when a click on any pixel of the segment from a to b at zoom `zoom` finds a or b.
-bool ClickFindsEnds(WorldPoint a, WorldPoint b, int zoom);
+bool ClickFindsEnds(mapdata::WorldPoint a, mapdata::WorldPoint b, int zoom);
 
 // True when it does so at every zoom from `from_zoom` to 5.
-bool ClickFindsEndsFrom(WorldPoint a, WorldPoint b, int from_zoom);
+bool ClickFindsEndsFrom(mapdata::WorldPoint a, mapdata::WorldPoint b, int from_zoom);
 
 // The piece with points added along its segments (on the straight line between their ends,
 // rounded to world units) until each segment passes ClickFindsEndsFrom(from_zoom).
-std::vector<WorldPoint> AddPointsForClicks(std::span<const WorldPoint> piece, int from_zoom);
+std::vector<mapdata::WorldPoint> AddPointsForClicks(std::span<const mapdata::WorldPoint> piece,
+                                                    int from_zoom);
 
 // The least zoom from which a click anywhere on the piece names it (every segment passes
 // ClickFindsEndsFrom); 0 when even at zoom 5 some segment does not.
-int LeastClickZoom(std::span<const WorldPoint> piece);
+int LeastClickZoom(std::span<const mapdata::WorldPoint> piece);
 
 }  // namespace tvx::gis::import

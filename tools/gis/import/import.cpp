@@ -28,8 +28,8 @@ namespace tvx::gis::import {
 
 namespace {
 
-constexpr std::size_t kMaxRoadPoints = kMaxMapPoints - 1;
-constexpr std::size_t kMaxDatabasePoints = kMaxMapPoints;
+constexpr std::size_t kMaxRoadPoints = mapdata::kMaxMapPoints - 1;
+constexpr std::size_t kMaxDatabasePoints = mapdata::kMaxMapPoints;
 
 struct LayerResult {
     std::vector<OutRecord> records;

@@ -16,8 +16,8 @@
 
 namespace tvx::gis::import {
 
-inline constexpr std::size_t kNameBytes = kNameCapacity;      // a record name or text
-inline constexpr std::size_t kLinkBytes = kLinkCodeCapacity;  // a linked map code
+inline constexpr std::size_t kNameBytes = mapdata::kNameCapacity;      // a record name or text
+inline constexpr std::size_t kLinkBytes = mapdata::kLinkCodeCapacity;  // a linked map code
 
 // One record to be, in projected coordinates until it is placed on the map.
 struct Draft {

@@ -33,7 +33,7 @@ std::vector<Unit> UnitsOf(std::span<const NamedLine> lines, bool split_names) {
     return units;
 }
 
-using Pieces = std::vector<std::vector<WorldPoint>>;
+using Pieces = std::vector<std::vector<mapdata::WorldPoint>>;
 
 std::size_t PointsOf(const Pieces& pieces) {
     return std::accumulate(pieces.begin(), pieces.end(), std::size_t{0},

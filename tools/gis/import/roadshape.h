@@ -20,9 +20,9 @@ namespace tvx::gis::import {
 
 // Points of a road record: the program reads 199 of a record, and the address index places
 // numbers only on the segments it reads.
-inline constexpr std::size_t kRoadRecordPoints = kMaxReadPoints;
+inline constexpr std::size_t kRoadRecordPoints = mapdata::kMaxReadPoints;
 // Points of the road file: the program's road loader refuses the 18300th.
-inline constexpr std::size_t kRoadFilePoints = kMaxMapPoints - 1;
+inline constexpr std::size_t kRoadFilePoints = mapdata::kMaxMapPoints - 1;
 
 struct RoadShapeOptions {
     double tolerance = 0;           // the first map-wide simplification tolerance, world units
@@ -36,7 +36,7 @@ struct RoadShapeOptions {
 // One road name (one line with split_names) as it goes into the road file.
 struct ShapedStreet {
     std::string name;
-    std::vector<std::vector<WorldPoint>> pieces;
+    std::vector<std::vector<mapdata::WorldPoint>> pieces;
     double tolerance = 0;     // its simplification tolerance, world units
     bool simplified = false;  // simplified beyond the map's tolerance to fit one record
     bool several = false;     // too many pieces for one record even simplified: several

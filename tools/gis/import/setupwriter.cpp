@@ -10,7 +10,7 @@ namespace {
 
 // A name cut to its capacity and to its first line: the settings file ends a value there.
 std::string Text(std::string_view value) {
-    value = mapdata::CutUtf8(value, kNameCapacity);
+    value = mapdata::CutUtf8(value, mapdata::kNameCapacity);
     return std::string(value.substr(0, value.find_first_of("\r\n")));
 }
 

@@ -121,20 +121,20 @@ std::vector<Polyline> ClipLine(std::span<const XY> line, const Box& box) {
     return pieces;
 }
 
-std::vector<WorldPoint> RoundLine(std::span<const XY> line) {
-    std::vector<WorldPoint> out;
+std::vector<mapdata::WorldPoint> RoundLine(std::span<const XY> line) {
+    std::vector<mapdata::WorldPoint> out;
     out.reserve(line.size());
     for (XY p : line) {
-        const WorldPoint w{RoundCoordinate(p.x), RoundCoordinate(p.y)};
+        const mapdata::WorldPoint w{RoundCoordinate(p.x), RoundCoordinate(p.y)};
         if (out.empty() || !(out.back() == w))
             out.push_back(w);
     }
     return out;
 }
 
-std::vector<std::vector<WorldPoint>> SplitLine(std::span<const WorldPoint> line,
-                                               std::size_t max_points) {
-    std::vector<std::vector<WorldPoint>> pieces;
+std::vector<std::vector<mapdata::WorldPoint>> SplitLine(std::span<const mapdata::WorldPoint> line,
+                                                        std::size_t max_points) {
+    std::vector<std::vector<mapdata::WorldPoint>> pieces;
     if (max_points < 2)
         max_points = 2;
     if (line.size() <= max_points) {
@@ -204,8 +204,9 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap, const
     return out;
 }
 
-std::vector<WorldPoint> AddPointsEvery(std::span<const WorldPoint> line, double spacing) {
-    std::vector<WorldPoint> out;
+std::vector<mapdata::WorldPoint> AddPointsEvery(std::span<const mapdata::WorldPoint> line,
+                                                double spacing) {
+    std::vector<mapdata::WorldPoint> out;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i > 0 && spacing > 0) {
             const XY a{static_cast<double>(line[i - 1].x), static_cast<double>(line[i - 1].y)};
@@ -213,8 +214,8 @@ std::vector<WorldPoint> AddPointsEvery(std::span<const WorldPoint> line, double 
             const double length = std::hypot(b.x - a.x, b.y - a.y);
             const int steps = static_cast<int>(std::ceil(length / spacing - 1e-9));
             for (int k = 1; k < steps; ++k) {
-                const WorldPoint w = {RoundCoordinate(Lerp(a, b, double(k) / steps).x),
-                                      RoundCoordinate(Lerp(a, b, double(k) / steps).y)};
+                const mapdata::WorldPoint w = {RoundCoordinate(Lerp(a, b, double(k) / steps).x),
+                                               RoundCoordinate(Lerp(a, b, double(k) / steps).y)};
                 if (!(out.back() == w))
                     out.push_back(w);
             }
@@ -225,7 +226,7 @@ std::vector<WorldPoint> AddPointsEvery(std::span<const WorldPoint> line, double 
     return out;
 }
 
-double WidestStep(std::span<const WorldPoint> line) {
+double WidestStep(std::span<const mapdata::WorldPoint> line) {
     double widest = 0;
     for (std::size_t i = 1; i < line.size(); ++i)
         widest = std::max(widest, std::hypot(static_cast<double>(line[i].x) - line[i - 1].x,
@@ -244,10 +245,11 @@ Shaped Shape(std::span<const NamedLine> lines, double tolerance, double spacing)
         if (spacing > 0 && rounded.size() >= 2) {
             // The added points never make a line take more records than it did: a street
             // stays one record, which the address index needs.
-            const std::size_t records = rounded.size() <= kMaxRecordPoints
-                                            ? 1
-                                            : (rounded.size() - 2) / (kMaxRecordPoints - 1) + 1;
-            const std::size_t room = records * (kMaxRecordPoints - 1) + 1;
+            const std::size_t records =
+                rounded.size() <= mapdata::kMaxRecordPoints
+                    ? 1
+                    : (rounded.size() - 2) / (mapdata::kMaxRecordPoints - 1) + 1;
+            const std::size_t room = records * (mapdata::kMaxRecordPoints - 1) + 1;
             for (double s = spacing; s < kMaxSpacing; s *= 1.25) {
                 auto dense = AddPointsEvery(rounded, s);
                 if (dense.size() <= room) {

@@ -24,12 +24,12 @@ std::vector<Polyline> ClipLine(std::span<const XY> line, const Box& box);
 bool ClipSegment(XY a, XY b, const Box& box, double& t0, double& t1);
 
 // Rounds to world units and drops a point equal to the one before it.
-std::vector<WorldPoint> RoundLine(std::span<const XY> line);
+std::vector<mapdata::WorldPoint> RoundLine(std::span<const XY> line);
 
 // Splits a line into pieces of at most `max_points` points; each piece starts at the point
 // where the one before ended, so the pieces draw as one line.
-std::vector<std::vector<WorldPoint>> SplitLine(std::span<const WorldPoint> line,
-                                               std::size_t max_points = kMaxRecordPoints);
+std::vector<std::vector<mapdata::WorldPoint>> SplitLine(
+    std::span<const mapdata::WorldPoint> line, std::size_t max_points = mapdata::kMaxRecordPoints);
 
 // A line that becomes records of the given name.
 struct NamedLine {
@@ -49,15 +49,16 @@ std::vector<NamedLine> JoinLines(std::vector<NamedLine> lines, double gap,
 // The records one set of lines makes, ready for a record file.
 struct ShapedRecord {
     std::string name;
-    std::vector<WorldPoint> points;
+    std::vector<mapdata::WorldPoint> points;
 };
 
 // `line` with points added along every segment longer than `spacing` (0: none added), so that
 // no two neighbours lie further apart.
-std::vector<WorldPoint> AddPointsEvery(std::span<const WorldPoint> line, double spacing);
+std::vector<mapdata::WorldPoint> AddPointsEvery(std::span<const mapdata::WorldPoint> line,
+                                                double spacing);
 
 // The longest step between two neighbouring points of the line, world units.
-double WidestStep(std::span<const WorldPoint> line);
+double WidestStep(std::span<const mapdata::WorldPoint> line);
 
 struct Shaped {
     std::vector<ShapedRecord> records;

@@ -278,7 +278,7 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
         for (const SourceFeature& f : features) {
             // Only what carries a house number counts; other buildings and points are no
             // house numbers at all.
-            if (FieldFit(f.values[0], kNameCapacity).empty())
+            if (FieldFit(f.values[0], mapdata::kNameCapacity).empty())
                 continue;
             ++numbered;
             const auto number = HouseNumber(f.values[0]);
@@ -286,7 +286,7 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
                 ++not_a_number;
                 continue;
             }
-            const std::string street_name = NameFit(f.values[1], kNameCapacity);
+            const std::string street_name = NameFit(f.values[1], mapdata::kNameCapacity);
             const auto street = streets.find(street_name);
             const auto projected = f.anchor ? projection->first.Forward(*f.anchor) : std::nullopt;
             if (street_name.empty()) {
@@ -298,7 +298,8 @@ int BuildIndex(const IndexPlan& plan, std::ostream& out, std::ostream& err) {
                 continue;
             }
             const XY at = projection->second.ToWorld(*projected);
-            const auto near = NearestOnRoad((*roads)[street->second], at, kMaxRecordPoints);
+            const auto near =
+                NearestOnRoad((*roads)[street->second], at, mapdata::kMaxRecordPoints);
             if (!near || near->distance > plan.snap) {
                 ++too_far;
                 continue;

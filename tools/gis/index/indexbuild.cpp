@@ -11,11 +11,11 @@ namespace tvx::gis::index {
 
 namespace {
 
-XY AsXY(WorldPoint p) {
+XY AsXY(mapdata::WorldPoint p) {
     return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
-double Length(WorldPoint a, WorldPoint b) {
+double Length(mapdata::WorldPoint a, mapdata::WorldPoint b) {
     return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
 }
 
@@ -134,11 +134,11 @@ OutRecord Relaid(const OutRecord& road, std::span<const KnownHouse> houses, bool
             on[p].push_back({h.number, from_end});
         }
     }
-    std::vector<std::vector<WorldPoint>> laid;
+    std::vector<std::vector<mapdata::WorldPoint>> laid;
     std::vector<double> key;  // the pieces' middle number; none for a piece without numbers
     std::vector<bool> known;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
-        std::vector<WorldPoint> points(
+        std::vector<mapdata::WorldPoint> points(
             road.points.begin() + static_cast<std::ptrdiff_t>(pieces[p].first),
             road.points.begin() + static_cast<std::ptrdiff_t>(pieces[p].end));
         double length = 0;
@@ -168,7 +168,7 @@ OutRecord Relaid(const OutRecord& road, std::span<const KnownHouse> houses, bool
     });
     for (std::size_t i = 0; i < order.size(); ++i)
         changed = changed || order[i] != i;
-    std::vector<std::vector<WorldPoint>> ordered;
+    std::vector<std::vector<mapdata::WorldPoint>> ordered;
     for (std::size_t p : order)
         ordered.push_back(std::move(laid[p]));
     OutRecord out = RecordOfPieces(road.name, ordered);
@@ -306,7 +306,7 @@ StreetIndex IndexStreet(const OutRecord& road, std::span<const KnownHouse> house
     const OutRecord& r = index.road;
     const std::vector<bool> move = MovesOf(r);
     // The program reads 199 points of a record: one item for each step between them.
-    const std::size_t count = std::min(r.points.size(), std::size_t{kMaxReadPoints});
+    const std::size_t count = std::min(r.points.size(), std::size_t{mapdata::kMaxReadPoints});
     if (count < 2)
         return index;
     const std::size_t items = count - 1;
@@ -424,14 +424,15 @@ StreetIndex IndexStreet(const OutRecord& road, std::span<const KnownHouse> house
     return index;
 }
 
-std::vector<RangeItem> NumberRoad(std::span<const WorldPoint> road, const NumberingRule& rule) {
+std::vector<RangeItem> NumberRoad(std::span<const mapdata::WorldPoint> road,
+                                  const NumberingRule& rule) {
     OutRecord record;
     record.points.assign(road.begin(), road.end());
     return IndexStreet(record, {}, rule).items;
 }
 
-bool PlaceNumber(std::span<const WorldPoint> road, std::span<const RangeItem> items, int number,
-                 WorldPoint& out) {
+bool PlaceNumber(std::span<const mapdata::WorldPoint> road, std::span<const RangeItem> items,
+                 int number, mapdata::WorldPoint& out) {
     const bool even = number % 2 == 0;
     for (std::size_t k = 1; k <= items.size() && k < road.size(); ++k) {
         const RangeItem& item = items[k - 1];
@@ -440,8 +441,8 @@ bool PlaceNumber(std::span<const WorldPoint> road, std::span<const RangeItem> it
         if (number < low || number > high)
             continue;
         const int side = even ? 1 : -1;
-        const WorldPoint a = road[k - 1];
-        const WorldPoint b = road[k];
+        const mapdata::WorldPoint a = road[k - 1];
+        const mapdata::WorldPoint b = road[k];
         const auto along = [&](std::int64_t from, std::int64_t to) {
             return high == low ? to : to - (to - from) * (number - low) / (high - low);
         };

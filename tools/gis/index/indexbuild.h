@@ -70,13 +70,14 @@ StreetIndex IndexStreet(const OutRecord& road, std::span<const KnownHouse> house
                         const NumberingRule& rule);
 
 // The range items of a road of one piece under the rule.
-std::vector<RangeItem> NumberRoad(std::span<const WorldPoint> road, const NumberingRule& rule);
+std::vector<RangeItem> NumberRoad(std::span<const mapdata::WorldPoint> road,
+                                  const NumberingRule& rule);
 
 // Where Find Address places a house number: the first item whose range of the number's parity
 // holds it; on that segment from point k (low end) to point k-1 (high end), 3 units to the side
 // of its parity; a range of equal ends puts it at point k. False when no item holds it.
-bool PlaceNumber(std::span<const WorldPoint> road, std::span<const RangeItem> items, int number,
-                 WorldPoint& out);
+bool PlaceNumber(std::span<const mapdata::WorldPoint> road, std::span<const RangeItem> items,
+                 int number, mapdata::WorldPoint& out);
 
 // The point of the road's drawn segments (the steps to a move are not drawn) nearest to `p`,
 // among its first `points` points.
@@ -87,7 +88,7 @@ struct OnRoad {
     double t = 0;             // where on it: 0 at point k-1, 1 at point k
 };
 std::optional<OnRoad> NearestOnRoad(const OutRecord& road, XY p,
-                                    std::size_t points = kMaxReadPoints);
+                                    std::size_t points = mapdata::kMaxReadPoints);
 
 // Appends one street record.
 void EncodeStreet(std::string_view name, std::span<const RangeItem> items,
