@@ -363,7 +363,9 @@ std::vector<int> File::LockHolders() const {
     if (locks == nullptr)
         return holders;
     char line[256];
-    const std::string inode = ":" + std::to_string(st.st_ino);
+    // Appended piece by piece: GCC 12 misreads a literal added to a temporary string.
+    std::string inode = ":";
+    inode += std::to_string(st.st_ino);
     while (std::fgets(line, sizeof line, locks) != nullptr) {
         char kind[16] = {}, advisory[16] = {}, access[16] = {}, where[64] = {};
         int pid = 0;
