@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "resources/commandids.h"
 #include "tests/support/program_maps.h"
@@ -13,6 +14,11 @@
 using namespace platform;
 
 namespace {
+
+// Presses the help viewer's button `how` ("Back", "Forward", "Index") or its key ("Alt+Left").
+bool MoveInHistory(std::string_view how) {
+    return how.starts_with("Alt+") ? pt::HelpViewerKey(how) : pt::HelpViewerPressButton(how);
+}
 
 class HelpCommand : public ProgramTest {
 protected:
@@ -90,11 +96,7 @@ TEST_F(HelpCommand, LinksAreFollowedAndBackAndForwardRetraceThem) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.how);
-        const std::string how = step.how;
-        if (how.starts_with("Alt+"))
-            ASSERT_TRUE(pt::HelpViewerKey(how));
-        else
-            ASSERT_TRUE(pt::HelpViewerPressButton(how));
+        ASSERT_TRUE(MoveInHistory(step.how));
         EXPECT_EQ(pt::HelpViewerPlace(), step.place);
     }
     // Opening the help again starts at its index with nothing to go back to.
@@ -125,11 +127,7 @@ TEST_F(HelpCommand, BackAndForwardReturnToTheSectionAndItsScrollPosition) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.how);
-        const std::string how = step.how;
-        if (how.starts_with("Alt+"))
-            ASSERT_TRUE(pt::HelpViewerKey(how));
-        else
-            ASSERT_TRUE(pt::HelpViewerPressButton(how));
+        ASSERT_TRUE(MoveInHistory(step.how));
         EXPECT_EQ(pt::HelpViewerPlace(), step.place);
         EXPECT_EQ(pt::HelpViewerScroll(), step.scroll);
     }

@@ -146,13 +146,7 @@ TEST(Clicks, EveryStateLineOfTheUnitedStatesNamesItselfAtEveryZoom) {
 }
 
 TEST(Clicks, EveryStreetOfAGermanTownNamesItselfAtEveryZoom) {
-    const std::string osm =
-        (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
-    const std::string out = ImportAndClick(
-        {"--unit", "100 feet", "--scale", "100", "--proj",
-         "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads", osm, "--layer",
-         "lines", "--where", "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"},
-        true);
+    const std::string out = ImportAndClick(GermanTownRoadOptions(), true);
     EXPECT_NE(out.find("names it at every zoom"), std::string::npos) << out;
 }
 

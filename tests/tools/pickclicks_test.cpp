@@ -87,14 +87,7 @@ TEST(PickClicks, EveryDrawnSegmentOfTheSampleWestOaklandNamesItsRoad) {
 
 TEST(PickClicks, EveryDrawnSegmentOfAGermanTownMadeAsTheReadmeSaysNamesItsRoad) {
     TempDir dir;
-    const std::string osm =
-        (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
-    const auto import =
-        RunTool(tvx::RunImport, {"gt", "--dir", dir.path().string(), "--name", "Town", "--unit",
-                                 "100 feet", "--scale", "100", "--proj",
-                                 "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84", "--roads",
-                                 osm, "--layer", "lines", "--where",
-                                 "highway IS NOT NULL AND name IS NOT NULL", "--label", "name"});
+    const auto import = ImportGermanTown(dir.path().string());
     ASSERT_EQ(import.status, 0) << import.err;
     ExpectEveryClickNamesItsRoad(dir.File("gt0.fil"), "town");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the tvx tests: fixture files and running a command in-process.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,6 +26,28 @@ inline CommandRun RunTool(int (*command)(tvx::Args, std::ostream&, std::ostream&
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+// The German town fixture: a few streets of a small town, OpenStreetMap (ODbL).
+inline std::string GermanTownSource() {
+    return (std::filesystem::path(TERRAVEX_FIXTURES) / "osm" / "town-10.068-48.135.osm").string();
+}
+// Its map options as "Making maps" gives them: its named streets as the road file, at 100 world
+// units to 100 feet.
+inline std::vector<std::string> GermanTownRoadOptions() {
+    const std::string osm = GermanTownSource();
+    return {"--unit",  "100 feet", "--scale",
+            "100",     "--proj",   "+proj=tmerc +lat_0=48.136 +lon_0=10.0695 +datum=WGS84",
+            "--roads", osm,        "--layer",
+            "lines",   "--where",  "highway IS NOT NULL AND name IS NOT NULL",
+            "--label", "name"};
+}
+// tvx import of that town as map `gt`, "Town", into `dir`.
+inline CommandRun ImportGermanTown(const std::string& dir) {
+    std::vector<std::string> words = {"gt", "--dir", dir, "--name", "Town"};
+    const std::vector<std::string> options = GermanTownRoadOptions();
+    words.insert(words.end(), options.begin(), options.end());
+    return RunTool(tvx::RunImport, words);
 }
 
 inline void WriteText(const std::string& path, std::string_view text) {
